@@ -1,0 +1,204 @@
+#include "model/Csegment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace velmora {
+
+namespace {
+
+constexpr float kArcStep = 12.0f;
+constexpr float kEdgeTolerance = 5.0f;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TSegment
+
+TSegment::TSegment() : Points(std::make_unique<TSerializeList>()) {}
+
+void TSegment::Write(TSerializeWriter& writer) const {
+  writer.WriteInt(static_cast<std::int32_t>(Pen.Color));
+  writer.WriteInt(Pen.Width);
+  writer.WriteObject(Points.get());
+}
+
+void TSegment::Read(TSerializeReader& reader) {
+  Pen.Color = static_cast<TColor>(reader.ReadInt());
+  Pen.Width = reader.ReadInt();
+  reader.ReadList<TFloatPoint>(Points);
+  UpdateVertices();
+}
+
+void TSegment::Clear() {
+  Points->FreeAll();
+  Vertices.Clear();
+}
+
+bool TSegment::HitTest(int, int) {
+  return false;
+}
+
+void TSegment::Paint(TCanvas& canvas) const {
+  if (EditVertices) PaintVertexHandles(canvas, VertexHandleSize);
+}
+
+void TSegment::Rotate(float angle) {
+  auto r = static_cast<float>(angle * std::numbers::pi / 180);
+  double c = std::cos(static_cast<double>(r));
+  double s = std::sin(static_cast<double>(r));
+  for (TSerialize* item : *Points) {
+    auto& p = static_cast<TFloatPoint&>(*item);
+    double x = p.X;
+    double y = p.Y;
+    p.X = static_cast<float>(c * x - s * y);
+    p.Y = static_cast<float>(c * y + s * x);
+  }
+}
+
+void TSegment::Scale(float sx, float sy) {
+  for (TSerialize* item : *Points) {
+    auto& p = static_cast<TFloatPoint&>(*item);
+    p.X *= sx;
+    p.Y *= sy;
+  }
+}
+
+void TSegment::Move(float dx, float dy) {
+  for (TSerialize* item : *Points) {
+    auto& p = static_cast<TFloatPoint&>(*item);
+    p.X += dx;
+    p.Y += dy;
+  }
+}
+
+void TSegment::UpdateVertices() {
+  Vertices.SetLength(PointCount());
+  for (int i = 0; i < PointCount(); ++i) {
+    const TFloatPoint& p = GetPoint(i);
+    Vertices.SetPoint(i, RoundToInt(p.X), RoundToInt(p.Y));
+  }
+}
+
+TRect TSegment::GetBounds() const {
+  if (Vertices.Count() == 0) return {};
+  TPoint first = Vertices.GetPoint(0);
+  TRect r{first.X, first.Y, first.X, first.Y};
+  for (const TPoint& v : Vertices.Points()) {
+    r.Left = std::min(r.Left, v.X);
+    r.Right = std::max(r.Right, v.X);
+    r.Top = std::min(r.Top, v.Y);
+    r.Bottom = std::max(r.Bottom, v.Y);
+  }
+  int h = Pen.Width / 2;
+  return {r.Left - h - 1, r.Top - h - 1, r.Right + h + 2, r.Bottom + h + 2};
+}
+
+FloatExtent TSegment::GetExtent() const {
+  FloatExtent extent;
+  for (const TSerialize* item : *Points) {
+    const auto& p = static_cast<const TFloatPoint&>(*item);
+    extent.Include(p.X, p.Y);
+  }
+  return extent;
+}
+
+void TSegment::AddPoint(TPoint p) {
+  Points->Add(std::make_unique<TFloatPoint>(static_cast<float>(p.X), static_cast<float>(p.Y)));
+  UpdateVertices();
+}
+
+void TSegment::AddFloatPoint(const TFloatPoint& p) {
+  Points->Add(std::make_unique<TFloatPoint>(p.X, p.Y));
+  UpdateVertices();
+}
+
+void TSegment::AddPoints(std::initializer_list<TPointF> points) {
+  for (const TPointF& p : points)
+    Points->Add(std::make_unique<TFloatPoint>(p.X, p.Y));
+}
+
+void TSegment::AddArc(bool clockwise, float cx, float cy, float startAngle, float endAngle,
+                      float rx, float ry) {
+  for (int step = 0;; ++step) {
+    float a = startAngle + kArcStep * static_cast<float>(step);
+    if (!(a <= endAngle)) break;
+    double radians = a * std::numbers::pi / 180;
+    double dy = ry * std::sin(radians);
+    Points->Add(std::make_unique<TFloatPoint>(static_cast<float>(cx + rx * std::cos(radians)),
+                                              static_cast<float>(clockwise ? cy + dy : cy - dy)));
+  }
+}
+
+void TSegment::SetPoint(int i, TPoint p) {
+  TFloatPoint& point = GetPoint(i);
+  point.X = static_cast<float>(p.X);
+  point.Y = static_cast<float>(p.Y);
+  UpdateVertices();
+}
+
+TPoint TSegment::FirstVertex() const {
+  return Vertices.Count() == 0 ? TPoint{} : Vertices.GetPoint(0);
+}
+
+TPoint TSegment::LastVertex() const {
+  return Vertices.Count() == 0 ? TPoint{} : Vertices.GetPoint(Vertices.Count() - 1);
+}
+
+bool TSegment::HitVertex(int x, int y, int& index, int handleSize) const {
+  return Vertices.HitVertex(x, y, EndsFixed, index, handleSize);
+}
+
+void TSegment::PaintVertexHandles(TCanvas& canvas, int handleSize) const {
+  Vertices.DrawHandles(canvas, handleSize, EndsFixed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPolygon
+
+void TPolygon::Write(TSerializeWriter& writer) const {
+  TSegment::Write(writer);
+  writer.WriteInt(static_cast<std::int32_t>(Brush.Color));
+}
+
+void TPolygon::Read(TSerializeReader& reader) {
+  TSegment::Read(reader);
+  Brush.Color = static_cast<TColor>(reader.ReadInt());
+}
+
+bool TPolygon::HitTest(int x, int y) {
+  return Vertices.PtInPolygon(x, y);
+}
+
+void TPolygon::Paint(TCanvas& canvas) const {
+  {
+    TPenBrushKeeper keep(canvas);
+    canvas.Pen = Pen;
+    canvas.Brush = Brush;
+    if (Unfinished) {
+      Vertices.DrawPolyline(canvas);
+    } else {
+      Vertices.DrawPolygon(canvas);
+    }
+  }
+  TSegment::Paint(canvas);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TPolyline
+
+bool TPolyline::HitTest(int x, int y) {
+  return Vertices.HitEdge(x, y, HitSegment, HitPoint, kEdgeTolerance);
+}
+
+void TPolyline::Paint(TCanvas& canvas) const {
+  {
+    TPenBrushKeeper keep(canvas);
+    canvas.Pen = Pen;
+    Vertices.DrawPolyline(canvas);
+  }
+  TSegment::Paint(canvas);
+}
+
+}  // namespace velmora

@@ -1,0 +1,106 @@
+#pragma once
+
+// The one drawing interface through which everything in the system paints. The platform layer
+// implements it on a real painter; tests use a canvas that records the calls.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/cUtils.h"
+
+namespace velmora {
+
+enum class TPenStyle { Solid, Dot };
+// Exclusive-or modes draw rubber bands and drag outlines that a second drawing erases.
+enum class TPenMode { Copy, Xor, NotXor };
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+  TPenStyle Style = TPenStyle::Solid;
+  TPenMode Mode = TPenMode::Copy;
+  friend bool operator==(const TPen&, const TPen&) = default;
+};
+
+enum class TBrushStyle { Solid, Clear };
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = TBrushStyle::Solid;
+  friend bool operator==(const TBrush&, const TBrush&) = default;
+};
+
+struct TFont {
+  std::string Name = "Arial";
+  // Negative: the character height in pixels; positive: the cell height.
+  int Height = -9;
+  // Tenths of a degree, counter-clockwise on screen.
+  int Escapement = 0;
+  int Weight = 400;
+  bool Italic = false;
+  bool Underline = false;
+  TColor Color = clBlack;
+  friend bool operator==(const TFont&, const TFont&) = default;
+};
+
+enum class THorzAlign { Left, Centre, Right };
+enum class TVertAlign { Top, Baseline, Bottom };
+
+struct TTextOptions {
+  THorzAlign Horizontal = THorzAlign::Left;
+  TVertAlign Vertical = TVertAlign::Top;
+  bool Transparent = true;
+  TColor BackColor = clWhite;
+  friend bool operator==(const TTextOptions&, const TTextOptions&) = default;
+};
+
+class TCanvas {
+ public:
+  virtual ~TCanvas() = default;
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+  // The model point that appears at the canvas's top-left corner: painting a visible part of the
+  // surface, printing and previews shift the view, never the objects.
+  TPoint ViewOrigin;
+
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+  virtual void Polyline(std::span<const TPoint> points) = 0;
+  // Outlined with the pen and filled with the brush by the alternate (even-odd) rule.
+  virtual void Polygon(std::span<const TPoint> points) = 0;
+  virtual void Rectangle(const TRect& r) = 0;
+  virtual void Ellipse(const TRect& r) = 0;
+  virtual void FillRect(const TRect& r) = 0;
+  // A dotted frame drawn by exclusive-or: drawing it again removes it.
+  virtual void DrawFocusRect(const TRect& r) = 0;
+  virtual void SetPixel(int x, int y, TColor color) = 0;
+  virtual void TextOut(int x, int y, std::string_view text, const TTextOptions& options) = 0;
+  // Text broken into lines at word boundaries to fit the rectangle's width.
+  virtual void TextRect(const TRect& r, std::string_view text, const TTextOptions& options) = 0;
+  virtual TSize TextExtent(std::string_view text) = 0;
+  virtual void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) = 0;
+};
+
+// Keeps the selected pen and brush and puts them back when it goes: each shape restores what it
+// found.
+class TPenBrushKeeper {
+ public:
+  explicit TPenBrushKeeper(TCanvas& canvas)
+      : canvas_(canvas), pen_(canvas.Pen), brush_(canvas.Brush) {}
+  ~TPenBrushKeeper() {
+    canvas_.Pen = pen_;
+    canvas_.Brush = brush_;
+  }
+  TPenBrushKeeper(const TPenBrushKeeper&) = delete;
+  TPenBrushKeeper& operator=(const TPenBrushKeeper&) = delete;
+
+ private:
+  TCanvas& canvas_;
+  TPen pen_;
+  TBrush brush_;
+};
+
+}  // namespace velmora

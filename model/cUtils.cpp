@@ -1,0 +1,152 @@
+#include "model/cUtils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace velmora {
+
+void FloatExtent::Include(float x, float y) {
+  MinX = std::min(MinX, x);
+  MaxX = std::max(MaxX, x);
+  MinY = std::min(MinY, y);
+  MaxY = std::max(MaxY, y);
+}
+
+void FloatExtent::Include(const FloatExtent& other) {
+  MinX = std::min(MinX, other.MinX);
+  MaxX = std::max(MaxX, other.MaxX);
+  MinY = std::min(MinY, other.MinY);
+  MaxY = std::max(MaxY, other.MaxY);
+}
+
+int RoundToInt(double value) {
+  if (std::isnan(value)) return 0;
+  double clamped = std::clamp(value, -static_cast<double>(kCoordinateLimit),
+                              static_cast<double>(kCoordinateLimit));
+  return static_cast<int>(std::nearbyint(clamped));
+}
+
+TRect UnionRect(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b.IsEmpty() ? TRect{} : b;
+  if (b.IsEmpty()) return a;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
+float AngleOf(int cx, int cy, int x, int y, bool degrees) {
+  constexpr double pi = std::numbers::pi;
+  double angle;
+  if (cx == x) {
+    angle = cy < y ? pi / 2 : 3 * pi / 2;
+  } else {
+    float q = static_cast<float>(cy - y) / static_cast<float>(cx - x);
+    angle = std::atan(static_cast<double>(q));
+    if (x > cx && y < cy) {
+      angle += 2 * pi;
+    } else if (x < cx) {
+      angle += pi;
+    }
+  }
+  if (degrees) angle = angle * 180 / pi;
+  return static_cast<float>(angle);
+}
+
+TSegmentDistance SegmentDistance(TPoint a, TPoint b, int x, int y) {
+  float dx = static_cast<float>(b.X - a.X);
+  float dy = static_cast<float>(b.Y - a.Y);
+  float length2 = dx * dx + dy * dy;
+  if (std::fabs(length2) <= 0.01f) return {10000.0f, 0.0f};
+  float px = static_cast<float>(x - a.X);
+  float py = static_cast<float>(y - a.Y);
+  float t = (dx * px + dy * py) / length2;
+  float ex;
+  float ey;
+  if (t < 0) {
+    ex = px;
+    ey = py;
+  } else if (t > 1) {
+    ex = static_cast<float>(x - b.X);
+    ey = static_cast<float>(y - b.Y);
+  } else {
+    ex = px - t * dx;
+    ey = py - t * dy;
+  }
+  return {ex * ex + ey * ey, t};
+}
+
+TRect RectFromPoints(TPoint p, TPoint q) {
+  return {std::min(p.X, q.X), std::min(p.Y, q.Y), std::max(p.X, q.X), std::max(p.Y, q.Y)};
+}
+
+void InflateRectBy(TRect& r, int n) {
+  r.Left -= n;
+  r.Top -= n;
+  r.Right += n;
+  r.Bottom += n;
+}
+
+bool PointStrictlyInRect(const TRect& r, TPoint p) {
+  return r.Left < p.X && p.X < r.Right && r.Top < p.Y && p.Y < r.Bottom;
+}
+
+bool RectInside(const TRect& a, const TRect& b) {
+  return b.Left <= a.Left && a.Right <= b.Right && b.Top <= a.Top && a.Bottom <= b.Bottom;
+}
+
+int BinToInt(std::string_view text) {
+  // Unsigned arithmetic: a text longer than 32 digits wraps instead of overflowing.
+  std::uint32_t sum = 0;
+  std::uint32_t weight = 1;
+  for (auto c = text.rbegin(); c != text.rend(); ++c) {
+    if (!std::isdigit(static_cast<unsigned char>(*c))) {
+      throw std::invalid_argument("'" + std::string(text) + "' is not a valid binary number");
+    }
+    sum += static_cast<std::uint32_t>(*c - '0') * weight;
+    weight *= 2;
+  }
+  return static_cast<int>(sum);
+}
+
+std::string IntToBin(int value, int digits) {
+  std::string bits;
+  for (unsigned v = value > 0 ? static_cast<unsigned>(value) : 0; v != 0; v >>= 1) {
+    bits.insert(bits.begin(), static_cast<char>('0' + (v & 1)));
+  }
+  if (static_cast<int>(bits.size()) < digits) {
+    bits.insert(0, static_cast<std::size_t>(digits) - bits.size(), '0');
+  }
+  return bits;
+}
+
+std::string BinToHex(std::string_view binary) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  int nibble = 0;
+  int bitCount = 0;
+  for (auto c = binary.rbegin(); c != binary.rend(); ++c) {
+    if (*c != '0' && *c != '1') continue;
+    nibble |= (*c - '0') << bitCount;
+    if (++bitCount == 4) {
+      hex.insert(hex.begin(), kDigits[nibble]);
+      nibble = 0;
+      bitCount = 0;
+    }
+  }
+  if (bitCount > 0) hex.insert(hex.begin(), kDigits[nibble]);
+  return hex;
+}
+
+std::string HexToBin(std::string_view hex) {
+  std::string binary;
+  for (char c : hex) {
+    int upper = std::toupper(static_cast<unsigned char>(c));
+    int value = upper >= 'A' && upper <= 'F' ? upper - 55 : upper - 48;
+    binary += IntToBin(value, 4);
+  }
+  return binary;
+}
+
+}  // namespace velmora

@@ -1,0 +1,513 @@
+#include "persistence/cSerialize.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+
+// Type bytes of the value forms.
+constexpr std::uint8_t kListEnd = 0x00;
+constexpr std::uint8_t kListBegin = 0x01;
+constexpr std::uint8_t kInt8 = 0x02;
+constexpr std::uint8_t kInt16 = 0x03;
+constexpr std::uint8_t kInt32 = 0x04;
+constexpr std::uint8_t kShortString = 0x06;
+constexpr std::uint8_t kFalse = 0x08;
+constexpr std::uint8_t kTrue = 0x09;
+constexpr std::uint8_t kLongString = 0x0C;
+
+// The leading Int of an object reference.
+constexpr std::int32_t kRefNewClass = 0;
+constexpr std::int32_t kRefKnownClass = 1;
+constexpr std::int32_t kRefBack = 2;
+constexpr std::int32_t kRefNone = 15;
+
+// Any item, owned, none allowed: a list read where no slot says more.
+constexpr TSlot kAnyItem{[](const TSerialize&) { return true; }, "TSerialize", true, true, nullptr};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TSerializeList
+
+TSerializeList::TSerializeList(TListOwnership ownership) : ownership_(ownership) {}
+
+TSerializeList::~TSerializeList() {
+  FreeAll();
+}
+
+int TSerializeList::IndexOf(const TSerialize* item) const {
+  auto found = std::find(items_.begin(), items_.end(), item);
+  return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+}
+
+void TSerializeList::Add(std::unique_ptr<TSerialize> item) {
+  assert(IsOwning());
+  items_.push_back(item.release());
+}
+
+void TSerializeList::Insert(int index, std::unique_ptr<TSerialize> item) {
+  assert(IsOwning());
+  assert(index >= 0 && index <= Count());
+  items_.insert(items_.begin() + index, item.release());
+}
+
+std::unique_ptr<TSerialize> TSerializeList::Extract(const TSerialize* item) {
+  assert(IsOwning());
+  int index = IndexOf(item);
+  if (index < 0) return nullptr;
+  TSerialize* found = items_[static_cast<std::size_t>(index)];
+  items_.erase(items_.begin() + index);
+  return std::unique_ptr<TSerialize>(found);
+}
+
+void TSerializeList::Borrow(TSerialize* item) {
+  assert(!IsOwning());
+  items_.push_back(item);
+}
+
+void TSerializeList::Forget(const TSerialize* item) {
+  assert(!IsOwning());
+  int index = IndexOf(item);
+  if (index >= 0) items_.erase(items_.begin() + index);
+}
+
+void TSerializeList::MoveItem(const TSerialize* item, int newIndex) {
+  int index = IndexOf(item);
+  if (index < 0) return;
+  TSerialize* moving = items_[static_cast<std::size_t>(index)];
+  items_.erase(items_.begin() + index);
+  newIndex = std::clamp(newIndex, 0, Count());
+  items_.insert(items_.begin() + newIndex, moving);
+}
+
+void TSerializeList::FreeAll() {
+  // Take the items out first: a destructor may look at the list it was in.
+  std::vector<TSerialize*> doomed;
+  doomed.swap(items_);
+  if (IsOwning()) {
+    for (TSerialize* item : doomed)
+      delete item;
+  }
+}
+
+void TSerializeList::Write(TSerializeWriter& writer) const {
+  writer.WriteListBegin();
+  for (const TSerialize* item : items_)
+    writer.WriteObject(item);
+  writer.WriteListEnd();
+}
+
+void TSerializeList::Read(TSerializeReader& reader) {
+  reader.ReadListBegin();
+  while (!reader.EndOfList())
+    reader.ReadItemInto(*this);
+  reader.ReadListEnd();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TClassRegistry
+
+TClassRegistry::TClassRegistry() {
+  Register<TSerializeList>();
+}
+
+void TClassRegistry::Add(std::string name, TFactory factory) {
+  factories_[std::move(name)] = factory;
+}
+
+std::unique_ptr<TSerialize> TClassRegistry::Create(std::string_view name) const {
+  auto found = factories_.find(std::string(name));
+  return found == factories_.end() ? nullptr : found->second();
+}
+
+bool TClassRegistry::Knows(std::string_view name) const {
+  return factories_.count(std::string(name)) != 0;
+}
+
+std::vector<std::string> TClassRegistry::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : factories_)
+    names.push_back(entry.first);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSerializeWriter
+
+TSerializeWriter::TSerializeWriter(std::string& output, int fileType, int version)
+    : FileType(fileType), Version(version), output_(output) {}
+
+void TSerializeWriter::PutLittleEndian(std::uint32_t value, int byteCount) {
+  for (int i = 0; i < byteCount; ++i)
+    Put(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void TSerializeWriter::WriteHeader() {
+  WriteInt(static_cast<std::int32_t>((static_cast<std::uint32_t>(Version & 0xFF) << 16) |
+                                     static_cast<std::uint32_t>(FileType & 0xFFFF)));
+}
+
+void TSerializeWriter::AddStringDescriptor(int id, std::string text) {
+  TDescriptor descriptor;
+  descriptor.Id = id;
+  descriptor.DescriptorKind = TDescriptor::String;
+  descriptor.StrValue = std::move(text);
+  descriptors_.push_back(std::move(descriptor));
+}
+
+void TSerializeWriter::AddIntegerDescriptor(int id, std::int32_t value) {
+  TDescriptor descriptor;
+  descriptor.Id = id;
+  descriptor.DescriptorKind = TDescriptor::Integer;
+  descriptor.IntValue = value;
+  descriptors_.push_back(std::move(descriptor));
+}
+
+void TSerializeWriter::WriteDescriptors() {
+  WriteListBegin();
+  for (const TDescriptor& descriptor : descriptors_) {
+    WriteInt(descriptor.DescriptorKind);
+    WriteInt(descriptor.Id);
+    switch (descriptor.DescriptorKind) {
+      case TDescriptor::String:
+        WriteStr(descriptor.StrValue);
+        break;
+      case TDescriptor::Integer:
+        WriteInt(descriptor.IntValue);
+        break;
+      case TDescriptor::Boolean:
+        WriteBool(descriptor.BoolValue);
+        break;
+    }
+  }
+  WriteListEnd();
+}
+
+void TSerializeWriter::WriteObject(const TSerialize* object) {
+  if (object == nullptr) {
+    WriteInt(kRefNone);
+    return;
+  }
+  if (auto found = written_.find(object); found != written_.end()) {
+    WriteInt(kRefBack);
+    WriteInt(found->second);
+    return;
+  }
+  std::string_view className = object->ClassName();
+  if (auto known = classIndex_.find(className); known != classIndex_.end()) {
+    WriteInt(kRefKnownClass);
+    WriteInt(known->second);
+  } else {
+    WriteInt(kRefNewClass);
+    WriteStr(className);
+    classIndex_.emplace(className, static_cast<std::int32_t>(classIndex_.size()));
+  }
+  // The index is taken before the record, so references from inside it are back-references.
+  written_.emplace(object, static_cast<std::int32_t>(written_.size()));
+  object->Write(*this);
+}
+
+void TSerializeWriter::WriteInt(std::int32_t value) {
+  if (value >= -128 && value <= 127) {
+    Put(kInt8);
+    PutLittleEndian(static_cast<std::uint32_t>(value), 1);
+  } else if (value >= -32768 && value <= 32767) {
+    Put(kInt16);
+    PutLittleEndian(static_cast<std::uint32_t>(value), 2);
+  } else {
+    Put(kInt32);
+    PutLittleEndian(static_cast<std::uint32_t>(value), 4);
+  }
+}
+
+void TSerializeWriter::WriteStr(std::string_view text) {
+  if (text.size() < 256) {
+    Put(kShortString);
+    Put(static_cast<std::uint8_t>(text.size()));
+  } else {
+    Put(kLongString);
+    PutLittleEndian(static_cast<std::uint32_t>(text.size()), 4);
+  }
+  output_.append(text);
+}
+
+void TSerializeWriter::WriteBool(bool value) {
+  Put(value ? kTrue : kFalse);
+}
+
+void TSerializeWriter::WriteListBegin() {
+  Put(kListBegin);
+}
+
+void TSerializeWriter::WriteListEnd() {
+  Put(kListEnd);
+}
+
+void TSerializeWriter::WriteSingle(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  PutLittleEndian(bits, 4);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSerializeReader
+
+TSerializeReader::TSerializeReader(std::string_view data, int expectedFileType,
+                                   const TClassRegistry& classes)
+    : FileType(expectedFileType), data_(data), registry_(classes) {}
+
+TSerializeReader::~TSerializeReader() {
+  if (!finished_) {
+    for (TEntry& entry : objects_)
+      entry.Object->DropLinks();
+  }
+  for (TSerialize* root : roots_)
+    delete root;
+  for (TEntry& entry : objects_) {
+    if (!entry.Claimed) delete entry.Object;
+  }
+}
+
+void TSerializeReader::Fail(const std::string& what) const {
+  throw EReadError(what + " (at byte " + std::to_string(pos_) + ")");
+}
+
+std::uint8_t TSerializeReader::Next() {
+  if (pos_ >= data_.size()) Fail("unexpected end of data");
+  return static_cast<std::uint8_t>(data_[pos_++]);
+}
+
+std::uint32_t TSerializeReader::LittleEndian(int byteCount) {
+  RequireAvailable(static_cast<std::size_t>(byteCount), 1);
+  std::uint32_t value = 0;
+  for (int i = 0; i < byteCount; ++i) {
+    value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(data_[pos_++])) << (8 * i);
+  }
+  return value;
+}
+
+void TSerializeReader::RequireAvailable(std::size_t count, std::size_t bytesEach) {
+  if (bytesEach != 0 && count > Remaining() / bytesEach) {
+    Fail("a length of " + std::to_string(count) + " runs past the end of the data");
+  }
+}
+
+void TSerializeReader::ReadHeader() {
+  std::int32_t header = ReadInt();
+  if ((header & 0xFFFF) != (FileType & 0xFFFF)) throw EInvalidFileType();
+  Version = (header >> 16) & 0xFF;
+}
+
+void TSerializeReader::ReadDescriptors() {
+  std::vector<TDescriptor> table;
+  ReadListBegin();
+  while (!EndOfList()) {
+    TDescriptor descriptor;
+    descriptor.DescriptorKind = ReadInt();
+    descriptor.Id = ReadInt();
+    switch (descriptor.DescriptorKind) {
+      case TDescriptor::String:
+        descriptor.StrValue = ReadStr();
+        break;
+      case TDescriptor::Integer:
+        descriptor.IntValue = ReadInt();
+        break;
+      case TDescriptor::Boolean:
+        descriptor.BoolValue = ReadBool();
+        break;
+      default:
+        break;  // other kinds carry no value
+    }
+    table.push_back(std::move(descriptor));
+  }
+  ReadListEnd();
+  descriptors_ = std::move(table);
+}
+
+bool TSerializeReader::FindStringDescriptor(int id, std::string& text) const {
+  for (const TDescriptor& descriptor : descriptors_) {
+    if (descriptor.Id == id && descriptor.DescriptorKind == TDescriptor::String) {
+      text = descriptor.StrValue;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TSerializeReader::FindIntegerDescriptor(int id, std::int32_t& value) const {
+  for (const TDescriptor& descriptor : descriptors_) {
+    if (descriptor.Id == id && descriptor.DescriptorKind == TDescriptor::Integer) {
+      value = descriptor.IntValue;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::int32_t TSerializeReader::ReadInt() {
+  switch (std::uint8_t type = Next()) {
+    case kInt8:
+      return static_cast<std::int8_t>(LittleEndian(1));
+    case kInt16:
+      return static_cast<std::int16_t>(LittleEndian(2));
+    case kInt32:
+      return static_cast<std::int32_t>(LittleEndian(4));
+    default:
+      Fail("an integer was expected, found type byte " + std::to_string(type));
+  }
+}
+
+std::string TSerializeReader::ReadStr() {
+  std::size_t length;
+  switch (std::uint8_t type = Next()) {
+    case kShortString:
+      length = LittleEndian(1);
+      break;
+    case kLongString:
+      length = LittleEndian(4);
+      break;
+    default:
+      Fail("a string was expected, found type byte " + std::to_string(type));
+  }
+  RequireAvailable(length, 1);
+  std::string text(data_.substr(pos_, length));
+  pos_ += length;
+  return text;
+}
+
+bool TSerializeReader::ReadBool() {
+  return Next() == kTrue;
+}
+
+void TSerializeReader::ReadListBegin() {
+  if (Next() != kListBegin) Fail("the start of a list was expected");
+}
+
+void TSerializeReader::ReadListEnd() {
+  if (Next() != kListEnd) Fail("the end of a list was expected");
+}
+
+bool TSerializeReader::EndOfList() {
+  if (pos_ >= data_.size()) Fail("unexpected end of data inside a list");
+  return static_cast<std::uint8_t>(data_[pos_]) == kListEnd;
+}
+
+float TSerializeReader::ReadSingle() {
+  std::uint32_t bits = LittleEndian(4);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+TSerialize* TSerializeReader::ReadRef(const TSlot& slot) {
+  std::int32_t kind = ReadInt() & 0xFF;
+  TSerialize* object;
+  if (kind == kRefNone) {
+    if (!slot.AllowNone) Fail(std::string("an object of class ") + slot.Expected + " is missing");
+    object = nullptr;
+  } else if (kind == kRefBack) {
+    object = ReadBackReference(slot);
+  } else if (kind == kRefKnownClass) {
+    std::int32_t index = ReadInt();
+    if (index < 0 || static_cast<std::size_t>(index) >= classNames_.size()) {
+      Fail("class index " + std::to_string(index) + " is out of range");
+    }
+    object = ReadNewObject(classNames_[static_cast<std::size_t>(index)], slot);
+  } else {
+    classNames_.push_back(ReadStr());
+    object = ReadNewObject(classNames_.back(), slot);
+  }
+  ReportProgress();
+  return object;
+}
+
+TSerialize* TSerializeReader::ReadBackReference(const TSlot& slot) {
+  std::int32_t index = ReadInt();
+  if (index < 0 || static_cast<std::size_t>(index) >= objects_.size()) {
+    Fail("object index " + std::to_string(index) + " is out of range");
+  }
+  TEntry& entry = objects_[static_cast<std::size_t>(index)];
+  Check(slot, *entry.Object);
+  if (slot.Owning) {
+    // An object may have one owner only, and may not come to own the records it is nested in.
+    if (entry.Claimed) Fail(std::string("an object of class ") + slot.Expected + " has two owners");
+    if (!entry.Complete) Fail(std::string("an object of class ") + slot.Expected + " owns itself");
+    if (slot.Items != nullptr) Fail("a list is referred to where it must be owned");
+    entry.Claimed = true;
+  }
+  return entry.Object;
+}
+
+TSerialize* TSerializeReader::ReadNewObject(const std::string& className, const TSlot& slot) {
+  std::unique_ptr<TSerialize> created = registry_.Create(className);
+  if (!created) Fail("unknown class '" + className + "'");
+  if (depth_ >= MaxNestingDepth) Fail("objects are nested too deeply");
+  // The table holds the object from now on, so that a failure anywhere below destroys it.
+  std::size_t index = objects_.size();
+  objects_.push_back(TEntry{created.release(), false, false});
+  TSerialize* object = objects_[index].Object;
+  Check(slot, *object);
+
+  const TSlot* outerItems = itemSlot_;
+  itemSlot_ = slot.Items != nullptr ? slot.Items : &kAnyItem;
+  ++depth_;
+  object->Read(*this);
+  --depth_;
+  itemSlot_ = outerItems;
+
+  objects_[index].Complete = true;
+  objects_[index].Claimed = slot.Owning;
+  return object;
+}
+
+void TSerializeReader::Check(const TSlot& slot, const TSerialize& object) const {
+  if (!slot.Accepts(object)) {
+    Fail(std::string("found an object of class ") + object.ClassName() + " where " + slot.Expected +
+         " was expected");
+  }
+}
+
+void TSerializeReader::ReadItemInto(TSerializeList& list) {
+  TSerialize* item = ReadRef(*itemSlot_);
+  list.Add(std::unique_ptr<TSerialize>(item));
+}
+
+void TSerializeReader::ReportProgress() {
+  if (OnProgress && !data_.empty()) {
+    OnProgress(static_cast<int>(pos_ * 100 / data_.size()));
+  }
+}
+
+TSerialize* TSerializeReader::ReadRoot(const TSlot& slot) {
+  TSlot rootSlot = slot;
+  rootSlot.Owning = true;
+  TSerialize* root = ReadRef(rootSlot);
+  if (root != nullptr) roots_.push_back(root);
+  return root;
+}
+
+void TSerializeReader::Finish() {
+  for (const TEntry& entry : objects_) {
+    if (!entry.Claimed) {
+      Fail(std::string("an object of class ") + entry.Object->ClassName() + " belongs to nothing");
+    }
+  }
+  for (const TEntry& entry : objects_)
+    entry.Object->CheckLinks();
+  finished_ = true;
+}
+
+std::unique_ptr<TSerialize> TSerializeReader::TakeRootObject(TSerialize* root) {
+  if (!finished_) throw std::logic_error("TSerializeReader: TakeRoot before Finish");
+  auto found = std::find(roots_.begin(), roots_.end(), root);
+  if (found == roots_.end()) throw std::logic_error("TSerializeReader: not a root of this read");
+  roots_.erase(found);
+  return std::unique_ptr<TSerialize>(root);
+}
+
+}  // namespace velmora

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestNodes.h"
+#include "model/CImage.h"
+#include "model/Csegment.h"
+#include "persistence/cSerialize.h"
+
+// Every malformed stream must end in a read error: no crash, no leak, nothing destroyed twice
+// (the sanitizer build of the suites checks the last two).
+
+namespace velmora {
+namespace {
+
+using test::kTestFileType;
+using test::TestClasses;
+using test::TNode;
+
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes)
+    s.push_back(static_cast<char>(b));
+  return s;
+}
+
+std::string Header() {
+  std::string out;
+  TSerializeWriter writer(out, kTestFileType, 1);
+  writer.WriteHeader();
+  return out;
+}
+
+std::string WriteRoot(const TSerialize& root) {
+  std::string out;
+  TSerializeWriter writer(out, kTestFileType, 1);
+  writer.WriteHeader();
+  writer.WriteObject(&root);
+  return out;
+}
+
+// A node record by hand: Value, Peer reference bytes, Children reference bytes.
+std::string NodeRecord(const std::string& peer, const std::string& children) {
+  return Bytes({0x02, 0x00}) + peer + children;
+}
+const std::string kNewNode = Bytes({0x02, 0x00, 0x06, 0x05}) + "TNode";
+const std::string kNewList = Bytes({0x02, 0x00, 0x06, 0x0E}) + "TSerializeList";
+const std::string kNone = Bytes({0x02, 0x0F});
+std::string BackRef(int index) {
+  return Bytes({0x02, 0x02, 0x02, index});
+}
+std::string EmptyList() {
+  return kNewList + Bytes({0x01, 0x00});
+}
+
+enum class TOutcome { Read, ReadError, InvalidType, OtherError };
+
+template <class T>
+TOutcome TryRead(const std::string& bytes) {
+  try {
+    TSerializeReader reader(bytes, kTestFileType, TestClasses());
+    reader.ReadHeader();
+    T* root = reader.ReadRoot<T>();
+    reader.Finish();
+    reader.TakeRoot(root);
+    return TOutcome::Read;
+  } catch (const EReadError&) {
+    return TOutcome::ReadError;
+  } catch (const EInvalidFileType&) {
+    return TOutcome::InvalidType;
+  } catch (...) {
+    return TOutcome::OtherError;
+  }
+}
+
+TEST(MalformedStream, HandMadeFaultsAreReadErrors) {
+  struct Case {
+    const char* fault;
+    std::string bytes;
+  } cases[] = {
+      {"wrong type byte for an Int", Header() + Bytes({0x05, 0x00})},
+      {"wrong type byte for a class name", Header() + Bytes({0x02, 0x00, 0x02, 0x05})},
+      {"back-reference to an object not yet read", Header() + BackRef(5)},
+      {"class index out of range", Header() + Bytes({0x02, 0x01, 0x02, 0x03})},
+      {"unknown class", Header() + Bytes({0x02, 0x00, 0x06, 0x06}) + "TBogus"},
+      {"class name length beyond the data",
+       Header() + Bytes({0x02, 0x00, 0x0C, 0xFF, 0xFF, 0xFF, 0x7F}) + "TNode"},
+      {"negative long string length",
+       Header() + Bytes({0x02, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x80}) + "TNode"},
+      {"a list without its end", Header() + kNewNode + NodeRecord(kNone, kNewList + Bytes({0x01}))},
+      {"a child owned twice",
+       Header() + kNewNode +
+           NodeRecord(kNone, kNewList + Bytes({0x01}) + kNewNode + NodeRecord(kNone, EmptyList()) +
+                                 BackRef(2) + Bytes({0x00}))},
+      {"a node that owns itself",
+       Header() + kNewNode +
+           NodeRecord(kNone, kNewList + Bytes({0x01}) + BackRef(0) + Bytes({0x00}))},
+      {"a list referred to where it must be owned",
+       Header() + kNewNode + NodeRecord(kNone, BackRef(0))},
+      {"a point where a node must be",
+       Header() + kNewNode +
+           NodeRecord(kNone, kNewList + Bytes({0x01, 0x02, 0x00, 0x06, 0x0B}) + "TFloatPoint" +
+                                 std::string(8, '\0') + Bytes({0x00}))},
+      {"a peer of the wrong class",
+       Header() + kNewNode +
+           NodeRecord(Bytes({0x02, 0x00, 0x06, 0x0B}) + "TFloatPoint" + std::string(8, '\0'),
+                      EmptyList())},
+      {"a missing children list", Header() + kNewNode + NodeRecord(kNone, kNone)},
+      {"a node nobody owns",
+       Header() + kNewNode +
+           NodeRecord(kNewNode + NodeRecord(BackRef(0), EmptyList()), EmptyList())},
+      {"nothing but a header", Header()},
+      {"an empty file", std::string()},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TryRead<TNode>(c.bytes), TOutcome::ReadError) << c.fault;
+}
+
+TEST(MalformedStream, ShapesRefuseForeignItemsAndNone) {
+  TGraphicList list;
+  list.Add(std::make_unique<TPolyline>());
+  std::string good = WriteRoot(list);
+  ASSERT_EQ(TryRead<TGraphicList>(good), TOutcome::Read);
+
+  // The polyline's class name replaced by a node: not a graphic object.
+  std::string node = good;
+  std::string polylineRef = Bytes({0x02, 0x00, 0x06, 0x09}) + "TPolyline";
+  std::size_t at = node.find(polylineRef);
+  ASSERT_NE(at, std::string::npos);
+  node.replace(at, polylineRef.size(), kNewNode + NodeRecord(kNone, EmptyList()));
+  EXPECT_EQ(TryRead<TGraphicList>(node), TOutcome::ReadError);
+
+  // A graphic list holding none.
+  std::string withNone = Header() + Bytes({0x02, 0x00, 0x06, 0x0C}) + "TGraphicList" + kNewList +
+                         Bytes({0x01}) + kNone + Bytes({0x00});
+  EXPECT_EQ(TryRead<TGraphicList>(withNone), TOutcome::ReadError);
+
+  // The root of another class than asked for.
+  EXPECT_EQ(TryRead<TNode>(good), TOutcome::ReadError);
+}
+
+TEST(MalformedStream, EveryTruncationIsAReadError) {
+  TNode root;
+  TNode* a = root.AddChild(300);
+  TNode* b = root.AddChild(-70000);
+  TNode::Link(*a, *b->AddChild(5));
+  std::string bytes = WriteRoot(root);
+  ASSERT_EQ(TryRead<TNode>(bytes), TOutcome::Read);
+  for (std::size_t length = 0; length < bytes.size(); ++length) {
+    EXPECT_EQ(TryRead<TNode>(bytes.substr(0, length)), TOutcome::ReadError) << length;
+  }
+}
+
+TEST(MalformedStream, InconsistentLinksAreRefusedAndDestroyedSafely) {
+  // Children B, C, A: B and C are peers, A names B as its peer but B does not name A. Were the
+  // links followed while destroying, A would reach B after B was gone.
+  TNode root;
+  TNode* b = root.AddChild(1);
+  TNode* c = root.AddChild(2);
+  TNode* a = root.AddChild(3);
+  TNode::Link(*b, *c);
+  a->Peer = b;
+  std::string bytes = WriteRoot(root);
+  a->Peer = nullptr;
+  EXPECT_EQ(TryRead<TNode>(bytes), TOutcome::ReadError);
+}
+
+TEST(MalformedStream, NestingIsLimited) {
+  auto chain = [](int depth) {
+    TNode root;
+    TNode* node = &root;
+    for (int i = 0; i < depth; ++i)
+      node = node->AddChild(i);
+    return WriteRoot(root);
+  };
+  // Each node nests two records: itself and its children list.
+  const int limitInNodes = TSerializeReader::MaxNestingDepth / 2;
+  EXPECT_EQ(TryRead<TNode>(chain(limitInNodes - 1)), TOutcome::Read);
+  EXPECT_EQ(TryRead<TNode>(chain(limitInNodes + 1)), TOutcome::ReadError);
+}
+
+TEST(MalformedStream, ChangedBytesNeverCrashTheReader) {
+  TGraphicList shapes;
+  auto polygon = std::make_unique<TPolygon>();
+  polygon->AddPoints({{0, 0}, {10, 0}, {10, 10}});
+  shapes.Add(std::move(polygon));
+  shapes.Add(std::make_unique<TPolyline>());
+  TNode root;
+  TNode* a = root.AddChild(1);
+  TNode::Link(*a, *root.AddChild(2)->AddChild(3));
+
+  for (const std::string& bytes : {WriteRoot(shapes), WriteRoot(root)}) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      for (int value : {0x00, 0x01, 0x02, 0x04, 0x06, 0x0C, 0x0F, 0x7F, 0xFF}) {
+        std::string changed = bytes;
+        changed[i] = static_cast<char>(value);
+        TOutcome shapesOutcome = TryRead<TGraphicList>(changed);
+        TOutcome nodeOutcome = TryRead<TNode>(changed);
+        EXPECT_NE(shapesOutcome, TOutcome::OtherError) << i << " " << value;
+        EXPECT_NE(nodeOutcome, TOutcome::OtherError) << i << " " << value;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora

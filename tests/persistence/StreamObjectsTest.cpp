@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestNodes.h"
+#include "model/CImage.h"
+#include "model/Csegment.h"
+#include "persistence/cSerialize.h"
+
+namespace velmora {
+namespace {
+
+using test::kTestFileType;
+using test::TestClasses;
+using test::TNode;
+
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes)
+    s.push_back(static_cast<char>(b));
+  return s;
+}
+
+std::string Str(const std::string& text) {
+  return Bytes({0x06, static_cast<int>(text.size())}) + text;
+}
+
+std::string WriteRoot(const TSerialize& root) {
+  std::string out;
+  TSerializeWriter writer(out, kTestFileType, 1);
+  writer.WriteHeader();
+  writer.WriteObject(&root);
+  return out;
+}
+
+// Reads a stream written by WriteRoot and hands over its root.
+template <class T>
+std::unique_ptr<T> ReadRoot(const std::string& bytes) {
+  TSerializeReader reader(bytes, kTestFileType, TestClasses());
+  reader.ReadHeader();
+  T* root = reader.ReadRoot<T>();
+  reader.Finish();
+  return reader.TakeRoot(root);
+}
+
+TEST(StreamObjects, AnObjectReferencedTwiceIsWrittenOnceThenByIndex) {
+  TFloatPoint a(1, 2);
+  TFloatPoint b(3, 4);
+  TSerializeList list(TListOwnership::Borrowing);
+  list.Borrow(&a);
+  list.Borrow(&b);
+  list.Borrow(&a);
+
+  std::string out;
+  TSerializeWriter writer(out, 0, 0);
+  writer.WriteObject(&list);
+  std::string singles;
+  {
+    std::string tmp;
+    TSerializeWriter w(tmp, 0, 0);
+    w.WriteSingle(1);
+    w.WriteSingle(2);
+    singles = tmp;
+  }
+  std::string expected = Bytes({0x02, 0x00}) + Str("TSerializeList") + Bytes({0x01}) +
+                         Bytes({0x02, 0x00}) + Str("TFloatPoint") + singles +
+                         Bytes({0x02, 0x01, 0x02, 0x01});  // class index 1 for the second point
+  ASSERT_EQ(out.substr(0, expected.size()), expected);
+  std::string tail = out.substr(expected.size() + 8);      // past the second point's coordinates
+  EXPECT_EQ(tail, Bytes({0x02, 0x02, 0x02, 0x01, 0x00}));  // back to object 1, then ListEnd
+}
+
+TEST(StreamObjects, NoneAndEmptyList) {
+  std::string out;
+  TSerializeWriter writer(out, 0, 0);
+  writer.WriteObject(nullptr);
+  EXPECT_EQ(out, Bytes({0x02, 0x0F}));
+
+  TSerializeList empty;
+  std::string listBytes;
+  TSerializeWriter listWriter(listBytes, 0, 0);
+  empty.Write(listWriter);
+  EXPECT_EQ(listBytes, Bytes({0x01, 0x00}));
+}
+
+TEST(StreamObjects, GraphicListRoundTripsWithItsShapes) {
+  TGraphicList list;
+  auto polygon = std::make_unique<TPolygon>();
+  polygon->AddPoints({{0, 0}, {10.25f, 0}, {10, 7}});
+  polygon->Pen = {RGB(10, 20, 30), 3};
+  polygon->Brush.Color = RGB(255, 250, 238);
+  polygon->UpdateVertices();
+  list.Add(std::move(polygon));
+  auto line = std::make_unique<TPolyline>();
+  line->AddPoint({-5, 6});
+  line->AddPoint({300, 40000});
+  list.Add(std::move(line));
+
+  auto copy = ReadRoot<TGraphicList>(WriteRoot(list));
+  ASSERT_EQ(copy->Count(), 2);
+  auto* p = dynamic_cast<TPolygon*>(copy->Item(0));
+  auto* l = dynamic_cast<TPolyline*>(copy->Item(1));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(p->Pen, (TPen{RGB(10, 20, 30), 3}));
+  EXPECT_EQ(p->Brush.Color, RGB(255, 250, 238));
+  ASSERT_EQ(p->PointCount(), 3);
+  EXPECT_FLOAT_EQ(p->GetPoint(1).X, 10.25f);
+  EXPECT_EQ(p->Vertices.Points(), static_cast<TPolygon*>(list.Item(0))->Vertices.Points());
+  EXPECT_EQ(l->LastVertex(), (TPoint{300, 40000}));
+  EXPECT_EQ(WriteRoot(*copy), WriteRoot(list));
+}
+
+TEST(StreamObjects, WritingTheSameGraphTwiceGivesIdenticalBytes) {
+  TNode root;
+  TNode* a = root.AddChild(1);
+  TNode* b = root.AddChild(2);
+  TNode::Link(*a, *b);
+  EXPECT_EQ(WriteRoot(root), WriteRoot(root));
+}
+
+TEST(StreamObjects, SharedReferencesComeBackAsTheSameObjects) {
+  // The first child's peer is written in full inside the first child's record, before the list
+  // that owns it: the list then refers back to it.
+  TNode root;
+  TNode* a = root.AddChild(1);
+  TNode* b = root.AddChild(2);
+  TNode* c = b->AddChild(3);
+  TNode::Link(*a, *c);
+
+  auto copy = ReadRoot<TNode>(WriteRoot(root));
+  ASSERT_EQ(copy->Children->Count(), 2);
+  TNode* a2 = copy->Child(0);
+  TNode* b2 = copy->Child(1);
+  ASSERT_EQ(b2->Children->Count(), 1);
+  TNode* c2 = b2->Child(0);
+  EXPECT_EQ(a2->Value, 1);
+  EXPECT_EQ(c2->Value, 3);
+  EXPECT_EQ(a2->Peer, c2);
+  EXPECT_EQ(c2->Peer, a2);
+  EXPECT_EQ(b2->Peer, nullptr);
+}
+
+TEST(StreamObjects, ProgressIsReportedAfterEveryReferenceUpTo100) {
+  TNode root;
+  for (int i = 0; i < 20; ++i)
+    root.AddChild(i);
+  std::string bytes = WriteRoot(root);
+
+  std::vector<int> seen;
+  TSerializeReader reader(bytes, kTestFileType, TestClasses());
+  reader.OnProgress = [&](int percent) { seen.push_back(percent); };
+  reader.ReadHeader();
+  reader.ReadRoot<TNode>();
+  reader.Finish();
+  // Per node: its peer reference, its children list and itself.
+  EXPECT_EQ(seen.size(), 21u * 3u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 100);
+}
+
+TEST(StreamObjects, EveryModelClassIsCreatableUnderItsOwnName) {
+  const TClassRegistry& classes = TestClasses();
+  for (const std::string& name : classes.Names()) {
+    auto object = classes.Create(name);
+    ASSERT_NE(object, nullptr) << name;
+    EXPECT_EQ(object->ClassName(), name);
+  }
+  for (const char* name :
+       {"TSerializeList", "TFloatPoint", "TSegment", "TPolygon", "TPolyline", "TGraphicList"}) {
+    EXPECT_TRUE(classes.Knows(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
