@@ -34,9 +34,13 @@ for fuzzer in build-fuzz/fuzz/*_fuzzer; do
   seeds=fuzz/seeds/${name%_fuzzer}
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
   echo "-- $name for ${fuzz_seconds}s"
-  "$fuzzer" -max_total_time="$fuzz_seconds" -max_len=65536 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/ "$corpus" 2>&1 | tail -n 3
-  [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "$name found a fault"; exit 1; }
+  if ! "$fuzzer" -max_total_time="$fuzz_seconds" -max_len=65536 -artifact_prefix=build-fuzz/ \
+      "$corpus" > "build-fuzz/$name.log" 2>&1; then
+    tail -n 40 "build-fuzz/$name.log"
+    echo "$name found a fault"
+    exit 1
+  fi
+  grep -E '^Done' "build-fuzz/$name.log" || true
 done
 
 echo "== all tests passed"
