@@ -329,24 +329,23 @@ void TSerializeReader::ReadDescriptors() {
   descriptors_ = std::move(table);
 }
 
-bool TSerializeReader::FindStringDescriptor(int id, std::string& text) const {
+const TDescriptor* TSerializeReader::FindDescriptor(int id, int kind) const {
   for (const TDescriptor& descriptor : descriptors_) {
-    if (descriptor.Id == id && descriptor.DescriptorKind == TDescriptor::String) {
-      text = descriptor.StrValue;
-      return true;
-    }
+    if (descriptor.Id == id && descriptor.DescriptorKind == kind) return &descriptor;
   }
-  return false;
+  return nullptr;
+}
+
+bool TSerializeReader::FindStringDescriptor(int id, std::string& text) const {
+  const TDescriptor* found = FindDescriptor(id, TDescriptor::String);
+  if (found != nullptr) text = found->StrValue;
+  return found != nullptr;
 }
 
 bool TSerializeReader::FindIntegerDescriptor(int id, std::int32_t& value) const {
-  for (const TDescriptor& descriptor : descriptors_) {
-    if (descriptor.Id == id && descriptor.DescriptorKind == TDescriptor::Integer) {
-      value = descriptor.IntValue;
-      return true;
-    }
-  }
-  return false;
+  const TDescriptor* found = FindDescriptor(id, TDescriptor::Integer);
+  if (found != nullptr) value = found->IntValue;
+  return found != nullptr;
 }
 
 std::int32_t TSerializeReader::ReadInt() {

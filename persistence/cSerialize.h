@@ -281,6 +281,7 @@ class TSerializeReader {
     bool Claimed;   // an owning slot (or the reader, for a root) holds it
   };
 
+  const TDescriptor* FindDescriptor(int id, int kind) const;
   std::uint8_t Next();
   std::uint32_t LittleEndian(int byteCount);
   [[noreturn]] void Fail(const std::string& what) const;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "TestNodes.h"
+#include "StreamTestSupport.h"
 #include "model/CImage.h"
 #include "model/Csegment.h"
 #include "persistence/cSerialize.h"
@@ -13,29 +13,16 @@
 namespace velmora {
 namespace {
 
+using test::Bytes;
 using test::kTestFileType;
 using test::TestClasses;
 using test::TNode;
-
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes)
-    s.push_back(static_cast<char>(b));
-  return s;
-}
+using test::WriteRoot;
 
 std::string Header() {
   std::string out;
   TSerializeWriter writer(out, kTestFileType, 1);
   writer.WriteHeader();
-  return out;
-}
-
-std::string WriteRoot(const TSerialize& root) {
-  std::string out;
-  TSerializeWriter writer(out, kTestFileType, 1);
-  writer.WriteHeader();
-  writer.WriteObject(&root);
   return out;
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TestNodes.h"
+#include "StreamTestSupport.h"
 #include "model/CImage.h"
 #include "model/Csegment.h"
 #include "persistence/cSerialize.h"
@@ -11,27 +11,14 @@
 namespace velmora {
 namespace {
 
+using test::Bytes;
 using test::kTestFileType;
 using test::TestClasses;
 using test::TNode;
-
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes)
-    s.push_back(static_cast<char>(b));
-  return s;
-}
+using test::WriteRoot;
 
 std::string Str(const std::string& text) {
   return Bytes({0x06, static_cast<int>(text.size())}) + text;
-}
-
-std::string WriteRoot(const TSerialize& root) {
-  std::string out;
-  TSerializeWriter writer(out, kTestFileType, 1);
-  writer.WriteHeader();
-  writer.WriteObject(&root);
-  return out;
 }
 
 // Reads a stream written by WriteRoot and hands over its root.

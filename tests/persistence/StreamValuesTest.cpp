@@ -3,20 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "TestNodes.h"
+#include "StreamTestSupport.h"
 #include "persistence/cSerialize.h"
 
 namespace velmora {
 namespace {
 
+using test::Bytes;
 using test::TestClasses;
-
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes)
-    s.push_back(static_cast<char>(b));
-  return s;
-}
 
 template <class F>
 std::string Written(F write) {

@@ -1,9 +1,11 @@
 #pragma once
 
-// A small persistent class for stream tests: a node owns a list of child nodes and keeps a plain
-// two-way link to a peer, the shape of the references between pins and wires.
+// Helpers for stream tests, and a small persistent class: a node owns a list of child nodes and
+// keeps a plain two-way link to a peer, the shape of the references between pins and wires.
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "model/CImage.h"
 #include "persistence/cSerialize.h"
@@ -64,5 +66,21 @@ inline const TClassRegistry& TestClasses() {
 }
 
 inline constexpr int kTestFileType = 0x1234;
+
+inline std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes)
+    s.push_back(static_cast<char>(b));
+  return s;
+}
+
+// A stream of the test file type holding one object.
+inline std::string WriteRoot(const TSerialize& root) {
+  std::string out;
+  TSerializeWriter writer(out, kTestFileType, 1);
+  writer.WriteHeader();
+  writer.WriteObject(&root);
+  return out;
+}
 
 }  // namespace velmora::test
