@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds Velmora and runs every test: first a normal build in build/, then the sanitizer build
-# (AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer) in build-asan/ for the core suites.
+# (AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer) in build-asan/ for the core suites,
+# which need no Qt; the Qt suites run in the normal build on the offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
-  clang libclang-rt-14-dev fonts-liberation
+  clang libclang-rt-14-dev fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth
 
 jobs=$(nproc)
 
@@ -16,7 +17,7 @@ cmake --build build -j "$jobs"
 
 echo "== sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON \
-  -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
+  -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DVELMORA_QT=OFF
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -25,7 +26,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 echo "== fuzzing"
 fuzz_seconds=${VELMORA_FUZZ_SECONDS:-30}
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELMORA_FUZZ=ON
+  -DVELMORA_FUZZ=ON -DVELMORA_QT=OFF
 cmake --build build-fuzz -j "$jobs"
 for fuzzer in build-fuzz/fuzz/*_fuzzer; do
   name=$(basename "$fuzzer")

@@ -1,0 +1,58 @@
+#include "platform/QtTextMetrics.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Win1252.h"
+
+namespace velmora {
+
+namespace {
+
+// What a zero height gets: about the size of the system's dialog font.
+constexpr int kDefaultCharacterHeight = 12;
+
+}  // namespace
+
+void InstallFontSubstitutions() {
+  QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+}
+
+QFont MakeQFont(const TFont& font) {
+  QFont result(FromWin1252(font.Name));
+  result.setWeight(static_cast<QFont::Weight>(std::clamp(font.Weight, 1, 1000)));
+  result.setItalic(font.Italic);
+  result.setUnderline(font.Underline);
+  if (font.Height <= 0) {
+    result.setPixelSize(font.Height < 0 ? -font.Height : kDefaultCharacterHeight);
+    return result;
+  }
+  // A positive height asks for the cell (ascent plus descent); Qt sizes the em. Scale by this
+  // face's ratio of em to cell, measured at a size large enough for the rounding not to matter.
+  QFont reference = result;
+  reference.setPixelSize(200);
+  qreal cell = QFontMetricsF(reference).height();
+  int pixels = cell > 0 ? static_cast<int>(std::lround(font.Height * 200.0 / cell)) : font.Height;
+  result.setPixelSize(std::max(1, pixels));
+  return result;
+}
+
+QString DisplayText(std::string_view text) {
+  if (text.size() == 1) {
+    auto code = static_cast<unsigned char>(text[0]);
+    if (code == 173) return QString(QChar(0x2191));
+    if (code == 175) return QString(QChar(0x2193));
+  }
+  return FromWin1252(text);
+}
+
+TSize TQtTextMetrics::TextExtent(const TFont& font, std::string_view text) const {
+  QFontMetrics metrics(MakeQFont(font));
+  return {metrics.horizontalAdvance(DisplayText(text)), metrics.height()};
+}
+
+}  // namespace velmora
