@@ -97,16 +97,17 @@ void TGraphicList::DeleteItem(TGraphicObject* item) {
 }
 
 bool TGraphicList::CollectInside(const TRect& r, TGraphicList& target) const {
-  return Collect(r, target, true);
+  return Collect(*this, r, target, true);
 }
 
 bool TGraphicList::CollectOutside(const TRect& r, TGraphicList& target) const {
-  return Collect(r, target, false);
+  return Collect(*this, r, target, false);
 }
 
-bool TGraphicList::Collect(const TRect& r, TGraphicList& target, bool inside) const {
+bool TGraphicList::Collect(const TGraphicList& from, const TRect& r, TGraphicList& target,
+                           bool inside) {
   bool added = false;
-  for (TSerialize* item : *Items) {
+  for (TSerialize* item : *from.Items) {
     auto* object = static_cast<TGraphicObject*>(item);
     if (RectInside(object->GetBounds(), r) == inside) {
       target.Borrow(object);

@@ -45,11 +45,13 @@ class TGraphicList : public TGraphicObject {
 
   // Lend the items whose bounds lie inside (or not inside) r to target, a borrowing list; true
   // when any was added.
-  bool CollectInside(const TRect& r, TGraphicList& target) const;
-  bool CollectOutside(const TRect& r, TGraphicList& target) const;
+ protected:
+  // The same for any list, for subclasses that collect from several.
+  static bool Collect(const TGraphicList& from, const TRect& r, TGraphicList& target, bool inside);
 
- private:
-  bool Collect(const TRect& r, TGraphicList& target, bool inside) const;
+ public:
+  virtual bool CollectInside(const TRect& r, TGraphicList& target) const;
+  virtual bool CollectOutside(const TRect& r, TGraphicList& target) const;
 };
 
 // Makes the graphic model's classes creatable by name.

@@ -1,6 +1,7 @@
 #include "persistence/cSerialize.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstring>
 
@@ -33,7 +34,14 @@ constexpr TSlot kAnyItem{[](const TSerialize&) { return true; }, "TSerialize", t
 // ---------------------------------------------------------------------------------------------
 // TSerializeList
 
-TSerializeList::TSerializeList(TListOwnership ownership) : ownership_(ownership) {}
+TSerializeList::TSerializeList(TListOwnership ownership) : ownership_(ownership) {
+  Touch();
+}
+
+void TSerializeList::Touch() {
+  static std::atomic<std::uint64_t> lastVersion{0};
+  version_ = ++lastVersion;
+}
 
 TSerializeList::~TSerializeList() {
   FreeAll();
@@ -47,12 +55,14 @@ int TSerializeList::IndexOf(const TSerialize* item) const {
 void TSerializeList::Add(std::unique_ptr<TSerialize> item) {
   assert(IsOwning());
   items_.push_back(item.release());
+  Touch();
 }
 
 void TSerializeList::Insert(int index, std::unique_ptr<TSerialize> item) {
   assert(IsOwning());
   assert(index >= 0 && index <= Count());
   items_.insert(items_.begin() + index, item.release());
+  Touch();
 }
 
 std::unique_ptr<TSerialize> TSerializeList::Extract(const TSerialize* item) {
@@ -61,18 +71,22 @@ std::unique_ptr<TSerialize> TSerializeList::Extract(const TSerialize* item) {
   if (index < 0) return nullptr;
   TSerialize* found = items_[static_cast<std::size_t>(index)];
   items_.erase(items_.begin() + index);
+  Touch();
   return std::unique_ptr<TSerialize>(found);
 }
 
 void TSerializeList::Borrow(TSerialize* item) {
   assert(!IsOwning());
   items_.push_back(item);
+  Touch();
 }
 
 void TSerializeList::Forget(const TSerialize* item) {
   assert(!IsOwning());
   int index = IndexOf(item);
-  if (index >= 0) items_.erase(items_.begin() + index);
+  if (index < 0) return;
+  items_.erase(items_.begin() + index);
+  Touch();
 }
 
 void TSerializeList::MoveItem(const TSerialize* item, int newIndex) {
@@ -82,16 +96,23 @@ void TSerializeList::MoveItem(const TSerialize* item, int newIndex) {
   items_.erase(items_.begin() + index);
   newIndex = std::clamp(newIndex, 0, Count());
   items_.insert(items_.begin() + newIndex, moving);
+  Touch();
 }
 
 void TSerializeList::FreeAll() {
   // Take the items out first: a destructor may look at the list it was in.
   std::vector<TSerialize*> doomed;
   doomed.swap(items_);
+  Touch();
   if (IsOwning()) {
     for (TSerialize* item : doomed)
       delete item;
   }
+}
+
+void TSerializeList::DetachAll() {
+  items_.clear();
+  Touch();
 }
 
 void TSerializeList::Write(TSerializeWriter& writer) const {

@@ -102,14 +102,21 @@ class TSerializeList final : public TSerialize {
   // Destroys every item of an owning list (a borrowing list is only emptied), then empties it.
   void FreeAll();
   // Empties the list without destroying anything.
-  void DetachAll() { items_.clear(); }
+  void DetachAll();
+
+  // Changes with every change of the list's contents or order, and differs between lists, so
+  // that a cache built from a list can tell when it is stale.
+  std::uint64_t Version() const { return version_; }
 
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
  private:
+  void Touch();
+
   std::vector<TSerialize*> items_;
   TListOwnership ownership_;
+  std::uint64_t version_ = 0;
 };
 
 // Creates objects by their stored class name.

@@ -1,0 +1,407 @@
+#include "circuit/cConnect.h"
+
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+constexpr TColor kPinBrush = clWhite;
+
+// Wires of a joint in slot order.
+template <class TJoint, class F>
+void ForEachSlot(TJoint& joint, F f) {
+  f(joint.WireA);
+  f(joint.WireB);
+  f(joint.WireC);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TPin
+
+TPin::TPin() : TNetNode(false) {
+  AddPoints({{4, 4}, {4, -4}, {-4, -4}, {-4, 4}});
+  UpdateVertices();
+  Brush.Color = kPinBrush;
+  Rotatable = false;
+  Sizable = false;
+}
+
+TPin::~TPin() {
+  if (Wire != nullptr) Wire->DetachEnd(this);
+}
+
+void TPin::Write(TSerializeWriter& writer) const {
+  TPolygon::Write(writer);
+  writer.WriteInt(Kind);
+  writer.WriteObject(Wire);
+}
+
+void TPin::Read(TSerializeReader& reader) {
+  TPolygon::Read(reader);
+  Kind = reader.ReadInt();
+  Wire = reader.ReadLink<TWire>();
+}
+
+void TPin::DropLinks() {
+  Wire = nullptr;
+  Driver = nullptr;
+}
+
+void TPin::CheckLinks() const {
+  if (Wire != nullptr && Wire->EndA != this && Wire->EndB != this) {
+    throw EReadError("a pin's wire does not end on the pin");
+  }
+}
+
+bool TPin::SetValue(TDevice* driver, std::int32_t value) {
+  Driver = driver;
+  bool changed = false;
+  if (value != Value) {
+    Value = value;
+    changed = true;
+  }
+  if (Wire != nullptr && !Wire->Visited && Kind != pkInput) {
+    changed = Wire->Propagate(driver, value) || changed;
+  }
+  return changed;
+}
+
+bool TPin::WireVisited() const {
+  return Wire != nullptr && Wire->Visited;
+}
+
+void TPin::PlaceAt(TPoint p) {
+  Move(static_cast<float>(p.X), static_cast<float>(p.Y));
+  UpdateVertices();
+}
+
+void TPin::AttachWire(TWire* wire) {
+  if (Wire == nullptr) Wire = wire;
+}
+
+void TPin::DetachWire(TWire* wire) {
+  if (Wire == wire) Wire = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TMacroPin
+
+TMacroPin::~TMacroPin() {
+  Unlink();
+}
+
+void TMacroPin::Link(TMacroPin& a, TMacroPin& b) {
+  a.Unlink();
+  b.Unlink();
+  a.Partner = &b;
+  b.Partner = &a;
+}
+
+void TMacroPin::Unlink() {
+  if (Partner != nullptr && Partner->Partner == this) Partner->Partner = nullptr;
+  Partner = nullptr;
+}
+
+void TMacroPin::Write(TSerializeWriter& writer) const {
+  TPin::Write(writer);
+  writer.WriteObject(Partner);
+}
+
+void TMacroPin::Read(TSerializeReader& reader) {
+  TPin::Read(reader);
+  Partner = reader.ReadLink<TMacroPin>();
+}
+
+void TMacroPin::DropLinks() {
+  TPin::DropLinks();
+  Partner = nullptr;
+}
+
+void TMacroPin::CheckLinks() const {
+  TPin::CheckLinks();
+  if (Partner != nullptr && (Partner == this || Partner->Partner != this)) {
+    throw EReadError("a macro pin's partner does not name it back");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TWire
+
+TWire::TWire() {
+  Rotatable = false;
+  Sizable = false;
+}
+
+TWire::~TWire() {
+  if (EndA != nullptr) EndA->DetachWire(this);
+  if (EndB != nullptr) EndB->DetachWire(this);
+}
+
+void TWire::Write(TSerializeWriter& writer) const {
+  TSegment::Write(writer);
+  writer.WriteInt(Reserved);
+  writer.WriteObject(EndA);
+  writer.WriteObject(EndB);
+}
+
+void TWire::Read(TSerializeReader& reader) {
+  TSegment::Read(reader);
+  Reserved = reader.ReadInt();
+  EndA = reader.ReadLinkOf<TNetNode, TPin, TSolder>();
+  EndB = reader.ReadLinkOf<TNetNode, TPin, TSolder>();
+}
+
+void TWire::DropLinks() {
+  EndA = nullptr;
+  EndB = nullptr;
+}
+
+void TWire::CheckLinks() const {
+  if (EndA != nullptr && EndA == EndB) throw EReadError("a wire ends twice on one object");
+  for (const TNetNode* end : {EndA, EndB}) {
+    if (end != nullptr && !end->HoldsWire(this)) {
+      throw EReadError("a wire's end does not hold the wire");
+    }
+  }
+}
+
+bool TWire::Propagate(TDevice* driver, std::int32_t value) {
+  Value = value;
+  Visited = true;
+  bool changed = false;
+  for (TNetNode* end : {EndA, EndB}) {
+    if (end == nullptr) continue;
+    if (!end->IsJoint()) {
+      changed = static_cast<TPin*>(end)->SetValue(driver, value) || changed;
+    } else if (auto* joint = static_cast<TSolder*>(end); !joint->Visited) {
+      changed = joint->Propagate(driver, value) || changed;
+    }
+  }
+  return changed;
+}
+
+TPin* TWire::FindPinOfKind(std::int32_t kind) {
+  Visited = true;
+  for (TNetNode* end : {EndA, EndB}) {
+    if (end == nullptr) continue;
+    TPin* found = nullptr;
+    if (!end->IsJoint()) {
+      auto* pin = static_cast<TPin*>(end);
+      if (pin->Kind == kind) found = pin;
+    } else if (auto* joint = static_cast<TSolder*>(end); !joint->Visited) {
+      found = joint->FindPinOfKind(kind);
+    }
+    if (found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+void TWire::AttachEnd(TNetNode* node) {
+  if (node == nullptr) return;
+  if (EndA == nullptr) {
+    EndA = node;
+  } else if (EndB == nullptr) {
+    EndB = node;
+  }
+}
+
+void TWire::DetachEnd(TNetNode* node) {
+  if (node == nullptr) return;
+  if (EndA == node) {
+    EndA = nullptr;
+  } else if (EndB == node) {
+    EndB = nullptr;
+  }
+}
+
+void TWire::Repoint(TNetNode* node, TWire* replacement) {
+  if (node == nullptr) return;
+  node->DetachWire(this);
+  node->AttachWire(replacement);
+}
+
+std::pair<std::unique_ptr<TWire>, std::unique_ptr<TWire>> TWire::Split() {
+  auto first = std::make_unique<TWire>();
+  auto second = std::make_unique<TWire>();
+  first->EndA = EndA;
+  first->SetColor(GetColor());
+  second->EndB = EndB;
+  second->SetColor(GetColor());
+  Repoint(EndA, first.get());
+  Repoint(EndB, second.get());
+
+  for (int i = 0; i <= HitSegment && i < Vertices.Count(); ++i)
+    first->AddPoint(GetVertex(i));
+  first->AddPoint(HitPoint);
+  second->AddPoint(HitPoint);
+  for (int i = HitSegment + 1; i < Vertices.Count(); ++i)
+    second->AddPoint(GetVertex(i));
+
+  // The halves hold the ends now; this wire must not detach them when it is deleted.
+  EndA = nullptr;
+  EndB = nullptr;
+  return {std::move(first), std::move(second)};
+}
+
+void TWire::Join(TWire& w1, TWire& w2) {
+  if (w1.EndA == w2.EndA) w1.Reverse();
+  if (w1.EndB == w2.EndB) w2.Reverse();
+  if (w1.EndA == w2.EndB) {
+    w1.Reverse();
+    w2.Reverse();
+  }
+  for (int i = 0; i < w1.Vertices.Count(); ++i)
+    AddPoint(w1.GetVertex(i));
+  for (int i = 1; i < w2.Vertices.Count(); ++i)
+    AddPoint(w2.GetVertex(i));
+
+  EndA = w1.EndA;
+  EndB = w2.EndB;
+  w1.Repoint(EndA, this);
+  w2.Repoint(EndB, this);
+  SetColor(w1.GetColor());
+}
+
+void TWire::Reverse() {
+  const std::vector<TPoint> vertices = Vertices.Points();
+  const int n = static_cast<int>(vertices.size());
+  for (int i = 0; i < n; ++i) {
+    TFloatPoint& p = GetPoint(i);
+    p.X = static_cast<float>(vertices[static_cast<std::size_t>(n - 1 - i)].X);
+    p.Y = static_cast<float>(vertices[static_cast<std::size_t>(n - 1 - i)].Y);
+  }
+  UpdateVertices();
+  std::swap(EndA, EndB);
+}
+
+bool TWire::FollowEnds() {
+  EndsMoved = false;
+  MovedRect = {};
+  const int n = Vertices.Count();
+  if (n < 2) return false;
+  const int grow = 2 * Pen.Width;
+
+  auto follow = [&](TNetNode* end, int vertex, int neighbour) {
+    if (end == nullptr) return;
+    TPointF centre = end->GetCentre();
+    TPoint c{RoundToInt(centre.X), RoundToInt(centre.Y)};
+    TPoint old = GetVertex(vertex);
+    if (old == c) return;
+    TPoint next = GetVertex(neighbour);
+    TRect before = RectFromPoints(old, next);
+    TRect after = RectFromPoints(c, next);
+    InflateRectBy(before, grow);
+    InflateRectBy(after, grow);
+    MovedRect = UnionRect(MovedRect, UnionRect(before, after));
+    SetPoint(vertex, c);
+    EndsMoved = true;
+  };
+  follow(EndA, 0, 1);
+  follow(EndB, n - 1, n - 2);
+  return EndsMoved;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSolder
+
+TSolder::TSolder() : TNetNode(true) {
+  AddArc(true, 0, 0, 0, 360, 2, 2);
+  UpdateVertices();
+  Brush.Color = clBlack;
+  Rotatable = false;
+  Sizable = false;
+}
+
+TSolder::~TSolder() {
+  ForEachSlot(*this, [this](TWire* wire) {
+    if (wire != nullptr) wire->DetachEnd(this);
+  });
+}
+
+void TSolder::Write(TSerializeWriter& writer) const {
+  writer.WriteSingle(CentreX);
+  writer.WriteSingle(CentreY);
+  ForEachSlot(*this, [&writer](const TWire* wire) { writer.WriteObject(wire); });
+}
+
+void TSolder::Read(TSerializeReader& reader) {
+  CentreX = reader.ReadSingle();
+  CentreY = reader.ReadSingle();
+  ForEachSlot(*this, [&reader](TWire*& wire) { wire = reader.ReadLink<TWire>(); });
+  // The circle from the constructor goes to the stored centre; the centre is not added twice.
+  TPolygon::Move(CentreX, CentreY);
+  UpdateVertices();
+}
+
+void TSolder::DropLinks() {
+  ForEachSlot(*this, [](TWire*& wire) { wire = nullptr; });
+}
+
+void TSolder::CheckLinks() const {
+  if ((WireA != nullptr && (WireA == WireB || WireA == WireC)) ||
+      (WireB != nullptr && WireB == WireC)) {
+    throw EReadError("a joint holds one wire twice");
+  }
+  ForEachSlot(*this, [this](const TWire* wire) {
+    if (wire != nullptr && wire->EndA != this && wire->EndB != this) {
+      throw EReadError("a joint's wire does not end on the joint");
+    }
+  });
+}
+
+void TSolder::Move(float dx, float dy) {
+  TPolygon::Move(dx, dy);
+  CentreX += dx;
+  CentreY += dy;
+}
+
+void TSolder::AttachWire(TWire* wire) {
+  if (WireA == nullptr) {
+    WireA = wire;
+  } else if (WireB == nullptr) {
+    WireB = wire;
+  } else if (WireC == nullptr) {
+    WireC = wire;
+  }
+}
+
+void TSolder::DetachWire(TWire* wire) {
+  if (WireA == wire) {
+    WireA = nullptr;
+  } else if (WireB == wire) {
+    WireB = nullptr;
+  } else if (WireC == wire) {
+    WireC = nullptr;
+  }
+}
+
+bool TSolder::HoldsWire(const TWire* wire) const {
+  return WireA == wire || WireB == wire || WireC == wire;
+}
+
+int TSolder::WireCount() const {
+  return (WireA != nullptr) + (WireB != nullptr) + (WireC != nullptr);
+}
+
+bool TSolder::Propagate(TDevice* driver, std::int32_t value) {
+  Visited = true;
+  bool changed = false;
+  ForEachSlot(*this, [&](TWire* wire) {
+    if (wire != nullptr && !wire->Visited) changed = wire->Propagate(driver, value) || changed;
+  });
+  return changed;
+}
+
+TPin* TSolder::FindPinOfKind(std::int32_t kind) {
+  Visited = true;
+  TPin* found = nullptr;
+  ForEachSlot(*this, [&](TWire* wire) {
+    if (found == nullptr && wire != nullptr && !wire->Visited) found = wire->FindPinOfKind(kind);
+  });
+  return found;
+}
+
+}  // namespace velmora

@@ -1,0 +1,158 @@
+#pragma once
+
+// The device base of every logic device, with the logic-value conventions: pins carry 32-bit
+// values of which devices read bit 0, and each pin records the device that drove it this step.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "circuit/cConnect.h"
+#include "devices/cGText.h"
+#include "model/CImage.h"
+
+namespace velmora {
+
+class TDevice;
+
+// The result of every Calculate.
+struct EvalResult {
+  TDevice* Source = nullptr;  // what the user should be pointed at
+  bool BusContention = false;
+  bool Changed = false;
+  bool RaceCondition = false;
+  bool Reserved = false;  // never set here; the run control treats it as a stop
+
+  void Clear() { *this = EvalResult{}; }
+  bool Stops() const { return BusContention || RaceCondition || Reserved; }
+};
+
+// A composite drawing (the inherited Items) with an ordered list of pins. The position of a pin
+// in Pins is its index, fixed per class and relied on by Calculate, the files and the history.
+class TDevice : public TGraphicList {
+ public:
+  static constexpr const char* StaticClassName = "TDevice";
+
+  TDevice();
+
+  bool ShowPins = false;      // pins are painted and counted in bounds and extent
+  bool StoreDrawing = false;  // the drawing itself goes to files, not only the offset
+  bool Interactive = false;   // reacts to Press and Release in interaction mode
+  bool Contention = false;    // found a second driver on an output during the loop
+  float PosX = 0;             // offset from the drawing the constructor built
+  float PosY = 0;
+  std::unique_ptr<TGraphicList> Pins;  // of TPin
+  TPin* HitPin = nullptr;              // found by the last HitTest
+  // Clocked devices capture their inputs once per step, after their macro's loop settled
+  // (SetSlaveInputs).
+  bool Clocked = false;
+
+  int PinCount() const { return Pins->Count(); }
+  TPin* Pin(int index) const { return static_cast<TPin*>(Pins->Item(index)); }
+  void AddPin(std::unique_ptr<TPin> pin) { Pins->Add(std::move(pin)); }
+  // A new pin of the kind centred on p, appended to Pins.
+  TPin* AddPin(std::int32_t kind, TPoint p);
+  bool IsConnected() const;
+
+  const char* ClassName() const override { return StaticClassName; }
+  void Write(TSerializeWriter& writer) const override;
+  void Read(TSerializeReader& reader) override;
+
+  void Clear() override;
+  bool HitTest(int x, int y) override;
+  void Paint(TCanvas& canvas) const override;
+  void Rotate(float angle) override;
+  void Scale(float sx, float sy) override;
+  void Move(float dx, float dy) override;
+  void UpdateVertices() override;
+  TRect GetBounds() const override;
+  FloatExtent GetExtent() const override;
+  void MoveCentreTo(TPoint p) override;
+
+  virtual void Press() {}
+  virtual void Release() {}
+  virtual void Calculate(EvalResult& result) { result.Clear(); }
+  virtual void Reset();
+  virtual void ForceInputs(std::int32_t value);
+  virtual void ClearDrivers();
+  // Clocked devices: take the inputs into the state driven at the next step. True when it did.
+  virtual bool SetSlaveInputs() { return false; }
+
+ protected:
+  // The bounds and extent of the drawing and, when shown, the pins; labels widen them further.
+  TRect DeviceBounds() const;
+  FloatExtent DeviceExtent() const;
+};
+
+// A device with a text label beside it.
+class TTextDevice : public TDevice {
+ public:
+  static constexpr const char* StaticClassName = "TTextDevice";
+
+  enum TLabelSide { lsLeft = 0, lsRight = 1, lsTop = 2, lsBottom = 3 };
+
+  TTextDevice();
+
+  std::unique_ptr<TGraphicText> Label;
+  std::int32_t LabelSide = lsLeft;
+
+  void SetLabelText(std::string text);
+  const std::string& GetLabelText() const { return Label->Text; }
+  bool Overbar() const { return Label->Overbar; }
+  void SetOverbar(bool overbar) { Label->Overbar = overbar; }
+  void SetLabelSide(std::int32_t side);
+
+  const char* ClassName() const override { return StaticClassName; }
+  void Write(TSerializeWriter& writer) const override;
+  void Read(TSerializeReader& reader) override;
+
+  void Clear() override;
+  bool HitTest(int x, int y) override;
+  void Paint(TCanvas& canvas) const override;
+  void Move(float dx, float dy) override;
+  void UpdateVertices() override;
+  TRect GetBounds() const override;
+  FloatExtent GetExtent() const override;
+};
+
+// A text device whose value over the steps can be plotted in the Logic History.
+class THistoryDevice : public TTextDevice {
+ public:
+  static constexpr const char* StaticClassName = "THistoryDevice";
+  static constexpr std::size_t MaxHistory = 1024;
+
+  std::string History;  // one digit per step, most recent last; not stored
+  bool Traced = false;  // shown in the Logic History
+
+  void AddSample(std::int32_t value);
+
+  const char* ClassName() const override { return StaticClassName; }
+  void Write(TSerializeWriter& writer) const override;
+  void Read(TSerializeReader& reader) override;
+
+  void Clear() override;
+  void Reset() override;
+};
+
+// Sources: evaluated once per step before their macro's loop. ShowState records a history sample
+// and repaints the state after each drawn step.
+class TInputDevice : public THistoryDevice {
+ public:
+  virtual void ShowState(TCanvas&) {}
+};
+
+// Indicators: updated once per step after their macro's loop; they drive nothing.
+class TOutputDevice : public THistoryDevice {
+ public:
+  TColor Color = clRed;  // of a lit lamp or segment, or of the digits
+
+  void Write(TSerializeWriter& writer) const override;
+  void Read(TSerializeReader& reader) override;
+
+  virtual void ShowState(TCanvas&) {}
+};
+
+// Makes the device base classes creatable by name.
+void RegisterDeviceBaseClasses(TClassRegistry& registry);
+
+}  // namespace velmora

@@ -1,0 +1,484 @@
+#include "circuit/cMacro.h"
+
+#include <climits>
+#include <unordered_set>
+
+#include "circuit/cTagDevice.h"
+
+namespace velmora {
+
+namespace {
+
+template <class T>
+void TypedItems(const TGraphicList& list, std::vector<T*>& into) {
+  into.clear();
+  for (TSerialize* item : *list.Items)
+    into.push_back(static_cast<T*>(item));
+}
+
+// Takes the result of one device into the macro's record.
+void TakeResult(EvalResult& macroResult, const EvalResult& deviceResult) {
+  macroResult.Source = deviceResult.Source;
+  macroResult.BusContention = deviceResult.BusContention;
+  macroResult.Changed = deviceResult.Changed;
+  macroResult.RaceCondition = deviceResult.RaceCondition;
+  macroResult.Reserved = deviceResult.Reserved;
+}
+
+}  // namespace
+
+TMacro::TMacro()
+    : Devices(std::make_unique<TGraphicList>()),
+      Tags(std::make_unique<TGraphicList>()),
+      Wires(std::make_unique<TGraphicList>()),
+      Solders(std::make_unique<TGraphicList>()),
+      Inputs(std::make_unique<TGraphicList>()),
+      Outputs(std::make_unique<TGraphicList>()) {
+  StoreDrawing = true;
+  ShowPins = true;
+  Sizable = false;
+
+  auto outline = std::make_unique<TPolygon>();
+  outline->AddPoints({{-20, -10}, {20, -10}, {20, 10}, {-20, 10}});
+  outline->UpdateVertices();
+  Add(std::move(outline));
+  auto caption = std::make_unique<TGraphicText>();
+  caption->SetSize(7);
+  caption->SetText("macro");
+  Add(std::move(caption));
+}
+
+TMacro::~TMacro() = default;
+
+std::vector<TGraphicList*> TMacro::ListsInHitOrder() const {
+  return {Devices.get(), Tags.get(), Inputs.get(), Outputs.get(), Solders.get(), Wires.get()};
+}
+
+TGraphicList& TMacro::ListFor(const TGraphicObject& object) const {
+  if (dynamic_cast<const TSolder*>(&object) != nullptr) return *Solders;
+  if (dynamic_cast<const TInputDevice*>(&object) != nullptr) return *Inputs;
+  if (dynamic_cast<const TOutputDevice*>(&object) != nullptr) return *Outputs;
+  if (dynamic_cast<const TPin*>(&object) != nullptr) return *Pins;
+  if (dynamic_cast<const TTagDevice*>(&object) != nullptr) return *Tags;
+  if (dynamic_cast<const TWire*>(&object) != nullptr) return *Wires;
+  return *Devices;
+}
+
+TGraphicObject* TMacro::AddObject(std::unique_ptr<TGraphicObject> object) {
+  TGraphicObject* raw = object.get();
+  ListFor(*raw).Add(std::move(object));
+  return raw;
+}
+
+bool TMacro::IsEmpty() const {
+  for (const TGraphicList* list : ListsInHitOrder()) {
+    if (list->Count() > 0) return false;
+  }
+  return true;
+}
+
+TTagDevice* TMacro::FindTagOfPin(const TMacroPin* pin) const {
+  for (TSerialize* item : *Tags->Items) {
+    auto* tag = static_cast<TTagDevice*>(item);
+    if (pin != nullptr && tag->LinkPin->Partner == pin) return tag;
+  }
+  return nullptr;
+}
+
+const TEvalPlan& TMacro::Plan() {
+  const TGraphicList* lists[6] = {Devices.get(), Tags.get(),   Wires.get(),
+                                  Solders.get(), Inputs.get(), Outputs.get()};
+  bool stale = false;
+  for (int i = 0; i < 6; ++i)
+    stale = stale || plan_.Versions[i] != lists[i]->Items->Version();
+  if (!stale) return plan_;
+
+  plan_.Devices.clear();
+  plan_.Clocked.clear();
+  plan_.SubMacros.clear();
+  for (TSerialize* item : *Devices->Items) {
+    auto* device = dynamic_cast<TDevice*>(item);
+    if (device == nullptr) continue;  // annotations and drawings take no part
+    plan_.Devices.push_back(device);
+    if (device->Clocked) plan_.Clocked.push_back(device);
+    if (auto* macro = dynamic_cast<TMacro*>(device)) plan_.SubMacros.push_back(macro);
+  }
+  TypedItems(*Tags, plan_.Tags);
+  TypedItems(*Inputs, plan_.Inputs);
+  TypedItems(*Outputs, plan_.Outputs);
+  TypedItems(*Wires, plan_.Wires);
+  TypedItems(*Solders, plan_.Solders);
+  for (int i = 0; i < 6; ++i)
+    plan_.Versions[i] = lists[i]->Items->Version();
+  return plan_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation
+
+void TMacro::SetInputsPending(bool pending) {
+  InputsPending = pending;
+  for (TMacro* macro : Plan().SubMacros)
+    macro->SetInputsPending(pending);
+}
+
+void TMacro::ClearVisited() {
+  const TEvalPlan& plan = Plan();
+  for (TWire* wire : plan.Wires)
+    wire->Visited = false;
+  for (TSolder* solder : plan.Solders)
+    solder->Visited = false;
+}
+
+void TMacro::Calculate(EvalResult& result) {
+  const TEvalPlan& plan = Plan();
+  result.Clear();
+  EvalResult device;
+  bool stop = false;
+
+  if (!Embedded) SetInputsPending(true);
+  if (InputsPending) {
+    // Sources advance once per step, however many passes the parent makes.
+    for (TInputDevice* input : plan.Inputs)
+      input->Calculate(device);
+    if (Embedded) InputsPending = false;
+  }
+  for (TTagDevice* tag : plan.Tags) {
+    if (tag->Direction == TTagDevice::tdInput) tag->Calculate(device);
+  }
+
+  int passes = 0;
+  do {
+    result.Changed = false;
+    result.Source = nullptr;
+    ClearVisited();
+    for (TDevice* d : plan.Devices) {
+      if (stop) break;
+      d->Calculate(device);
+      if (device.Changed || device.RaceCondition || device.BusContention) {
+        TakeResult(result, device);
+        if (Current) result.Source = d;
+        stop = device.RaceCondition || device.BusContention;
+      }
+    }
+    ++passes;
+  } while (!stop && result.Changed && passes <= MaxPasses);
+
+  if (passes > MaxPasses) {
+    // A device that saw a second driver keeps the loop from settling: that is a contention.
+    bool found = false;
+    if (!result.BusContention) {
+      result.Changed = false;
+      for (TDevice* d : plan.Devices) {
+        if (d->Contention) {
+          result.Source = Current ? d : nullptr;
+          found = true;
+          break;
+        }
+      }
+    }
+    if (found) {
+      result.BusContention = true;
+      result.Changed = true;
+    } else {
+      result.RaceCondition = true;
+    }
+  }
+
+  for (TDevice* d : plan.Clocked)
+    d->SetSlaveInputs();
+
+  for (TTagDevice* tag : plan.Tags) {
+    if (tag->Direction != TTagDevice::tdOutput && tag->Direction != TTagDevice::tdTriState)
+      continue;
+    tag->Calculate(device);
+    if (device.Changed) {
+      // A value leaving the macro never hides a contention or race found above.
+      if (!result.Stops()) result.Source = device.Source;
+      result.Changed = true;
+    }
+    if (tag->Contention) Contention = true;
+  }
+
+  for (TOutputDevice* output : plan.Outputs)
+    output->Calculate(device);
+}
+
+void TMacro::Reset() {
+  TDevice::Reset();
+  const TEvalPlan& plan = Plan();
+  for (TInputDevice* input : plan.Inputs)
+    input->Reset();
+  for (TDevice* d : plan.Devices)
+    d->Reset();
+  for (TWire* wire : plan.Wires)
+    wire->Value = 0;
+  for (TTagDevice* tag : plan.Tags)
+    tag->Reset();
+  for (TOutputDevice* output : plan.Outputs)
+    output->Reset();
+}
+
+void TMacro::ForceInputs(std::int32_t) {
+  // Inputs are forced low throughout, whatever is asked; sources are left alone.
+  TDevice::ForceInputs(0);
+  const TEvalPlan& plan = Plan();
+  for (TDevice* d : plan.Devices)
+    d->ForceInputs(0);
+  for (TTagDevice* tag : plan.Tags)
+    tag->ForceInputs(0);
+  for (TOutputDevice* output : plan.Outputs)
+    output->ForceInputs(0);
+}
+
+void TMacro::ClearDrivers() {
+  TDevice::ClearDrivers();
+  const TEvalPlan& plan = Plan();
+  for (TInputDevice* input : plan.Inputs)
+    input->ClearDrivers();
+  for (TDevice* d : plan.Devices)
+    d->ClearDrivers();
+  for (TTagDevice* tag : plan.Tags)
+    tag->ClearDrivers();
+  for (TOutputDevice* output : plan.Outputs)
+    output->ClearDrivers();
+}
+
+void TMacro::PaintState(TCanvas& canvas) {
+  if (Closed) return;
+  const TEvalPlan& plan = Plan();
+  for (TWire* wire : plan.Wires) {
+    if (wire->Value < 0) continue;
+    wire->SetColor(wire->Value > 0 ? clBlack : clSilver);
+    wire->Paint(canvas);
+  }
+  for (TSolder* solder : plan.Solders)
+    solder->Paint(canvas);
+  for (TInputDevice* input : plan.Inputs)
+    input->ShowState(canvas);
+  for (TOutputDevice* output : plan.Outputs)
+    output->ShowState(canvas);
+}
+
+bool TMacro::UpdateWireEnds() {
+  bool moved = false;
+  for (TWire* wire : Plan().Wires)
+    moved = wire->FollowEnds() || moved;
+  return moved;
+}
+
+void TMacro::InvalidateMovedWires(const std::function<void(const TRect&)>& invalidate) const {
+  for (TSerialize* item : *Wires->Items) {
+    auto* wire = static_cast<TWire*>(item);
+    if (wire->EndsMoved) invalidate(wire->MovedRect);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing: a closed macro is its outline and pins; an open one is its inside.
+
+void TMacro::Clear() {
+  if (Closed) {
+    TDevice::Clear();
+    return;
+  }
+  Datasheet.clear();
+  for (TGraphicList* list :
+       {Devices.get(), Tags.get(), Inputs.get(), Outputs.get(), Solders.get(), Wires.get()}) {
+    list->Clear();
+  }
+  HitItem = nullptr;
+  HitPin = nullptr;
+}
+
+bool TMacro::HitTest(int x, int y) {
+  if (Closed) {
+    bool hit = TDevice::HitTest(x, y);
+    if (HitItem == nullptr) HitItem = HitPin;
+    return hit;
+  }
+  HitItem = nullptr;
+  HitPin = nullptr;
+  for (TGraphicList* list : ListsInHitOrder()) {
+    if (list->HitTest(x, y)) {
+      HitItem = list->HitItem;
+      if (auto* device = dynamic_cast<TDevice*>(HitItem)) HitPin = device->HitPin;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TMacro::Paint(TCanvas& canvas) const {
+  if (Closed) {
+    TDevice::Paint(canvas);
+    return;
+  }
+  for (const TGraphicList* list :
+       {Devices.get(), Tags.get(), Wires.get(), Solders.get(), Inputs.get(), Outputs.get()}) {
+    list->Paint(canvas);
+  }
+}
+
+void TMacro::Move(float dx, float dy) {
+  if (Closed) {
+    TDevice::Move(dx, dy);
+    return;
+  }
+  for (TGraphicList* list : ListsInHitOrder())
+    list->Move(dx, dy);
+}
+
+void TMacro::UpdateVertices() {
+  if (Closed) {
+    TDevice::UpdateVertices();
+    return;
+  }
+  for (TGraphicList* list : ListsInHitOrder())
+    list->UpdateVertices();
+}
+
+TRect TMacro::GetBounds() const {
+  if (Closed) return TDevice::GetBounds();
+  TRect bounds{INT_MAX, INT_MAX, 0, 0};
+  for (const TGraphicList* list : ListsInHitOrder())
+    bounds = UnionRect(bounds, list->GetBounds());
+  return bounds;
+}
+
+FloatExtent TMacro::GetExtent() const {
+  if (Closed) return TDevice::GetExtent();
+  FloatExtent extent;
+  for (const TGraphicList* list : ListsInHitOrder())
+    extent.Include(list->GetExtent());
+  return extent;
+}
+
+void TMacro::DeleteItem(TGraphicObject* item) {
+  if (item == nullptr) return;
+  if (HitItem == item) HitItem = nullptr;
+  if (HitPin == item) HitPin = nullptr;
+  if (!Closed) {
+    ListFor(*item).DeleteItem(item);
+    return;
+  }
+  if (auto* pin = dynamic_cast<TMacroPin*>(item)) {
+    if (TTagDevice* tag = FindTagOfPin(pin)) tag->SetNumber(-1);
+    Pins->DeleteItem(pin);
+  } else {
+    TDevice::DeleteItem(item);
+  }
+}
+
+bool TMacro::CollectInside(const TRect& r, TGraphicList& target) const {
+  target.Items->DetachAll();
+  bool added = false;
+  if (Closed) {
+    added = Collect(*this, r, target, true);
+    added = Collect(*Pins, r, target, true) || added;
+    return added;
+  }
+  for (const TGraphicList* list : ListsInHitOrder()) {
+    added = Collect(*list, r, target, true) || added;
+  }
+  return added;
+}
+
+bool TMacro::CollectOutside(const TRect& r, TGraphicList& target) const {
+  target.Items->DetachAll();
+  if (Closed) return false;
+  bool added = false;
+  for (const TGraphicList* list : ListsInHitOrder()) {
+    added = Collect(*list, r, target, false) || added;
+  }
+  return added;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+void TMacro::Write(TSerializeWriter& writer) const {
+  TDevice::Write(writer);
+  writer.WriteStr(Datasheet);
+  writer.WriteInt(0);
+  writer.WriteBool(Closed);
+  writer.WriteBool(Embedded);
+  for (const TGraphicList* list :
+       {Devices.get(), Tags.get(), Inputs.get(), Outputs.get(), Solders.get(), Wires.get()}) {
+    writer.WriteObject(list);
+  }
+}
+
+void TMacro::Read(TSerializeReader& reader) {
+  TDevice::Read(reader);
+  Datasheet = reader.ReadStr();
+  HelpTopic = std::to_string(reader.ReadInt());
+  Closed = reader.ReadBool();
+  Embedded = reader.ReadBool();
+  for (std::unique_ptr<TGraphicList>* list :
+       {&Devices, &Tags, &Inputs, &Outputs, &Solders, &Wires}) {
+    reader.ReadOwned(*list);
+  }
+  CheckListItems();
+}
+
+void TMacro::CheckListItems() const {
+  for (const TSerialize* item : *Pins->Items) {
+    if (dynamic_cast<const TMacroPin*>(item) == nullptr) {
+      throw EReadError("a macro's outline pin is not a macro pin");
+    }
+  }
+  for (const TGraphicList* list : ListsInHitOrder()) {
+    for (const TSerialize* item : *list->Items) {
+      if (&ListFor(*static_cast<const TGraphicObject*>(item)) != list) {
+        throw EReadError(std::string("a macro's list holds a ") + item->ClassName() +
+                         " that belongs in another");
+      }
+    }
+  }
+}
+
+void TMacro::CheckLinks() const {
+  // Every connection of this level stays inside it: wire ends are pins of its devices or its
+  // joints, and the wires of its pins and joints are its wires.
+  std::unordered_set<const TGraphicObject*> wires;
+  std::unordered_set<const TNetNode*> nodes;
+  for (const TSerialize* item : *Wires->Items)
+    wires.insert(static_cast<const TWire*>(item));
+  for (const TSerialize* item : *Solders->Items)
+    nodes.insert(static_cast<const TSolder*>(item));
+  for (const TGraphicList* list : {Devices.get(), Tags.get(), Inputs.get(), Outputs.get()}) {
+    for (const TSerialize* item : *list->Items) {
+      if (const auto* device = dynamic_cast<const TDevice*>(item)) {
+        for (int i = 0; i < device->PinCount(); ++i)
+          nodes.insert(device->Pin(i));
+      }
+    }
+  }
+  for (const TGraphicObject* wire : wires) {
+    const auto* w = static_cast<const TWire*>(wire);
+    for (const TNetNode* end : {w->EndA, w->EndB}) {
+      if (end != nullptr && nodes.count(end) == 0) {
+        throw EReadError("a wire ends outside its macro level");
+      }
+    }
+  }
+  for (const TNetNode* node : nodes) {
+    const auto* solder = node->IsJoint() ? static_cast<const TSolder*>(node) : nullptr;
+    const TWire* held[3] = {solder ? solder->WireA : static_cast<const TPin*>(node)->Wire,
+                            solder ? solder->WireB : nullptr, solder ? solder->WireC : nullptr};
+    for (const TWire* wire : held) {
+      if (wire != nullptr && wires.count(wire) == 0) {
+        throw EReadError("a pin or joint holds a wire of another level");
+      }
+    }
+  }
+}
+
+void RegisterCircuitClasses(TClassRegistry& registry) {
+  RegisterDeviceBaseClasses(registry);
+  registry.Register<TTagDevice>();
+  registry.Register<TMacro>();
+}
+
+}  // namespace velmora

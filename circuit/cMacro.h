@@ -1,0 +1,101 @@
+#pragma once
+
+// A circuit: devices, tags, wires, solder joints, input and output devices in six lists, and the
+// evaluation loop that runs them pass after pass until the circuit settles.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "circuit/cDevice.h"
+
+namespace velmora {
+
+class TTagDevice;
+class TMacro;
+
+// The typed view of a macro's lists that the evaluation loop runs on, rebuilt only when a list
+// changed, so that a step neither allocates nor looks up classes.
+struct TEvalPlan {
+  std::vector<TDevice*> Devices;  // the devices of Devices, in order (annotations left out)
+  std::vector<TDevice*> Clocked;
+  std::vector<TMacro*> SubMacros;
+  std::vector<TTagDevice*> Tags;
+  std::vector<TInputDevice*> Inputs;
+  std::vector<TOutputDevice*> Outputs;
+  std::vector<TWire*> Wires;
+  std::vector<TSolder*> Solders;
+  std::uint64_t Versions[6] = {};
+};
+
+class TMacro final : public TDevice {
+ public:
+  static constexpr const char* StaticClassName = "TMacro";
+  // The loop gives up after this many passes plus one.
+  static constexpr int MaxPasses = 200;
+
+  TMacro();
+  ~TMacro() override;
+
+  std::string Datasheet;
+  bool Closed = true;  // shows itself as a device (outline and pins), not its inside
+  bool Current = false;
+  bool Embedded = false;
+  bool InputsPending = true;
+  std::unique_ptr<TGraphicList> Devices;
+  std::unique_ptr<TGraphicList> Tags;
+  std::unique_ptr<TGraphicList> Wires;
+  std::unique_ptr<TGraphicList> Solders;
+  std::unique_ptr<TGraphicList> Inputs;
+  std::unique_ptr<TGraphicList> Outputs;
+
+  // The list an object of this kind is filed into when it is added to an open macro (a pin goes
+  // to the outline's Pins).
+  TGraphicList& ListFor(const TGraphicObject& object) const;
+  // Files the object into its list; returns it.
+  TGraphicObject* AddObject(std::unique_ptr<TGraphicObject> object);
+  bool IsEmpty() const;
+  TTagDevice* FindTagOfPin(const TMacroPin* pin) const;
+
+  void SetInputsPending(bool pending);
+  void ClearVisited();
+  void PaintState(TCanvas& canvas);
+  bool UpdateWireEnds();
+  void InvalidateMovedWires(const std::function<void(const TRect&)>& invalidate) const;
+
+  const char* ClassName() const override { return StaticClassName; }
+  void Write(TSerializeWriter& writer) const override;
+  void Read(TSerializeReader& reader) override;
+  void CheckLinks() const override;
+
+  void Clear() override;
+  bool HitTest(int x, int y) override;
+  void Paint(TCanvas& canvas) const override;
+  void Move(float dx, float dy) override;
+  void UpdateVertices() override;
+  TRect GetBounds() const override;
+  FloatExtent GetExtent() const override;
+  void DeleteItem(TGraphicObject* item) override;
+  bool CollectInside(const TRect& r, TGraphicList& target) const override;
+  bool CollectOutside(const TRect& r, TGraphicList& target) const override;
+
+  void Calculate(EvalResult& result) override;
+  void Reset() override;
+  void ForceInputs(std::int32_t value) override;
+  void ClearDrivers() override;
+
+ private:
+  // The six lists in the order hit testing, collecting and clearing use.
+  std::vector<TGraphicList*> ListsInHitOrder() const;
+  const TEvalPlan& Plan();
+  void CheckListItems() const;
+
+  TEvalPlan plan_;
+};
+
+// Makes the classes of nets, devices, tags and macros creatable by name.
+void RegisterCircuitClasses(TClassRegistry& registry);
+
+}  // namespace velmora
