@@ -1,0 +1,49 @@
+#include "platform/MessageBoxes.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace velmora {
+
+QString MessageTitle(TMessageKind kind) {
+  switch (kind) {
+    case TMessageKind::Warning:
+      return QStringLiteral("Warning");
+    case TMessageKind::Error:
+      return QStringLiteral("Error");
+    case TMessageKind::Information:
+      return QStringLiteral("Information");
+    case TMessageKind::Confirm:
+      break;
+  }
+  return QStringLiteral("Confirm");
+}
+
+QMessageBox::StandardButton ShowMessageBox(TMessageKind kind, const QString& text,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton,
+                                           QWidget* parent) {
+  QMessageBox::Icon icon = QMessageBox::Question;
+  switch (kind) {
+    case TMessageKind::Warning:
+      icon = QMessageBox::Warning;
+      break;
+    case TMessageKind::Error:
+      icon = QMessageBox::Critical;
+      break;
+    case TMessageKind::Information:
+      icon = QMessageBox::Information;
+      break;
+    case TMessageKind::Confirm:
+      break;
+  }
+  QMessageBox box(icon, MessageTitle(kind), text, buttons, parent);
+  if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void PutPictureOnClipboard(const QImage& picture) {
+  QGuiApplication::clipboard()->setImage(picture);
+}
+
+}  // namespace velmora
