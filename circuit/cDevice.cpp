@@ -128,6 +128,21 @@ void TDevice::MoveCentreTo(TPoint p) {
   PosY = static_cast<float>(p.Y);
 }
 
+void TDevice::RequirePinKinds(std::span<const std::int32_t> kinds) const {
+  bool same = PinCount() == static_cast<int>(kinds.size());
+  for (int i = 0; same && i < PinCount(); ++i)
+    same = Pin(i)->Kind == kinds[static_cast<std::size_t>(i)];
+  if (!same) {
+    throw EReadError(std::string("a ") + ClassName() + " needs " + std::to_string(kinds.size()) +
+                     " pins of its own kinds");
+  }
+}
+
+void TDevice::ThrowMissingDrawingItem(int index) const {
+  throw EReadError(std::string("a ") + ClassName() + "'s drawing lacks its item " +
+                   std::to_string(index));
+}
+
 void TDevice::Reset() {
   for (int i = 0; i < PinCount(); ++i)
     Pin(i)->Value = 0;

@@ -4,7 +4,9 @@
 // values of which devices read bit 0, and each pin records the device that drove it this step.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "circuit/cConnect.h"
@@ -82,6 +84,23 @@ class TDevice : public TGraphicList {
   // The bounds and extent of the drawing and, when shown, the pins; labels widen them further.
   TRect DeviceBounds() const;
   FloatExtent DeviceExtent() const;
+
+  // Checks for reading: a stored pin list must have exactly the pins, in kind and order, that
+  // the class's Calculate indexes, and a drawing item that the class paints by index must be
+  // there and of the class it uses. Both throw EReadError.
+  void RequirePinKinds(std::span<const std::int32_t> kinds) const;
+  void RequirePinKinds(std::initializer_list<std::int32_t> kinds) const {
+    RequirePinKinds(std::span<const std::int32_t>(kinds.begin(), kinds.size()));
+  }
+  template <class T>
+  T& RequireDrawingItem(int index) const {
+    T* item = index < Count() ? dynamic_cast<T*>(Item(index)) : nullptr;
+    if (item == nullptr) ThrowMissingDrawingItem(index);
+    return *item;
+  }
+
+ private:
+  [[noreturn]] void ThrowMissingDrawingItem(int index) const;
 };
 
 // A device with a text label beside it.
