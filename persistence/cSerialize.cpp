@@ -512,14 +512,15 @@ TSerialize* TSerializeReader::ReadRoot(const TSlot& slot) {
 }
 
 void TSerializeReader::Finish() {
-  for (const TEntry& entry : objects_) {
-    if (!entry.Claimed) {
-      Fail(std::string("an object of class ") + entry.Object->ClassName() + " belongs to nothing");
-    }
-  }
   for (const TEntry& entry : objects_)
     entry.Object->CheckLinks();
   finished_ = true;
+  for (TEntry& entry : objects_) {
+    if (entry.Claimed) continue;
+    delete entry.Object;
+    entry.Object = nullptr;
+    entry.Claimed = true;
+  }
 }
 
 std::unique_ptr<TSerialize> TSerializeReader::TakeRootObject(TSerialize* root) {

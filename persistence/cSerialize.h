@@ -268,7 +268,10 @@ class TSerializeReader {
     return static_cast<T*>(ReadRoot(OwnedSlot<T>));
   }
   TSerialize* ReadRoot(const TSlot& slot);
-  // Ends the read: every object read must have an owner and consistent links.
+  // Ends the read: checks the links of every object read, then destroys the objects that nothing
+  // owns. Those were reached only through plain references leading out of the part of a graph
+  // that was written (the parent-level wires of a saved macro level's outline pins, say); their
+  // links are consistent, so destroying them detaches them from what stays.
   void Finish();
   template <class T>
   std::unique_ptr<T> TakeRoot(T* root) {

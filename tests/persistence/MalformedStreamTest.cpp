@@ -93,14 +93,24 @@ TEST(MalformedStream, HandMadeFaultsAreReadErrors) {
            NodeRecord(Bytes({0x02, 0x00, 0x06, 0x0B}) + "TFloatPoint" + std::string(8, '\0'),
                       EmptyList())},
       {"a missing children list", Header() + kNewNode + NodeRecord(kNone, kNone)},
-      {"a node nobody owns",
-       Header() + kNewNode +
-           NodeRecord(kNewNode + NodeRecord(BackRef(0), EmptyList()), EmptyList())},
       {"nothing but a header", Header()},
       {"an empty file", std::string()},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TryRead<TNode>(c.bytes), TOutcome::ReadError) << c.fault;
+}
+
+TEST(MalformedStream, ObjectsThatNothingOwnsAreLeftBehind) {
+  // The root's peer is written in full inside the root's record, but no list owns it.
+  std::string bytes =
+      Header() + kNewNode + NodeRecord(kNewNode + NodeRecord(BackRef(0), EmptyList()), EmptyList());
+  TSerializeReader reader(bytes, kTestFileType, TestClasses());
+  reader.ReadHeader();
+  TNode* root = reader.ReadRoot<TNode>();
+  reader.Finish();
+  std::unique_ptr<TNode> taken = reader.TakeRoot(root);
+  EXPECT_EQ(taken->Peer, nullptr);  // the stray peer is gone and detached itself
+  EXPECT_EQ(taken->Children->Count(), 0);
 }
 
 TEST(MalformedStream, ShapesRefuseForeignItemsAndNone) {

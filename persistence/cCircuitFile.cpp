@@ -1,0 +1,205 @@
+#include "persistence/cCircuitFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <random>
+
+#include "model/CImage.h"
+
+namespace velmora {
+
+namespace {
+
+// Reads what lies in front of the macro, after a header of a version this system reads.
+struct TFront {
+  TCircuitSummary Summary;
+  std::optional<std::string> Topic;  // when the file names one
+};
+
+TFront ReadFront(TSerializeReader& reader) {
+  TFront front;
+  reader.ReadHeader();
+  front.Summary.Version = reader.Version;
+  if (reader.Version > kCircuitFileVersion) throw ELaterVersion(reader.Version);
+  if (reader.Version == 30) {
+    reader.ReadBool();
+    front.Summary.DisplayName = reader.ReadStr();
+    front.Summary.Datasheet = reader.ReadStr();
+    front.Topic = std::to_string(reader.ReadInt());
+  } else if (reader.Version == kCircuitFileVersion) {
+    reader.ReadDescriptors();
+    reader.FindStringDescriptor(kDescriptorDisplayName, front.Summary.DisplayName);
+    reader.FindStringDescriptor(kDescriptorDatasheet, front.Summary.Datasheet);
+    std::string topic;
+    if (reader.FindStringDescriptor(kDescriptorTopic, topic)) front.Topic = topic;
+  }
+  front.Summary.Topic = front.Topic.value_or("");
+  return front;
+}
+
+std::string OsReason(const std::filesystem::path& path, int error = errno) {
+  return path.string() + ": " + std::strerror(error);
+}
+
+std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
+  std::random_device random;
+  std::filesystem::path temporary = path;
+  temporary += ".saving-" + std::to_string(random());
+  return temporary;
+}
+
+}  // namespace
+
+ELaterVersion::ELaterVersion(int version)
+    : std::runtime_error(kLaterVersionMessage), Version(version) {}
+
+const TClassRegistry& StandardClasses() {
+  static const TClassRegistry registry = [] {
+    TClassRegistry classes;
+    RegisterModelClasses(classes);
+    RegisterCircuitClasses(classes);
+    return classes;
+  }();
+  return registry;
+}
+
+TCircuitFile ReadCircuit(std::string_view bytes, const std::function<void(int)>& onProgress) {
+  TSerializeReader reader(bytes, kCircuitFileType, StandardClasses());
+  reader.OnProgress = onProgress;
+  TFront front = ReadFront(reader);
+  TMacro* root = reader.ReadRoot<TMacro>();
+  reader.Finish();
+  TCircuitFile file{reader.TakeRoot(root), std::move(front.Summary)};
+  // The macro's own record keeps no topic; the file carries it in front.
+  if (front.Topic) file.Macro->HelpTopic = *front.Topic;
+  return file;
+}
+
+TCircuitSummary ReadCircuitSummary(std::string_view bytes) {
+  TSerializeReader reader(bytes, kCircuitFileType, StandardClasses());
+  return ReadFront(reader).Summary;
+}
+
+std::string WriteCircuit(const TMacro& macro, const std::string& displayName) {
+  std::string bytes;
+  TSerializeWriter writer(bytes, kCircuitFileType, kCircuitFileVersion);
+  writer.WriteHeader();
+  writer.AddStringDescriptor(kDescriptorDisplayName, displayName);
+  writer.AddStringDescriptor(kDescriptorDatasheet, macro.Datasheet);
+  writer.AddStringDescriptor(kDescriptorTopic, macro.HelpTopic);
+  writer.WriteDescriptors();
+  writer.WriteObject(&macro);
+  return bytes;
+}
+
+std::string WriteTemplate(const TMacro& macro) {
+  std::string bytes;
+  TSerializeWriter writer(bytes, kTemplateFileType, kTemplateFileVersion);
+  writer.WriteHeader();
+  writer.WriteObject(macro.Items.get());
+  TGraphicList pins;
+  for (int i = 0; i < macro.PinCount(); ++i) {
+    auto pin = std::make_unique<TMacroPin>();
+    TPointF centre = macro.Pin(i)->GetCentre();
+    pin->Move(centre.X, centre.Y);
+    pin->UpdateVertices();
+    pins.Add(std::move(pin));
+  }
+  writer.WriteObject(&pins);
+  return bytes;
+}
+
+TTemplate ReadTemplate(std::string_view bytes) {
+  TSerializeReader reader(bytes, kTemplateFileType, StandardClasses());
+  reader.ReadHeader();
+  auto* outline = static_cast<TSerializeList*>(reader.ReadRoot(ListSlot<TGraphicObject>));
+  auto* pins = reader.ReadRoot<TGraphicList>();
+  for (const TSerialize* item : *pins->Items) {
+    if (dynamic_cast<const TMacroPin*>(item) == nullptr) {
+      throw EReadError("a template's pin list holds something other than macro pins");
+    }
+  }
+  reader.Finish();
+  return {reader.TakeRoot(outline), reader.TakeRoot(pins)};
+}
+
+void ApplyTemplate(TMacro& macro, TTemplate&& outline) {
+  macro.Items = std::move(outline.Outline);
+  macro.Pins = std::move(outline.Pins);
+  macro.HitItem = nullptr;
+  macro.HitPin = nullptr;
+}
+
+std::string WriteObjectStream(const TSerialize& object) {
+  std::string bytes;
+  TSerializeWriter writer(bytes, kCircuitFileType, kCircuitFileVersion);
+  writer.WriteHeader();
+  writer.WriteObject(&object);
+  return bytes;
+}
+
+std::unique_ptr<TSerialize> ReadObjectStream(std::string_view bytes, const TSlot& expected) {
+  TSerializeReader reader(bytes, kCircuitFileType, StandardClasses());
+  reader.ReadHeader();
+  TSerialize* root = reader.ReadRoot(expected);
+  reader.Finish();
+  return reader.TakeRoot(root);
+}
+
+void PlaceInsertedMacro(TMacro& macro, TPoint drop, const std::function<TPoint(TPoint)>& snap) {
+  macro.Closed = true;
+  macro.Embedded = true;
+  macro.Current = false;
+  // The outline alone is measured.
+  const bool showPins = macro.ShowPins;
+  macro.ShowPins = false;
+  const FloatExtent extent = macro.GetExtent();
+  macro.Move(-extent.MinX, -extent.MinY);
+  const float halfWidth = (extent.MaxX - extent.MinX) / 2;
+  const float halfHeight = (extent.MaxY - extent.MinY) / 2;
+  const TPoint corner = snap({RoundToInt(static_cast<float>(drop.X) - halfWidth),
+                              RoundToInt(static_cast<float>(drop.Y) - halfHeight)});
+  macro.Move(static_cast<float>(corner.X), static_cast<float>(corner.Y));
+  macro.UpdateVertices();
+  macro.ShowPins = showPins;
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::FILE* file = std::fopen(path.string().c_str(), "rb");
+  if (file == nullptr) throw EFileError(OsReason(path));
+  std::string bytes;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) throw EFileError(OsReason(path));
+  return bytes;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path temporary = TemporaryBeside(path);
+  std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
+  if (file == nullptr) throw EFileError(OsReason(path));
+  int error = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno;
+  if (std::fflush(file) != 0 && error == 0) error = errno;
+  if (std::fclose(file) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw EFileError(OsReason(path, error));
+  }
+  std::error_code renamed;
+  std::filesystem::rename(temporary, path, renamed);
+  if (renamed) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw EFileError(path.string() + ": " + renamed.message());
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "circuit/CircuitTestSupport.h"
+#include "persistence/cCircuitFile.h"
+
+namespace velmora {
+namespace {
+
+using test::Connect;
+using test::Root;
+
+// A small circuit of classes every reader knows: two plain devices wired through a joint to a
+// closed sub-macro with one tag.
+std::unique_ptr<TMacro> Sample() {
+  auto root = Root();
+  auto* a = static_cast<TDevice*>(root->AddObject(std::make_unique<TDevice>()));
+  a->AddPin(pkOutput, {-80, 0});
+  auto* b = static_cast<TTextDevice*>(root->AddObject(std::make_unique<TTextDevice>()));
+  b->AddPin(pkInput, {80, 0});
+  b->SetLabelText("in");
+  TSolder* joint = test::Joint(*root, {0, 50});
+  test::TSubMacro sub = test::AddSubMacro(*root, {0, 200}, {TTagDevice::tdInput});
+  Connect(*root, *a->Pin(0), *joint);
+  Connect(*root, *joint, *b->Pin(0));
+  Connect(*root, *joint, *sub.Outline[0]);
+  root->Datasheet = "adder.pdf";
+  root->HelpTopic = "1200";
+  return root;
+}
+
+// The macro's record alone, as it follows the front matter of every version.
+std::string MacroRecord(const TMacro& macro) {
+  std::string bytes = test::WriteCircuit(macro);
+  return bytes.substr(5);  // past the five header bytes
+}
+
+std::string Header(int version) {
+  std::string bytes;
+  TSerializeWriter writer(bytes, kCircuitFileType, version);
+  writer.WriteHeader();
+  return bytes;
+}
+
+TEST(CircuitFile, PresentVersionRoundTripsWithItsDescriptors) {
+  auto root = Sample();
+  const std::string bytes = WriteCircuit(*root, "Half adder");
+  EXPECT_EQ(bytes.substr(0, 6), std::string("\x04\xDD\xC4\x22\x00\x01", 6));
+
+  TCircuitFile file = ReadCircuit(bytes);
+  EXPECT_EQ(file.Summary.Version, 34);
+  EXPECT_EQ(file.Summary.DisplayName, "Half adder");
+  EXPECT_EQ(file.Summary.Datasheet, "adder.pdf");
+  EXPECT_EQ(file.Summary.Topic, "1200");
+  EXPECT_EQ(file.Macro->Datasheet, "adder.pdf");
+  EXPECT_EQ(file.Macro->HelpTopic, "1200");  // kept through the descriptor
+  EXPECT_EQ(file.Macro->Wires->Count(), 3);
+  EXPECT_EQ(WriteCircuit(*file.Macro, "Half adder"), bytes);
+
+  TCircuitSummary summary = ReadCircuitSummary(bytes);
+  EXPECT_EQ(summary.DisplayName, "Half adder");
+  EXPECT_EQ(summary.Topic, "1200");
+}
+
+TEST(CircuitFile, OlderVersionsLoad) {
+  auto root = Sample();
+  const std::string record = MacroRecord(*root);
+
+  TCircuitFile v20 = ReadCircuit(Header(20) + record);
+  EXPECT_EQ(v20.Summary.DisplayName, "");
+  EXPECT_EQ(v20.Macro->HelpTopic, "0");  // the record's own topic field
+  EXPECT_EQ(v20.Macro->Solders->Count(), 1);
+
+  std::string front;
+  TSerializeWriter writer(front, 0, 0);
+  writer.WriteBool(true);
+  writer.WriteStr("Counter");
+  writer.WriteStr("counter.htm");
+  writer.WriteInt(7);
+  TCircuitFile v30 = ReadCircuit(Header(30) + front + record);
+  EXPECT_EQ(v30.Summary.DisplayName, "Counter");
+  EXPECT_EQ(v30.Summary.Datasheet, "counter.htm");
+  EXPECT_EQ(v30.Macro->HelpTopic, "7");
+
+  TCircuitFile v25 = ReadCircuit(Header(25) + record);
+  EXPECT_EQ(v25.Macro->Devices->Count(), 3);
+}
+
+TEST(CircuitFile, ALaterVersionIsRefusedBeforeAnythingElseIsRead) {
+  const std::string bytes = Header(35) + "\xFF\xFF not a descriptor table";
+  try {
+    ReadCircuit(bytes);
+    FAIL() << "version 35 was read";
+  } catch (const ELaterVersion& e) {
+    EXPECT_EQ(e.Version, 35);
+    EXPECT_STREQ(e.what(), kLaterVersionMessage);
+  }
+  EXPECT_THROW(ReadCircuitSummary(bytes), ELaterVersion);
+}
+
+TEST(CircuitFile, CircuitAndTemplateReadersRefuseEachOthersFiles) {
+  auto root = Sample();
+  EXPECT_THROW(ReadCircuit(WriteTemplate(*root)), EInvalidFileType);
+  EXPECT_THROW(ReadTemplate(WriteCircuit(*root, "")), EInvalidFileType);
+  EXPECT_THROW(ReadCircuit(WriteCircuit(*root, "").substr(0, 40)), EReadError);
+}
+
+TEST(CircuitFile, TemplatesCarryTheOutlineAndUnlinkedPins) {
+  auto root = Sample();
+  auto* sub = static_cast<TMacro*>(root->Devices->Item(2));
+  const TPointF pinCentre = sub->Pin(0)->GetCentre();
+  TTemplate outline = ReadTemplate(WriteTemplate(*sub));
+  ASSERT_EQ(outline.Outline->Count(), sub->Count());
+  ASSERT_EQ(outline.Pins->Count(), 1);
+  auto* pin = static_cast<TMacroPin*>(outline.Pins->Item(0));
+  EXPECT_EQ(pin->GetCentre(), pinCentre);
+  EXPECT_EQ(pin->Kind, pkPassive);
+  EXPECT_EQ(pin->Partner, nullptr);
+
+  auto* tag = static_cast<TTagDevice*>(sub->Tags->Item(0));
+  ApplyTemplate(*sub, std::move(outline));
+  EXPECT_EQ(sub->Pin(0), pin);
+  EXPECT_EQ(tag->LinkPin->Partner, nullptr);  // the old pin went with its link
+}
+
+TEST(CircuitFile, AShownLevelIsWrittenAndCopiedWithoutItsParent) {
+  // The sub-macro's outline pin is wired in the root; writing the sub-macro alone reaches that
+  // wire and its other end, which the copy leaves behind.
+  auto root = Sample();
+  auto* sub = static_cast<TMacro*>(root->Devices->Item(2));
+  ASSERT_TRUE(sub->Pin(0)->HasWire());
+
+  TCircuitFile saved = ReadCircuit(WriteCircuit(*sub, "inner"));
+  EXPECT_FALSE(saved.Macro->Pin(0)->HasWire());
+  EXPECT_EQ(saved.Macro->Tags->Count(), 1);
+
+  auto copy = DeepCopy(*sub);
+  EXPECT_FALSE(copy->Pin(0)->HasWire());
+  auto* tag = static_cast<TTagDevice*>(copy->Tags->Item(0));
+  EXPECT_EQ(tag->LinkPin->Partner, copy->Pin(0));
+  EXPECT_TRUE(sub->Pin(0)->HasWire());  // the original is untouched
+}
+
+TEST(CircuitFile, InsertedMacrosLandHalfTheirSizeUpAndLeftOfTheDropOnTheGrid) {
+  TMacro macro;  // outline (-20, -10) to (20, 10): 40 by 20
+  macro.Current = true;
+  auto snapToTens = [](TPoint p) { return TPoint{(p.X + 5) / 10 * 10, (p.Y + 5) / 10 * 10}; };
+  PlaceInsertedMacro(macro, {103, 57}, snapToTens);
+  EXPECT_TRUE(macro.Closed);
+  EXPECT_TRUE(macro.Embedded);
+  EXPECT_FALSE(macro.Current);
+  const FloatExtent extent = macro.GetExtent();
+  EXPECT_FLOAT_EQ(extent.MinX, 80);  // 103 - 20 = 83, snapped to 80
+  EXPECT_FLOAT_EQ(extent.MinY, 50);  // 57 - 10 = 47, snapped to 50
+  EXPECT_FLOAT_EQ(extent.MaxX, 120);
+}
+
+class AtomicSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("velmora-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
+
+TEST_F(AtomicSave, AFailedWriteLeavesThePreviousFileAsItWas) {
+  const std::filesystem::path target = folder_ / "circuit.vlx";
+  const std::string previous = WriteCircuit(*Sample(), "old");
+  WriteFileAtomically(target, previous);
+  ASSERT_EQ(ReadFileBytes(target), previous);
+
+  // Limit the size of files this process may write, so that the save fails part-way.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 64;
+  setrlimit(RLIMIT_FSIZE, &small);
+  std::string error;
+  try {
+    WriteFileAtomically(target, std::string(4096, 'x'));
+  } catch (const EFileError& e) {
+    error = e.what();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_EQ(ReadFileBytes(target), previous);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);  // no leftovers
+}
+
+TEST_F(AtomicSave, MissingPlacesAreReportedWithTheSystemsReason) {
+  try {
+    WriteFileAtomically(folder_ / "no such folder" / "x.vlx", "data");
+    FAIL();
+  } catch (const EFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
+  }
+  EXPECT_THROW(ReadFileBytes(folder_ / "absent.vlx"), EFileError);
+}
+
+}  // namespace
+}  // namespace velmora
