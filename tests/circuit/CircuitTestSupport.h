@@ -221,6 +221,27 @@ inline TSubMacro AddSubMacro(TMacro& parent, TPoint at, const std::vector<int>& 
   return sub;
 }
 
+// Two enabled tri-state buffers on one net, fed by sources.
+struct TContention {
+  TTestTriState* First;
+  TTestTriState* Second;
+  explicit TContention(TMacro& level) {
+    TTestSource* high = Place<TTestSource>(level, {-200, 0}, 1);
+    TTestSource* enable = Place<TTestSource>(level, {-200, 100}, 1);
+    First = Place<TTestTriState>(level, {0, 0});
+    Second = Place<TTestTriState>(level, {0, 100});
+    TSolder* data = Joint(level, {-100, 0});
+    TSolder* en = Joint(level, {-100, 100});
+    Connect(level, *high->Pin(0), *data);
+    Connect(level, *data, *First->Pin(0));
+    Connect(level, *data, *Second->Pin(0));
+    Connect(level, *enable->Pin(0), *en);
+    Connect(level, *en, *First->Pin(2));
+    Connect(level, *en, *Second->Pin(2));
+    Connect(level, *First->Pin(1), *Second->Pin(1));
+  }
+};
+
 inline const TClassRegistry& CircuitClasses() {
   static const TClassRegistry registry = [] {
     TClassRegistry r;

@@ -1,0 +1,50 @@
+#pragma once
+
+// Cut, copy and paste of a drawing surface: deep copies of circuit regions or of outline objects,
+// kept in the surface; a picture of a copied circuit also goes to the system clipboard.
+
+#include <memory>
+
+#include "circuit/cMacro.h"
+
+namespace velmora {
+
+class TDigitalDrawing;
+
+class TClipboard {
+ public:
+  explicit TClipboard(TDigitalDrawing& surface);
+
+  std::unique_ptr<TMacro> ClipboardMacro;  // the last copied circuit region
+  TGraphicList TemplateClipboard;          // the last copied outline objects
+  TPoint PasteOffset{20, 20};
+
+  // Circuits (an open level).
+  bool CanCopy() const;
+  bool CanPaste() const { return !ClipboardMacro->IsEmpty(); }
+  bool CopySelection();
+  void CutSelection();
+  void PasteClipboard();
+
+  // Outlines (a closed macro in the Template Editor).
+  bool CanPasteTemplate() const { return TemplateClipboard.Count() > 0; }
+  bool CopyTemplateSelection();
+  void CutTemplateSelection();
+  void PasteTemplateSelection();
+
+  // A deep copy of the macro keeping only what lies inside r, tidied; none after a failure.
+  std::unique_ptr<TMacro> CloneRegion(const TMacro& macro, const TRect& r);
+  // A deep copy of the objects, each macro pin replaced by a new unlinked one at its centre.
+  std::unique_ptr<TGraphicList> CloneList(const TGraphicList& list);
+  void CopyPictureToClipboard(const TMacro& macro);
+  // Empties the macro's six lists without destroying the objects, which moved elsewhere. Its
+  // outline and pins stay and go with it.
+  static void DetachContents(TMacro& macro);
+
+ private:
+  void CopyFailed();
+
+  TDigitalDrawing& surface_;
+};
+
+}  // namespace velmora
