@@ -246,8 +246,9 @@ inline std::string WriteCircuit(const TMacro& macro) {
   return out;
 }
 
-inline std::unique_ptr<TMacro> ReadCircuit(const std::string& bytes) {
-  TSerializeReader reader(bytes, kCircuitType, CircuitClasses());
+inline std::unique_ptr<TMacro> ReadCircuit(const std::string& bytes,
+                                           const TClassRegistry& classes = CircuitClasses()) {
+  TSerializeReader reader(bytes, kCircuitType, classes);
   reader.ReadHeader();
   TMacro* macro = reader.ReadRoot<TMacro>();
   reader.Finish();
