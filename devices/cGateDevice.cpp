@@ -11,6 +11,9 @@ constexpr float kOutputLeadStart = 17;
 constexpr float kBubbleOutputLeadStart = 26;
 constexpr float kOutputX = 30;
 constexpr float kInputX = -30;
+// Arcs run with y = cy + ry sin a (normal) or y = cy - ry sin a (reversed).
+constexpr bool kNormal = true;
+constexpr bool kReversed = false;
 
 // Input leads by number of inputs, from two up.
 constexpr TInputLead kAndLeads2[] = {{10, -17}, {-10, -17}};
@@ -21,7 +24,7 @@ constexpr TInputLead kOrLeads4[] = {{15, -17}, {5, -15}, {-5, -15}, {-15, -17}};
 constexpr TInputLead kXorLeads2[] = {{10, -21}, {-10, -21}};
 
 constexpr std::span<const TInputLead> kAndLeads[] = {kAndLeads2, kAndLeads3, kAndLeads4};
-// The OR body's back edge is hollow, so inner leads stop short of the outer ones.
+// The OR body's back edge curves in, so the inner leads stop short of the outer ones.
 constexpr std::span<const TInputLead> kOrLeads[] = {kAndLeads2, kOrLeads3, kOrLeads4};
 constexpr std::span<const TInputLead> kXorLeads[] = {kXorLeads2};
 
@@ -31,29 +34,29 @@ TPoint At(float x, float y) {
 
 void AddBubble(TDevice& device, float cx) {
   auto bubble = std::make_unique<TPolygon>();
-  bubble->AddArc(true, cx, 0, 0, 360, 5, 5);
+  bubble->AddArc(kNormal, cx, 0, 0, 360, 5, 5);
   AddShape(device, std::move(bubble));
 }
 
 void AddAndBody(TDevice& device) {
   auto body = std::make_unique<TPolygon>();
   body->AddPoints({{-17, 15}, {-17, -15}});
-  body->AddArc(true, 2, 0, 270, 450, 15, 15);
+  body->AddArc(kNormal, 2, 0, 270, 450, 15, 15);
   AddShape(device, std::move(body));
 }
 
 void AddOrBody(TDevice& device) {
   auto body = std::make_unique<TPolygon>();
-  body->AddArc(true, -9, 0, 270, 350, 25, 15);
+  body->AddArc(kNormal, -9, 0, 270, 350, 25, 15);
   body->AddPoints({{17, 0}});
-  body->AddArc(true, -9, 0, 375, 450, 25, 15);
-  body->AddArc(false, -38, 0, 318, 402, 23, 23);
+  body->AddArc(kNormal, -9, 0, 375, 450, 25, 15);
+  body->AddArc(kReversed, -38, 0, 318, 402, 23, 23);
   AddShape(device, std::move(body));
 }
 
 void AddXorBackLine(TDevice& device) {
   auto line = std::make_unique<TPolyline>();
-  line->AddArc(false, -42, 0, 318, 402, 23, 23);
+  line->AddArc(kReversed, -42, 0, 318, 402, 23, 23);
   AddShape(device, std::move(line));
 }
 
