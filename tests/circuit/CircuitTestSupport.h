@@ -147,6 +147,19 @@ T* Place(TMacro& macro, TPoint at, Args&&... args) {
   return static_cast<T*>(macro.AddObject(std::move(device)));
 }
 
+// A device of a class the registry knows by name, placed like Place does; none when the name
+// does not make a device.
+inline TDevice* PlaceNamed(TMacro& macro, const TClassRegistry& classes,
+                           const std::string& className, TPoint at) {
+  std::unique_ptr<TSerialize> object = classes.Create(className);
+  auto* device = dynamic_cast<TDevice*>(object.get());
+  if (device == nullptr) return nullptr;
+  object.release();
+  device->Move(static_cast<float>(at.X), static_cast<float>(at.Y));
+  device->UpdateVertices();
+  return static_cast<TDevice*>(macro.AddObject(std::unique_ptr<TDevice>(device)));
+}
+
 inline TPoint CentreOf(const TGraphicObject& object) {
   TPointF c = object.GetCentre();
   return {RoundToInt(c.X), RoundToInt(c.Y)};
@@ -267,8 +280,9 @@ inline std::string WriteCircuit(const TMacro& macro) {
   return out;
 }
 
-inline std::unique_ptr<TMacro> ReadCircuit(const std::string& bytes) {
-  TSerializeReader reader(bytes, kCircuitType, CircuitClasses());
+inline std::unique_ptr<TMacro> ReadCircuit(const std::string& bytes,
+                                           const TClassRegistry& classes = CircuitClasses()) {
+  TSerializeReader reader(bytes, kCircuitType, classes);
   reader.ReadHeader();
   TMacro* macro = reader.ReadRoot<TMacro>();
   reader.Finish();

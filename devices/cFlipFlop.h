@@ -1,0 +1,99 @@
+#pragma once
+
+// The storage devices: a level-sensitive RS flip-flop and the master-slave D and JK flip-flops.
+// The clocked ones drive their outputs from the slave state during the loop; their macro has them
+// capture their inputs into it once the loop has settled (SetSlaveInputs).
+
+#include <cstdint>
+
+#include "circuit/cDevice.h"
+
+namespace velmora {
+
+// Pin 0 Q, pin 1 not Q; the subclasses add the inputs from pin 2 on.
+class TFlipFlop : public TDevice {
+ public:
+  std::int32_t QState = 0;
+  std::int32_t QBarState = 1;
+
+  void Reset() override;
+
+ protected:
+  TFlipFlop();
+
+  // Adds a symbol text centred on (x, y).
+  void AddText(const char* text, float x, float y, bool overbar = false);
+  // Drives Q and not Q; Changed is set when either changed, and never cleared here.
+  void DriveOutputs(EvalResult& result, std::int32_t q, std::int32_t qBar);
+  bool Input(int pin) const { return (Pin(pin)->Value & 1) != 0; }
+};
+
+// Pin 2 R (reset), pin 3 S (set); with both high it never settles.
+class TRSFlipFlop final : public TFlipFlop {
+ public:
+  static constexpr const char* StaticClassName = "TRSFlipFlop";
+
+  TRSFlipFlop();
+
+  const char* ClassName() const override { return StaticClassName; }
+  void Read(TSerializeReader& reader) override;
+  void Calculate(EvalResult& result) override;
+};
+
+// Pin 2 D or J, pin 3 clock, pin 4 clear, pin 5 preset.
+class TClockedFlipFlop : public TFlipFlop {
+ public:
+  static constexpr int ClockPin = 3;
+  static constexpr int ClearPin = 4;
+  static constexpr int PresetPin = 5;
+
+  std::int32_t SlaveQ = 0;
+  std::int32_t SlaveQBar = 1;
+  bool FirstCycle = true;  // the first evaluation after creation or reset clears Q
+
+  // Preset, else clear (or the first cycle), forces the slave and the outputs.
+  void Calculate(EvalResult& result) override;
+  void Reset() override;
+  bool SetSlaveInputs() override = 0;
+
+ protected:
+  TClockedFlipFlop();
+
+  bool Clock() const { return Input(ClockPin); }
+  // Capturing is blocked by clear or preset. The whole clear value takes part, so a clear held
+  // at 65535 (an interactive input high at a reset) does not block.
+  bool CaptureBlocked() const { return (Pin(ClearPin)->Value | (Pin(PresetPin)->Value & 1)) == 1; }
+  void DriveSlave(EvalResult& result) { DriveOutputs(result, SlaveQ, SlaveQBar); }
+  void HoldOutputs(EvalResult& result) { DriveOutputs(result, Pin(0)->Value, Pin(1)->Value); }
+};
+
+// Takes D while the clock is low; shows it from the rising edge on.
+class TDFlipFlop final : public TClockedFlipFlop {
+ public:
+  static constexpr const char* StaticClassName = "TDFlipFlop";
+
+  TDFlipFlop();
+
+  const char* ClassName() const override { return StaticClassName; }
+  void Read(TSerializeReader& reader) override;
+  void Calculate(EvalResult& result) override;
+  bool SetSlaveInputs() override;
+};
+
+// Pin 6 K. Takes J and K while the clock is high; changes on the falling edge.
+class TJKFlipFlop final : public TClockedFlipFlop {
+ public:
+  static constexpr const char* StaticClassName = "TJKFlipFlop";
+
+  TJKFlipFlop();
+
+  const char* ClassName() const override { return StaticClassName; }
+  void Read(TSerializeReader& reader) override;
+  void Calculate(EvalResult& result) override;
+  bool SetSlaveInputs() override;
+};
+
+// Makes the flip-flops creatable by name.
+void RegisterFlipFlopClasses(TClassRegistry& registry);
+
+}  // namespace velmora
