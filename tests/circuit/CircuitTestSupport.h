@@ -246,8 +246,10 @@ inline std::string WriteCircuit(const TMacro& macro) {
   return out;
 }
 
-inline std::unique_ptr<TMacro> ReadCircuit(const std::string& bytes) {
-  TSerializeReader reader(bytes, kCircuitType, CircuitClasses());
+// Suites of the device library pass a registry that knows their classes as well.
+inline std::unique_ptr<TMacro> ReadCircuit(const std::string& bytes,
+                                           const TClassRegistry& classes = CircuitClasses()) {
+  TSerializeReader reader(bytes, kCircuitType, classes);
   reader.ReadHeader();
   TMacro* macro = reader.ReadRoot<TMacro>();
   reader.Finish();
