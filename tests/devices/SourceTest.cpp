@@ -13,21 +13,12 @@ namespace {
 using namespace test;
 
 const TClassRegistry& SourceClasses() {
-  static const TClassRegistry registry = [] {
-    TClassRegistry r = CircuitClasses();
-    RegisterSourceClasses(r);
-    return r;
-  }();
+  static const TClassRegistry registry = CircuitClassesWith({RegisterSourceClasses});
   return registry;
 }
 
 bool Refused(const std::string& bytes) {
-  try {
-    ReadCircuit(bytes, SourceClasses());
-    return false;
-  } catch (const EReadError&) {
-    return true;
-  }
+  return ReadRefused(bytes, SourceClasses());
 }
 
 // A source wired to a lamp at the root.
@@ -48,14 +39,7 @@ struct TSourceBench {
   }
 
   // The lamp's level in each of the next steps, as digits.
-  std::string Levels(int steps) {
-    std::string levels;
-    for (int i = 0; i < steps; ++i) {
-      Step(*Root);
-      levels += std::to_string(Lamp->Level);
-    }
-    return levels;
-  }
+  std::string Levels(int steps) { return LampLevels(*Root, *Lamp, steps); }
 };
 
 std::unique_ptr<TBitGenerator> Generator(const std::string& pattern) {
@@ -99,12 +83,7 @@ TEST(Sources, AClockInsideASubMacroAdvancesOncePerStep) {
   Connect(*root, *first->Pin(0), *second->Pin(1));
   Connect(*root, *second->Pin(0), *lamp->Pin(0));
   root->Reset();
-  std::string levels;
-  for (int i = 0; i < 6; ++i) {
-    Step(*root);
-    levels += std::to_string(lamp->Level);
-  }
-  EXPECT_EQ(levels, "010101");
+  EXPECT_EQ(LampLevels(*root, *lamp, 6), "010101");
 }
 
 TEST(Sources, GroundAndSupplyReportChangesButSequencesDoNot) {
