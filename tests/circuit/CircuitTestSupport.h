@@ -3,6 +3,7 @@
 // Small devices and wiring helpers for circuit tests. The devices follow the driving rules of the
 // real library (bit 0 read, SetValue with the device as driver) without its drawings.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,6 +201,16 @@ inline EvalResult Step(TMacro& root) {
   return result;
 }
 
+// The lamp's level after each of the next steps, as digits.
+inline std::string LampLevels(TMacro& root, const TTestLamp& lamp, int steps) {
+  std::string levels;
+  for (int i = 0; i < steps; ++i) {
+    Step(root);
+    levels += std::to_string(lamp.Level);
+  }
+  return levels;
+}
+
 // A closed, embedded sub-macro with n outline pins, each linked to a tag inside with the given
 // direction; outline pins take the tag's direction as their kind.
 struct TSubMacro {
@@ -270,6 +281,14 @@ inline const TClassRegistry& CircuitClasses() {
   return registry;
 }
 
+// The circuit classes and those that the given units of the device library register.
+inline TClassRegistry CircuitClassesWith(std::initializer_list<void (*)(TClassRegistry&)> units) {
+  TClassRegistry registry = CircuitClasses();
+  for (auto registerUnit : units)
+    registerUnit(registry);
+  return registry;
+}
+
 inline constexpr int kCircuitType = 50397;
 
 inline std::string WriteCircuit(const TMacro& macro) {
@@ -280,6 +299,7 @@ inline std::string WriteCircuit(const TMacro& macro) {
   return out;
 }
 
+// Suites of the device library pass a registry that knows their classes as well.
 inline std::unique_ptr<TMacro> ReadCircuit(const std::string& bytes,
                                            const TClassRegistry& classes = CircuitClasses()) {
   TSerializeReader reader(bytes, kCircuitType, classes);
@@ -287,6 +307,17 @@ inline std::unique_ptr<TMacro> ReadCircuit(const std::string& bytes,
   TMacro* macro = reader.ReadRoot<TMacro>();
   reader.Finish();
   return reader.TakeRoot(macro);
+}
+
+// True when reading the bytes fails with a read error.
+inline bool ReadRefused(const std::string& bytes,
+                        const TClassRegistry& classes = CircuitClasses()) {
+  try {
+    ReadCircuit(bytes, classes);
+    return false;
+  } catch (const EReadError&) {
+    return true;
+  }
 }
 
 }  // namespace velmora::test
