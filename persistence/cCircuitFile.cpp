@@ -6,6 +6,10 @@
 #include <optional>
 #include <random>
 
+#include "devices/cFlipFlop.h"
+#include "devices/cGateDevice.h"
+#include "devices/cInteractive.h"
+#include "devices/cinput.h"
 #include "model/CImage.h"
 
 namespace velmora {
@@ -60,6 +64,10 @@ const TClassRegistry& StandardClasses() {
     TClassRegistry classes;
     RegisterModelClasses(classes);
     RegisterCircuitClasses(classes);
+    RegisterGateClasses(classes);
+    RegisterFlipFlopClasses(classes);
+    RegisterSourceClasses(classes);
+    RegisterInteractiveClasses(classes);
     return classes;
   }();
   return registry;
