@@ -8,8 +8,8 @@ namespace velmora {
 // to goes through it.
 class TGrid {
  public:
-  int GridSize = 10;      // snap step in drawing units
-  int RotationStep = 5;   // angle step in degrees
+  int GridSize = 10;     // snap step in drawing units
+  int RotationStep = 5;  // angle step in degrees
   bool ShowGrid = true;
   bool SnapToGrid = true;
   int DisplayFrequency = 1;  // dots every this many steps
