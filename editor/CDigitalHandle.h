@@ -9,6 +9,7 @@
 #include "editor/cSnapGrid.h"
 #include "editor/cSurfaceHost.h"
 #include "model/CImage.h"
+#include "model/Csegment.h"
 
 namespace velmora {
 
@@ -66,11 +67,61 @@ class TDigitalHandles {
   std::function<void(int x, int y)> OnPopup;
 
  private:
+  // The object whose flags decide the handles offered: the one selected, else the group view.
+  const TGraphicObject& Offered() const;
+  TSegment& EditedSegment() const;
+  TPoint ToSurface(int x, int y) const { return {x + Bounds.Left, y + Bounds.Top}; }
+
+  void InvalidateAround(TRect bounds, bool erase);
+  template <class TChange>
+  void ChangeGeometry(TGraphicObject& object, TChange change);
+  void MoveControl(const TRect& r);
+  void SetShown(bool shown);
+  void EnforceMinimum(int& start, int& size) const;
+  void PlaceControl(const TRect& requested);
+  void PlaceOverSelection();
+  void PlaceAround(TRect bounds);
+  void EndVertexEditing();
+
+  void Hover(int x, int y);
+  void StartGesture(TGraphicObject& selected, int x, int y, TPoint p);
+  void GrabVertex(TPoint p);
+  void Drag(int x, int y);
+  void DragMove(TPoint pointer);
+  void DragSize(TPoint pointer);
+  void DragRotate(int x, int y);
+  void MoveInVertexEditing(TPoint pointer);
+  int SnapCoordinate(int v) const { return Grid.SnapPoint({v, v}).X; }
+  int SizeLowSide(int p, int opposite, float extentOpposite) const;
+  int SizeHighSide(int p, int opposite, float extentOpposite, float size) const;
+  void SizeAxis(bool grabsLow, int p, int& boxLow, int& boxHigh, float& low, float& high,
+                float size) const;
+
   TSurfaceHost& host_;
   TGraphicList selection_{TListOwnership::Borrowing};
   TGraphicList groupView_{TListOwnership::Borrowing};
   bool vertexEditing_ = false;
   bool changedLatch_ = false;
+
+  // Set by hovering, used by the next press.
+  TDragKind dragKind_ = dkMove;
+  int corner_ = 0;  // 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left
+  int cursor_ = crDefault;
+
+  // The gesture in progress.
+  bool dragging_ = false;
+  bool vertexDrag_ = false;
+  bool moved_ = false;
+  bool sized_ = false;
+  bool rotated_ = false;
+  bool vertexMoved_ = false;
+  TPoint pressOffset_;
+  TRect handlesRect_;
+  TPoint lastPoint_;
+  float angle_ = 360;
+  TPointF centre_;
+  TPointF objectSize_;
+  int vertexIndex_ = 0;
 };
 
 }  // namespace velmora
