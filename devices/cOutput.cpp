@@ -41,7 +41,7 @@ void AddSmallInputPin(TDevice& device, TPoint at) {
   device.AddPin(std::move(pin));
 }
 
-// Files of format versions before 30 have no CommonCathode field.
+// Only files of versions 30 and 34 carry the CommonCathode field.
 bool HasCommonCathodeField(int version) {
   return version == 30 || version == 34;
 }
