@@ -30,46 +30,28 @@ std::uint32_t NumberAt(const char* bytes) {
   return value;
 }
 
-std::uint32_t Require(const TNextNumber& next) {
-  std::uint32_t value = 0;
-  if (!next(value)) throw EMemoryMapFileError("The memory map ends before its last word.");
-  return value;
-}
-
-// Stores each word as soon as it is read, so that a map that ends early keeps what came.
-void LoadWords(TMemoryDevice& memory, const TNextNumber& next) {
-  if (Require(next) != MemoryMapMagic) throw EInvalidMemoryMap();
-  const std::uint32_t count =
-      std::min(Require(next), static_cast<std::uint32_t>(memory.WordCount()));
+// Stores each word as soon as it is read, so that a map that ends early keeps what came. The
+// source names the data in messages.
+void LoadWords(TMemoryDevice& memory, std::string_view source, const TNextNumber& next) {
+  auto require = [&] {
+    std::uint32_t value = 0;
+    if (!next(value))
+      throw EFileError(std::string(source) + ": the data ends before its last word");
+    return value;
+  };
+  if (require() != MemoryMapMagic) throw EInvalidMemoryMap();
+  const std::uint32_t count = std::min(require(), static_cast<std::uint32_t>(memory.WordCount()));
   for (std::uint32_t address = 0; address < count; ++address)
-    memory.WriteWord(static_cast<int>(address), Require(next));
+    memory.WriteWord(static_cast<int>(address), require());
 }
 
-[[noreturn]] void ThrowFileError(const char* operation, const std::filesystem::path& path,
-                                 int error) {
-  throw EMemoryMapFileError(std::string("Cannot ") + operation + " file \"" + path.string() +
-                            "\". " + std::generic_category().message(error));
+[[noreturn]] void ThrowSystemError(const std::filesystem::path& path) {
+  throw EFileError(path.string() + ": " + std::generic_category().message(errno));
 }
 
 struct TFileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using TFile = std::unique_ptr<std::FILE, TFileCloser>;
-
-TFile OpenFile(const std::filesystem::path& path, const char* mode) {
-  TFile file(std::fopen(path.c_str(), mode));
-  if (file == nullptr) ThrowFileError("open", path, errno);
-  return file;
-}
-
-void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  TFile file = OpenFile(path, "wb");
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
-      std::fflush(file.get()) != 0) {
-    ThrowFileError("write", path, errno);
-  }
-  if (std::fclose(file.release()) != 0) ThrowFileError("write", path, errno);
-}
 
 }  // namespace
 
@@ -84,7 +66,7 @@ std::string MemoryMapBytes(const TMemoryDevice& memory) {
 }
 
 void LoadMemoryMapBytes(TMemoryDevice& memory, std::string_view bytes) {
-  LoadWords(memory, [&bytes](std::uint32_t& value) {
+  LoadWords(memory, "memory map", [&bytes](std::uint32_t& value) {
     if (bytes.size() < kNumberSize) return false;
     value = NumberAt(bytes.data());
     bytes.remove_prefix(kNumberSize);
@@ -93,29 +75,19 @@ void LoadMemoryMapBytes(TMemoryDevice& memory, std::string_view bytes) {
 }
 
 void SaveMemoryMap(const TMemoryDevice& memory, const std::filesystem::path& path) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  try {
-    WriteFile(temporary, MemoryMapBytes(memory));
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) ThrowFileError("create", path, error.value());
-  } catch (const EMemoryMapFileError&) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw;
-  }
+  WriteFileAtomically(path, MemoryMapBytes(memory));
 }
 
 void LoadMemoryMap(TMemoryDevice& memory, const std::filesystem::path& path) {
-  TFile file = OpenFile(path, "rb");
-  LoadWords(memory, [&](std::uint32_t& value) {
+  std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (file == nullptr) ThrowSystemError(path);
+  LoadWords(memory, path.string(), [&](std::uint32_t& value) {
     char bytes[kNumberSize];
     if (std::fread(bytes, 1, kNumberSize, file.get()) == kNumberSize) {
       value = NumberAt(bytes);
       return true;
     }
-    if (std::ferror(file.get()) != 0) ThrowFileError("read", path, errno);
+    if (std::ferror(file.get()) != 0) ThrowSystemError(path);
     return false;
   });
 }

@@ -2,6 +2,11 @@
 
 // Memory map files: the contents of a memory device as the magic number ABCD, a word count and
 // the words in address order, each a 32-bit little-endian number.
+//
+// Loading throws EInvalidMemoryMap when the data does not begin with the magic number (the memory
+// is untouched), and EFileError when a file operation fails, with the system's reason, or when
+// the data ends before the words it announces (the words before stay stored). Saving throws
+// EFileError.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,29 +14,17 @@
 #include <string>
 #include <string_view>
 
+#include "persistence/cCircuitFile.h"
+
 namespace velmora {
 
 class TMemoryDevice;
 
 inline constexpr std::uint32_t MemoryMapMagic = 0xABCD;
 
-// Base of every failure to read or write a memory map.
-class EMemoryMapError : public std::runtime_error {
+class EInvalidMemoryMap final : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
-};
-
-// The data does not begin with the magic number; the memory is untouched.
-class EInvalidMemoryMap final : public EMemoryMapError {
- public:
-  EInvalidMemoryMap() : EMemoryMapError("This is not a valid Memory Map file.") {}
-};
-
-// A file operation failed (the message gives the system's reason) or the data ended early. The
-// words read before it stay stored.
-class EMemoryMapFileError final : public EMemoryMapError {
- public:
-  using EMemoryMapError::EMemoryMapError;
+  EInvalidMemoryMap() : std::runtime_error("This is not a valid Memory Map file.") {}
 };
 
 // All WordCount words of the memory.
@@ -40,9 +33,9 @@ std::string MemoryMapBytes(const TMemoryDevice& memory);
 // low 16 bits of each.
 void LoadMemoryMapBytes(TMemoryDevice& memory, std::string_view bytes);
 
-// The same on files. Saving writes a temporary file beside the target and renames it over the
-// target, so that a failed save leaves the previous file as it was.
+// The same on files; saving replaces the file only once the new one is complete.
 void SaveMemoryMap(const TMemoryDevice& memory, const std::filesystem::path& path);
+// Reads no more of the file than the memory can take.
 void LoadMemoryMap(TMemoryDevice& memory, const std::filesystem::path& path);
 
 }  // namespace velmora

@@ -90,10 +90,9 @@ TEST(MemoryMap, AWrongMagicNumberIsRefusedWithoutTouchingTheMemory) {
 
 TEST(MemoryMap, AShortMapKeepsTheWordsItHeld) {
   auto memory = Memory(4);
-  EXPECT_THROW(LoadMemoryMapBytes(*memory, Map(8, 3) + std::string("\x09\x00", 2)),
-               EMemoryMapFileError);
+  EXPECT_THROW(LoadMemoryMapBytes(*memory, Map(8, 3) + std::string("\x09\x00", 2)), EFileError);
   EXPECT_EQ(LoadedWords(*memory), 3);
-  EXPECT_THROW(LoadMemoryMapBytes(*memory, Numbers({MemoryMapMagic})), EMemoryMapFileError);
+  EXPECT_THROW(LoadMemoryMapBytes(*memory, Numbers({MemoryMapMagic})), EFileError);
 }
 
 class MemoryMapFiles : public ::testing::Test {
@@ -146,7 +145,7 @@ TEST_F(MemoryMapFiles, FilesThatAreNotMapsOrEndEarlyAreReportedAfterWhatWasRead)
   EXPECT_EQ(LoadedWords(*memory), 0);
 
   Put(File("short.map"), Map(100, 5));
-  EXPECT_THROW(LoadMemoryMap(*memory, File("short.map")), EMemoryMapFileError);
+  EXPECT_THROW(LoadMemoryMap(*memory, File("short.map")), EFileError);
   EXPECT_EQ(LoadedWords(*memory), 5);
 }
 
@@ -156,14 +155,14 @@ TEST_F(MemoryMapFiles, FailedFileOperationsGiveTheSystemsReason) {
   try {
     LoadMemoryMap(*memory, File("absent.map"));
     FAIL() << "loaded a missing file";
-  } catch (const EMemoryMapFileError& error) {
+  } catch (const EFileError& error) {
     EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
     EXPECT_NE(std::string(error.what()).find("absent.map"), std::string::npos) << error.what();
   }
   try {
     SaveMemoryMap(*memory, File("no folder") / "Memory.map");
     FAIL() << "saved into a missing folder";
-  } catch (const EMemoryMapFileError& error) {
+  } catch (const EFileError& error) {
     EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
   }
   EXPECT_EQ(LoadedWords(*memory), 0);
