@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "devices/cinput.h"
+
 namespace velmora {
 
 namespace {
@@ -18,9 +20,7 @@ void AddText(TDevice& device, std::string text, TPoint centre, bool overbar = fa
 }
 
 void AddLead(TDevice& device, TPoint from, TPoint to) {
-  auto lead = std::make_unique<TPolyline>();
-  lead->AddPoints({{float(from.X), float(from.Y)}, {float(to.X), float(to.Y)}});
-  device.Add(std::move(lead));
+  AddLine(device, {{float(from.X), float(from.Y)}, {float(to.X), float(to.Y)}});
 }
 
 }  // namespace

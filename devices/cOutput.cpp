@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "devices/cinput.h"
+
 namespace velmora {
 
 namespace {
@@ -16,20 +18,6 @@ void MakeIndicator(TOutputDevice& device, const char* helpTopic) {
   device.HelpTopic = helpTopic;
   device.Sizable = false;
   device.Rotatable = false;
-}
-
-TPolygon& AddPolygon(TGraphicList& list, std::initializer_list<TPointF> points) {
-  auto polygon = std::make_unique<TPolygon>();
-  polygon->AddPoints(points);
-  TPolygon& added = *polygon;
-  list.Add(std::move(polygon));
-  return added;
-}
-
-void AddLine(TGraphicList& list, std::initializer_list<TPointF> points) {
-  auto line = std::make_unique<TPolyline>();
-  line->AddPoints(points);
-  list.Add(std::move(line));
 }
 
 // Seven-segment pins are half the size of a standard pin.
@@ -112,13 +100,13 @@ TLEDSegmentDevice::TLEDSegmentDevice() {
   Segments = {true, true, true, true, true, true, false};  // shows 0 until the first step
 
   // Segments a to g, in pin order.
-  AddPolygon(*this, {{-20, -40}, {20, -40}, {10, -30}, {-10, -30}});
-  AddPolygon(*this, {{10, -30}, {20, -40}, {20, 0}, {10, -5}});
-  AddPolygon(*this, {{10, 5}, {20, 0}, {20, 40}, {10, 30}});
-  AddPolygon(*this, {{10, 30}, {20, 40}, {-20, 40}, {-10, 30}});
-  AddPolygon(*this, {{-20, 0}, {-10, 5}, {-10, 30}, {-20, 40}});
-  AddPolygon(*this, {{-20, -40}, {-10, -30}, {-10, -5}, {-20, 0}});
-  AddPolygon(*this, {{-20, 0}, {-10, -5}, {10, -5}, {20, 0}, {10, 5}, {-10, 5}});
+  AddShape(*this, {{-20, -40}, {20, -40}, {10, -30}, {-10, -30}});
+  AddShape(*this, {{10, -30}, {20, -40}, {20, 0}, {10, -5}});
+  AddShape(*this, {{10, 5}, {20, 0}, {20, 40}, {10, 30}});
+  AddShape(*this, {{10, 30}, {20, 40}, {-20, 40}, {-10, 30}});
+  AddShape(*this, {{-20, 0}, {-10, 5}, {-10, 30}, {-20, 40}});
+  AddShape(*this, {{-20, -40}, {-10, -30}, {-10, -5}, {-20, 0}});
+  AddShape(*this, {{-20, 0}, {-10, -5}, {10, -5}, {20, 0}, {10, 5}, {-10, 5}});
   for (int i = 0; i < SegmentCount; ++i)
     Segment(i).Pen.Color = clWhite;
 
@@ -212,8 +200,8 @@ TNumericDevice::TNumericDevice() {
 
 void TNumericDevice::Build() {
   const int v = 5 * LineCount;
-  AddPolygon(*this,
-             {{float(-v), -5}, {float(v), -5}, {float(v), 10}, {float(-v), 10}, {float(-v), -5}})
+  AddShape(*this,
+           {{float(-v), -5}, {float(v), -5}, {float(v), 10}, {float(-v), 10}, {float(-v), -5}})
       .Brush.Color = BackColor;
   for (int i = 0; i < LineCount; ++i) {
     auto cell = std::make_unique<TGraphicText>();

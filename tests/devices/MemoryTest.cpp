@@ -12,14 +12,7 @@ namespace {
 using namespace test;
 
 const TClassRegistry& Classes() {
-  static const TClassRegistry registry = [] {
-    TClassRegistry r;
-    RegisterModelClasses(r);
-    RegisterCircuitClasses(r);
-    RegisterMemoryClasses(r);
-    r.Register<TTestSource>();
-    return r;
-  }();
+  static const TClassRegistry registry = CircuitClassesWith({RegisterMemoryClasses});
   return registry;
 }
 

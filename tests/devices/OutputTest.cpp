@@ -18,14 +18,7 @@ constexpr TColor kBrown = 5410020;
 constexpr TColor kPale = 14280441;
 
 const TClassRegistry& Classes() {
-  static const TClassRegistry registry = [] {
-    TClassRegistry r;
-    RegisterModelClasses(r);
-    RegisterCircuitClasses(r);
-    RegisterOutputClasses(r);
-    r.Register<TTestSource>();
-    return r;
-  }();
+  static const TClassRegistry registry = CircuitClassesWith({RegisterOutputClasses});
   return registry;
 }
 
