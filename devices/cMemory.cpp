@@ -53,9 +53,7 @@ void TMemoryDevice::SetSize(bool isRAM, std::int32_t addressLines, std::int32_t 
 
 void TMemoryDevice::Build() {
   const int r = 10 * std::max(addressLines_, dataLines_) / 2;
-  auto body = std::make_unique<TPolygon>();
-  body->AddPoints({{-25, float(-r - 10)}, {25, float(-r - 10)}, {25, float(r)}, {-25, float(r)}});
-  Add(std::move(body));
+  AddShape(*this, {{-25, float(-r - 10)}, {25, float(-r - 10)}, {25, float(r)}, {-25, float(r)}});
   AddText(*this, SizeCaption(addressLines_, dataLines_), {0, -10});
   AddText(*this, isRAM_ ? "RAM" : "ROM", {0, 2});
 

@@ -26,7 +26,7 @@ class TMemoryDevice : public TDevice {
   static bool IsAddressLineCount(std::int32_t n) {
     return n >= MinAddressLines && n <= MaxAddressLines;
   }
-  // The caption of a size, "256 x 8" or "16K x 16".
+  // The caption of a valid size, "256 x 8" or "16K x 16".
   static std::string SizeCaption(std::int32_t addressLines, std::int32_t dataLines);
 
   // Rebuilds the drawing and pins for the size and clears the contents; counts outside the
