@@ -291,9 +291,9 @@ inline TClassRegistry CircuitClassesWith(std::initializer_list<void (*)(TClassRe
 
 inline constexpr int kCircuitType = 50397;
 
-inline std::string WriteCircuit(const TMacro& macro) {
+inline std::string WriteCircuit(const TMacro& macro, int version = 34) {
   std::string out;
-  TSerializeWriter writer(out, kCircuitType, 34);
+  TSerializeWriter writer(out, kCircuitType, version);
   writer.WriteHeader();
   writer.WriteObject(&macro);
   return out;
