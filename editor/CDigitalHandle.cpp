@@ -399,7 +399,8 @@ void TDigitalHandles::MoveInVertexEditing(TPoint pointer) {
 void TDigitalHandles::MouseUp(TMouseButton, TShiftState, int x, int y) {
   if (vertexMoved_ || moved_ || sized_ || rotated_) changedLatch_ = true;
   if (vertexEditing_ && vertexDrag_ && vertexMoved_) PlaceAround(EditedSegment().GetBounds());
-  if (moved_) Raise(OnItemMoved);
+  // A dragged vertex is reported as a move, so that the surface marks the circuit modified.
+  if (moved_ || vertexMoved_) Raise(OnItemMoved);
   if (sized_) Raise(OnItemSized);
   if (rotated_) Raise(OnItemRotated);
   vertexDrag_ = false;

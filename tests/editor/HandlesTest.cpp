@@ -538,8 +538,9 @@ TEST_F(VertexEditingTest, DraggingABendMovesItToSnappedPoints) {
   EXPECT_TRUE(host.WasInvalidated({93, 73, 208, 158}));
   ReleaseAt({177, 84});
   EXPECT_TRUE(handles.Changed());
-  // Handed back, so the surface re-selects it (a wire would go back into vertex editing there).
-  EXPECT_EQ(log, (std::vector<std::string>{"detach"}));
+  // Reported as a move (the surface marks the circuit modified), then handed back so that the
+  // surface re-selects it (a wire goes back into vertex editing there).
+  EXPECT_EQ(log, (std::vector<std::string>{"moved", "detach"}));
   EXPECT_FALSE(wire->EditVertices);
 }
 

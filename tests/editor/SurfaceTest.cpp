@@ -1,1 +1,265 @@
-// Filled in by the editor work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "EditorTestSupport.h"
+#include "persistence/cCircuitFile.h"
+
+namespace velmora {
+namespace {
+
+using namespace test;
+
+class DrawingSurface : public ::testing::Test, public TSurfaceFixture {};
+
+TEST_F(DrawingSurface, StartsWithAnOpenEmptyRootShown) {
+  EXPECT_FALSE(Level().Closed);
+  EXPECT_TRUE(Level().Current);
+  EXPECT_TRUE(Level().IsEmpty());
+  EXPECT_FALSE(Surface.IsInsideMacro());
+  EXPECT_FALSE(Surface.MessageBalloon.Visible);
+  EXPECT_EQ(&Surface.Root(), &Level());
+}
+
+TEST_F(DrawingSurface, GridDotsLieOnlyInsideTheVisibleRectangle) {
+  Host.Client = {95, 42};
+  Host.Scroll = {1003, 18};
+  TRecordingCanvas canvas;
+  Surface.Paint(canvas);
+  auto dots = canvas.CallsOf("SetPixel");
+  ASSERT_EQ(dots.size(), 9u * 5u);  // x 1010..1090, y 20..60 (the edges count)
+  for (const TCanvasCall& dot : dots) {
+    EXPECT_EQ(dot.Points[0].X % 10, 0);
+    EXPECT_GE(dot.Points[0].X, 1003);
+    EXPECT_LE(dot.Points[0].X, 1098);
+    EXPECT_GE(dot.Points[0].Y, 18);
+    EXPECT_LE(dot.Points[0].Y, 60);
+    EXPECT_EQ(dot.Color, clGreen);
+  }
+  EXPECT_EQ(canvas.Calls.front().Op, "FillRect");
+  EXPECT_EQ(canvas.Calls.front().ViewOrigin, (TPoint{1003, 18}));
+
+  // The Template Editor's spacing, from the origin; none when hidden.
+  Surface.Grid().GridSize = 5;
+  Surface.Grid().DisplayFrequency = 2;
+  Host.Scroll = {0, 0};
+  Host.Client = {25, 5};
+  TRecordingCanvas small;
+  Surface.Paint(small);
+  EXPECT_EQ(small.CallsOf("SetPixel").size(), 3u);  // (0, 0), (10, 0), (20, 0)
+  Surface.Grid().ShowGrid = false;
+  TRecordingCanvas none;
+  Surface.Paint(none);
+  EXPECT_TRUE(none.CallsOf("SetPixel").empty());
+}
+
+TEST_F(DrawingSurface, AddObjectSnapsFilesAndResetsForInputs) {
+  TTestGate* gate = Put<TTestGate>({103, 57});
+  EXPECT_EQ(CentreOf(*gate), (TPoint{100, 60}));
+  EXPECT_EQ(Level().Devices->Item(0), gate);
+  EXPECT_TRUE(Surface.Modified);
+
+  gate->Pin(1)->Value = 1;
+  TTestSource* source = Put<TTestSource>({0, 200});
+  EXPECT_EQ(gate->Pin(1)->Value, 0);  // the level was reset before the source was filed
+  EXPECT_EQ(Level().Inputs->Item(0), source);
+}
+
+// Reports whatever flags it is given, as a sub-macro passes them up.
+class TStopper : public TDevice {
+ public:
+  EvalResult Report;
+  void Calculate(EvalResult& result) override { result = Report; }
+};
+
+std::string BalloonText(const TMessageBox& balloon) {
+  std::string text;
+  for (const std::string& line : balloon.Lines)
+    text += line;
+  return text;
+}
+
+TEST_F(DrawingSurface, BusContentionAtTheShownLevelIsShownAtTheDeviceAndResets) {
+  TContention fight(Level());
+  EvalResult result = Surface.StepCircuit();
+  ASSERT_TRUE(result.BusContention);
+  EXPECT_TRUE(Surface.MessageBalloon.Visible);
+  EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Bus contention, process halted");
+  EXPECT_EQ(Surface.MessageBalloon.Anchor(), CentreOf(*fight.Second));
+  EXPECT_EQ(Surface.MessageBalloon.TextColor(), clRed);
+  EXPECT_EQ(Surface.MessageBalloon.FontStyle(), TMessageBox::Bold | TMessageBox::Italic);
+  EXPECT_FALSE(fight.Second->Contention);                 // reset
+  EXPECT_FALSE(Host.Direct.CallsOf("Polyline").empty());  // the state was drawn first
+}
+
+TEST_F(DrawingSurface, FaultsAboveTheShownLevelAreShownAtTheWindowCentre) {
+  TContention fight(Level());
+  TSubMacro sub = AddSubMacro(Level(), {500, 500}, {});
+  sub.Macro->Closed = false;
+  Surface.OpenMacroLevel(*sub.Macro);
+  Host.Client = {640, 481};
+  Surface.StepCircuit();
+  EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Bus contention at higher level");
+  EXPECT_EQ(Surface.MessageBalloon.Orientation, 4);
+  EXPECT_EQ(Surface.MessageBalloon.Anchor(), (TPoint{320, 240}));
+  EXPECT_FALSE(fight.Second->Contention);
+}
+
+TEST_F(DrawingSurface, BothFlagsKeepTheRaceTextAndAQuietStepKeepsTheBalloon) {
+  auto* stopper = static_cast<TStopper*>(Level().AddObject(std::make_unique<TStopper>()));
+  stopper->Report.BusContention = true;
+  stopper->Report.RaceCondition = true;
+  EvalResult result = Surface.StepCircuit();
+  EXPECT_TRUE(result.BusContention && result.RaceCondition);
+  EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Race condition, process halted");
+
+  stopper->Report = EvalResult{};
+  Host.Invalidations.clear();
+  Surface.StepCircuit();
+  EXPECT_TRUE(Surface.MessageBalloon.Visible);
+  EXPECT_TRUE(Host.WasInvalidated(Surface.MessageBalloon.GetBounds()));
+
+  Press({5000, 5000});  // any press hides it first
+  EXPECT_FALSE(Surface.MessageBalloon.Visible);
+}
+
+TEST_F(DrawingSurface, OpeningAndClosingALevelFollowsChangedPins) {
+  TSubMacro sub = AddSubMacro(Level(), {200, 200}, {TTagDevice::tdInput});
+  TTestSource* source = Put<TTestSource>({0, 180});
+  TWire* wire = Connect(Level(), *source->Pin(0), *sub.Outline[0]);
+  TMacro& root = Level();
+
+  Surface.CloseMacroLevel();  // nothing open: nothing changes
+  EXPECT_EQ(&Level(), &root);
+
+  Surface.OpenMacroLevel(*sub.Macro);
+  EXPECT_TRUE(Surface.IsInsideMacro());
+  EXPECT_FALSE(root.Current);
+  EXPECT_TRUE(sub.Macro->Current);
+  // Inside, the outline pin is moved (as the Template Editor would).
+  sub.Outline[0]->Move(0, -30);
+  sub.Outline[0]->UpdateVertices();
+  Surface.CloseMacroLevel();
+
+  EXPECT_EQ(&Level(), &root);
+  EXPECT_TRUE(Surface.LevelStack.empty());
+  EXPECT_FALSE(sub.Macro->Current);
+  EXPECT_TRUE(root.Current);
+  EXPECT_EQ(wire->LastVertex(), CentreOf(*sub.Outline[0]));
+}
+
+TEST_F(DrawingSurface, ClearInsideAMacroEmptiesOnlyThatLevel) {
+  Put<TTestGate>({0, 0});
+  TSubMacro sub = AddSubMacro(Level(), {200, 200}, {});
+  Place<TTestGate>(*sub.Macro, {0, 0});
+  Surface.OpenMacroLevel(*sub.Macro);
+  sub.Macro->Closed = false;  // its inside is shown, as the main window's command does
+  Surface.Clear();
+  EXPECT_TRUE(sub.Macro->IsEmpty());
+  EXPECT_EQ(Surface.Root().Devices->Count(), 2);
+  EXPECT_FALSE(Surface.Modified);
+}
+
+class SurfaceFiles : public DrawingSurface {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("velmora-surface-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
+
+// A closed macro file of plain devices: one device with an output pin, labelled.
+std::filesystem::path WriteLibraryMacro(const std::filesystem::path& folder) {
+  TMacro macro;
+  macro.Closed = false;
+  auto* device = static_cast<TTextDevice*>(macro.AddObject(std::make_unique<TTextDevice>()));
+  device->AddPin(pkOutput, {10, 0});
+  device->SetLabelText("inside");
+  macro.Datasheet = "part.htm";
+  const std::filesystem::path path = folder / "part.vlx";
+  WriteFileAtomically(path, WriteCircuit(macro, "A part"));
+  return path;
+}
+
+TEST_F(SurfaceFiles, SavingAndLoadingKeepTheCircuitAndItsName) {
+  Put<TTextDevice>({100, 100})->SetLabelText("kept");
+  Surface.Description = "Demo";
+  const std::filesystem::path path = folder_ / "demo.vlx";
+  Surface.SaveToFile(path);
+  EXPECT_FALSE(Surface.Modified);
+  EXPECT_EQ(Surface.FileName, path.string());
+
+  Surface.Clear();
+  ASSERT_TRUE(Surface.LoadFromFile(path));
+  EXPECT_EQ(Surface.Description, "Demo");
+  ASSERT_EQ(Level().Devices->Count(), 1);
+  EXPECT_EQ(static_cast<TTextDevice*>(Level().Devices->Item(0))->GetLabelText(), "kept");
+  EXPECT_FALSE(Level().Closed);
+  EXPECT_TRUE(Level().Current);
+  EXPECT_EQ(Host.StatusTexts.back(), "Reading demo.vlx, please wait...");
+  EXPECT_EQ(Host.Progress.back(), 100);
+  EXPECT_FALSE(Host.StatusShown);
+}
+
+TEST_F(SurfaceFiles, UnreadableFilesLeaveTheCircuitAsItWas) {
+  TTestGate* gate = Put<TTestGate>({0, 0});
+  std::string circuit = WriteCircuit(Level(), "x");
+  std::string later = circuit;
+  later[3] = 35;  // version byte of the header
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TMessageKind kind;
+    const char* text;
+  } cases[] = {
+      {"later.vlx", later, TMessageKind::Information, kLaterVersionMessage},
+      {"template.vlp", WriteTemplate(Level()), TMessageKind::Error, kNotACircuitFileMessage},
+      {"broken.vlx", circuit.substr(0, circuit.size() / 2), TMessageKind::Error, kReadErrorMessage},
+  };
+  for (const Case& c : cases) {
+    WriteFileAtomically(folder_ / c.name, c.bytes);
+    EXPECT_FALSE(Surface.LoadFromFile(folder_ / c.name));
+    ASSERT_FALSE(Host.Messages.empty());
+    EXPECT_EQ(Host.Messages.back().Kind, c.kind) << c.name;
+    EXPECT_EQ(Host.Messages.back().Text, c.text) << c.name;
+    EXPECT_EQ(Level().Devices->Item(0), gate) << c.name;
+  }
+}
+
+TEST_F(SurfaceFiles, SavingInsideAMacroWritesThatMacroWithItsDatasheet) {
+  TSubMacro sub = AddSubMacro(Level(), {200, 200}, {TTagDevice::tdInput});
+  sub.Macro->Datasheet = "inner.pdf";
+  sub.Macro->HelpTopic = "42";
+  sub.Macro->Closed = false;
+  Surface.OpenMacroLevel(*sub.Macro);
+  const std::filesystem::path path = folder_ / "inner.vlx";
+  Surface.SaveToFile(path);
+  TCircuitSummary summary = ReadCircuitSummary(ReadFileBytes(path));
+  EXPECT_EQ(summary.Datasheet, "inner.pdf");
+  EXPECT_EQ(summary.Topic, "42");
+  EXPECT_EQ(velmora::ReadCircuit(ReadFileBytes(path)).Macro->Tags->Count(), 1);
+}
+
+TEST_F(SurfaceFiles, InsertedMacrosAreClosedEmbeddedSelectedAndResetTheCircuit) {
+  TTestGate* gate = Put<TTestGate>({0, 0});
+  gate->Pin(1)->Value = 1;
+  Surface.SetSelectMode(true);
+  TMacro* inserted = Surface.InsertMacroFile(WriteLibraryMacro(folder_), 203, 107, true);
+  ASSERT_NE(inserted, nullptr);
+  EXPECT_TRUE(inserted->Closed);
+  EXPECT_TRUE(inserted->Embedded);
+  EXPECT_EQ(inserted->Datasheet, "part.htm");
+  EXPECT_EQ(Level().Devices->Item(1), inserted);
+  EXPECT_EQ(Surface.Handles.Selected(), inserted);
+  EXPECT_EQ(gate->Pin(1)->Value, 0);
+  // The default outline is 40 by 20: its top-left corner lands on snap(183, 97).
+  EXPECT_FLOAT_EQ(inserted->GetExtent().MinX, 180);
+  EXPECT_FLOAT_EQ(inserted->GetExtent().MinY, 100);
+}
+
+}  // namespace
+}  // namespace velmora
