@@ -9,6 +9,8 @@
 #include "devices/cFlipFlop.h"
 #include "devices/cGateDevice.h"
 #include "devices/cInteractive.h"
+#include "devices/cMemory.h"
+#include "devices/cOutput.h"
 #include "devices/cinput.h"
 #include "model/CImage.h"
 
@@ -68,6 +70,8 @@ const TClassRegistry& StandardClasses() {
     RegisterFlipFlopClasses(classes);
     RegisterSourceClasses(classes);
     RegisterInteractiveClasses(classes);
+    RegisterOutputClasses(classes);
+    RegisterMemoryClasses(classes);
     return classes;
   }();
   return registry;
