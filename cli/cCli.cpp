@@ -1,0 +1,181 @@
+#include "cli/cCli.h"
+
+#include <map>
+
+#include "cli/cCliOptions.h"
+#include "cli/cSignals.h"
+#include "cli/cTrace.h"
+#include "persistence/cCircuitFile.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kVersion = "velmora-cli 3.4.0";
+
+// A circuit file that cannot be read, with the text to show.
+class EUnreadable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+TCircuitFile Load(const std::string& path) {
+  try {
+    TCircuitFile file = ReadCircuit(ReadFileBytes(path));
+    file.Macro->Closed = false;
+    file.Macro->Current = true;
+    file.Macro->Embedded = false;
+    return file;
+  } catch (const ELaterVersion&) {
+    throw EUnreadable(kLaterVersionMessage);
+  } catch (const EInvalidFileType&) {
+    throw EUnreadable(kNotACircuitFileMessage);
+  } catch (const EFileError& e) {
+    throw EUnreadable(e.what());
+  } catch (const std::exception&) {
+    throw EUnreadable(kReadErrorMessage);
+  }
+}
+
+int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
+  TCircuitFile file = Load(options.File);
+  TMacro& root = *file.Macro;
+  const std::vector<TNamedDevice> devices = NameDevices(root);
+  for (const auto& [name, value] : options.Sets)
+    ApplySetting(FindNamed(devices, name), name, value);
+  const std::vector<TSignal> signals =
+      ReportedSignals(root, devices, options.SignalsGiven, options.Signals);
+
+  TTrace trace;
+  trace.DisplayName = file.Summary.DisplayName;
+  for (const TSignal& signal : signals)
+    trace.Names.push_back(signal.Name());
+  std::unique_ptr<TVcdRecorder> vcd;
+  if (!options.VcdPath.empty()) {
+    vcd = std::make_unique<TVcdRecorder>(file.Summary.DisplayName, signals);
+  }
+
+  root.Reset();
+  int exit = exDone;
+  for (long step = 1; step <= options.Steps; ++step) {
+    EvalResult result;
+    root.ClearDrivers();
+    root.Calculate(result);
+    if (result.BusContention || result.RaceCondition) {
+      err << "step " << step << ": "
+          << (result.RaceCondition ? "Race condition, process halted"
+                                   : "Bus contention, process halted")
+          << ": " << Utf8FromWin1252(NameOf(devices, result.Source)) << '\n';
+      root.Reset();
+      exit = exHalted;
+      break;
+    }
+    if (!options.Quiet || vcd) {
+      TTraceRow row{step, {}};
+      for (const TSignal& signal : signals)
+        row.Values.push_back(signal.Value());
+      if (!options.Quiet) trace.Rows.push_back(std::move(row));
+      if (vcd) vcd->Record(step, signals);
+    }
+  }
+  if (!options.Quiet) WriteTrace(out, trace, options.Format, options.Last);
+  if (vcd) WriteFileAtomically(options.VcdPath, vcd->Text());
+  return exit;
+}
+
+// Counts of each class, per level, the root first and then every sub-macro below it.
+void CountClasses(const TMacro& level, const std::string& path, std::ostream& out) {
+  std::map<std::string, int> counts;
+  std::vector<std::pair<std::string, const TMacro*>> below;
+  const std::vector<TNamedDevice> named = NameDevices(level);
+  for (const TGraphicList* list : {level.Devices.get(), level.Tags.get(), level.Inputs.get(),
+                                   level.Outputs.get(), level.Solders.get(), level.Wires.get()}) {
+    for (const TSerialize* item : *list->Items) {
+      ++counts[item->ClassName()];
+      if (const auto* macro = dynamic_cast<const TMacro*>(item)) {
+        below.emplace_back(path + "/" + NameOf(named, macro), macro);
+      }
+    }
+  }
+  out << "Level " << Utf8FromWin1252(path) << ":";
+  const char* separator = " ";
+  for (const auto& [name, count] : counts) {
+    out << separator << name << ' ' << count;
+    separator = ", ";
+  }
+  out << '\n';
+  for (const auto& [subPath, macro] : below)
+    CountClasses(*macro, subPath, out);
+}
+
+int Info(const TCliOptions& options, std::ostream& out) {
+  TCircuitFile file = Load(options.File);
+  const TMacro& root = *file.Macro;
+  out << "Name: " << Utf8FromWin1252(file.Summary.DisplayName) << '\n'
+      << "Datasheet: " << Utf8FromWin1252(file.Summary.Datasheet) << '\n'
+      << "Topic: " << Utf8FromWin1252(root.HelpTopic) << '\n'
+      << "Version: " << file.Summary.Version << '\n';
+  CountClasses(root, "root", out);
+  const std::vector<TNamedDevice> devices = NameDevices(root);
+  for (const auto& [title, list] :
+       {std::pair{"Inputs:", root.Inputs.get()}, {"Outputs:", root.Outputs.get()}}) {
+    out << title;
+    const char* separator = " ";
+    for (const TNamedDevice& each : devices) {
+      if (list->Items->IndexOf(each.Device) < 0) continue;
+      out << separator << Utf8FromWin1252(each.Name);
+      separator = ", ";
+    }
+    out << '\n';
+  }
+  return exDone;
+}
+
+int Upgrade(const TCliOptions& options) {
+  TCircuitFile file = Load(options.File);
+  if (!file.Summary.Datasheet.empty()) file.Macro->Datasheet = file.Summary.Datasheet;
+  const std::string target = options.OutPath.empty() ? options.File : options.OutPath;
+  try {
+    WriteFileAtomically(target, WriteCircuit(*file.Macro, file.Summary.DisplayName));
+  } catch (const EFileError& e) {
+    throw EUnreadable(e.what());
+  }
+  return exDone;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    const TCliOptions options = ParseCliOptions(args);
+    switch (options.Command) {
+      case TCliOptions::cmdHelp:
+        out << kCliUsage;
+        return exDone;
+      case TCliOptions::cmdVersion:
+        out << kVersion << '\n';
+        return exDone;
+      case TCliOptions::cmdRun:
+        return Run(options, out, err);
+      case TCliOptions::cmdInfo:
+        return Info(options, out);
+      case TCliOptions::cmdCheck:
+        Load(options.File);
+        return exDone;
+      case TCliOptions::cmdUpgrade:
+        return Upgrade(options);
+    }
+  } catch (const EUsage& e) {
+    err << "velmora-cli: " << e.what() << '\n' << kCliUsage;
+    return exUsage;
+  } catch (const EUnreadable& e) {
+    err << "velmora-cli: " << e.what() << '\n';
+    return exUnreadable;
+  } catch (const EFileError& e) {
+    err << "velmora-cli: " << e.what() << '\n';
+    return exUnreadable;
+  }
+  return exDone;
+}
+
+}  // namespace velmora

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// Exit codes of velmora-cli.
+enum TCliExit : int {
+  exDone = 0,
+  exUsage = 1,
+  exUnreadable = 2,
+  exHalted = 3,
+};
+
+// Runs the command line (without the program name); traces go to out, errors to err.
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace velmora

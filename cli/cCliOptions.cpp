@@ -1,0 +1,131 @@
+#include "cli/cCliOptions.h"
+
+#include <charconv>
+
+namespace velmora {
+
+const char* const kCliUsage =
+    "usage: velmora-cli run FILE [--steps N] [--set NAME=V]... [--signals NAME,NAME...]\n"
+    "                        [--format table|csv|json] [--last | --quiet] [--vcd OUT]\n"
+    "       velmora-cli info FILE\n"
+    "       velmora-cli check FILE\n"
+    "       velmora-cli upgrade FILE [-o OUT]\n"
+    "       velmora-cli --help | --version\n";
+
+namespace {
+
+std::vector<std::string> SplitNames(const std::string& list) {
+  std::vector<std::string> names;
+  std::string name;
+  for (char c : list) {
+    if (c == ',') {
+      names.push_back(name);
+      name.clear();
+    } else {
+      name += c;
+    }
+  }
+  names.push_back(name);
+  for (const std::string& each : names) {
+    if (each.empty()) throw EUsage("--signals names an empty signal");
+  }
+  return names;
+}
+
+long ParseSteps(const std::string& text) {
+  long steps = -1;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), steps);
+  if (error != std::errc() || end != text.data() + text.size() || steps < 0) {
+    throw EUsage("--steps needs a whole number of steps, not '" + text + "'");
+  }
+  return steps;
+}
+
+TCliOptions::TFormat ParseFormat(const std::string& text) {
+  if (text == "table") return TCliOptions::fmtTable;
+  if (text == "csv") return TCliOptions::fmtCsv;
+  if (text == "json") return TCliOptions::fmtJson;
+  throw EUsage("--format must be table, csv or json, not '" + text + "'");
+}
+
+// The value after an option, which must be there.
+const std::string& ValueOf(const std::vector<std::string>& args, std::size_t& i) {
+  if (i + 1 >= args.size()) throw EUsage(args[i] + " needs a value");
+  return args[++i];
+}
+
+void ParseRunOption(const std::vector<std::string>& args, std::size_t& i, TCliOptions& options) {
+  const std::string& option = args[i];
+  if (option == "--steps") {
+    options.Steps = ParseSteps(ValueOf(args, i));
+  } else if (option == "--set") {
+    const std::string& assignment = ValueOf(args, i);
+    const std::size_t equals = assignment.rfind('=');
+    if (equals == std::string::npos || equals == 0) {
+      throw EUsage("--set needs NAME=V, not '" + assignment + "'");
+    }
+    options.Sets.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
+  } else if (option == "--signals") {
+    options.SignalsGiven = true;
+    options.Signals = SplitNames(ValueOf(args, i));
+  } else if (option == "--format") {
+    options.Format = ParseFormat(ValueOf(args, i));
+  } else if (option == "--last") {
+    options.Last = true;
+  } else if (option == "--quiet") {
+    options.Quiet = true;
+  } else if (option == "--vcd") {
+    options.VcdPath = ValueOf(args, i);
+  } else {
+    throw EUsage("run does not know the option '" + option + "'");
+  }
+}
+
+}  // namespace
+
+TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
+  TCliOptions options;
+  if (args.empty()) throw EUsage("a command is needed");
+  const std::string& command = args[0];
+  if (command == "--help" || command == "-h") {
+    options.Command = TCliOptions::cmdHelp;
+    return options;
+  }
+  if (command == "--version") {
+    options.Command = TCliOptions::cmdVersion;
+    return options;
+  }
+  if (command == "run") {
+    options.Command = TCliOptions::cmdRun;
+  } else if (command == "info") {
+    options.Command = TCliOptions::cmdInfo;
+  } else if (command == "check") {
+    options.Command = TCliOptions::cmdCheck;
+  } else if (command == "upgrade") {
+    options.Command = TCliOptions::cmdUpgrade;
+  } else {
+    throw EUsage("unknown command '" + command + "'");
+  }
+
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() > 1 && arg[0] == '-') {
+      if (options.Command == TCliOptions::cmdRun) {
+        ParseRunOption(args, i, options);
+      } else if (options.Command == TCliOptions::cmdUpgrade && arg == "-o") {
+        options.OutPath = ValueOf(args, i);
+      } else {
+        throw EUsage(command + " does not know the option '" + arg + "'");
+      }
+    } else if (options.File.empty()) {
+      options.File = arg;
+    } else {
+      throw EUsage("only one FILE is taken, '" + arg + "' is one too many");
+    }
+  }
+  if (options.File.empty()) throw EUsage(command + " needs a FILE");
+  if (options.Last && options.Quiet) throw EUsage("--last and --quiet exclude each other");
+  return options;
+}
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+#pragma once
+
+// The command line of velmora-cli.
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+// A command line that cannot be carried out; the message says why in one line.
+class EUsage : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TCliOptions {
+  enum TCommand { cmdRun, cmdInfo, cmdCheck, cmdUpgrade, cmdHelp, cmdVersion };
+  enum TFormat { fmtTable, fmtCsv, fmtJson };
+
+  TCommand Command = cmdHelp;
+  std::string File;
+  long Steps = 20;
+  std::vector<std::pair<std::string, std::string>> Sets;  // NAME and value, in order given
+  bool SignalsGiven = false;
+  std::vector<std::string> Signals;
+  TFormat Format = fmtTable;
+  bool Last = false;
+  bool Quiet = false;
+  std::string VcdPath;
+  std::string OutPath;  // upgrade -o
+};
+
+TCliOptions ParseCliOptions(const std::vector<std::string>& args);
+
+extern const char* const kCliUsage;
+
+}  // namespace velmora

@@ -1,0 +1,129 @@
+#include "cli/cSignals.h"
+
+#include "cli/cCliOptions.h"
+#include "devices/cInteractive.h"
+#include "devices/cOutput.h"
+
+namespace velmora {
+
+std::vector<TNamedDevice> NameDevices(const TMacro& level) {
+  std::vector<TNamedDevice> named;
+  for (const TGraphicList* list : {level.Devices.get(), level.Inputs.get(), level.Outputs.get()}) {
+    for (int i = 0; i < list->Count(); ++i) {
+      auto* device = dynamic_cast<TDevice*>(list->Item(i));
+      if (device == nullptr) continue;  // annotations have no name
+      auto* text = dynamic_cast<TTextDevice*>(device);
+      std::string name = text != nullptr ? text->GetLabelText() : std::string();
+      if (name.empty()) name = std::string(device->ClassName()) + "#" + std::to_string(i + 1);
+      named.push_back({std::move(name), device});
+    }
+  }
+  return named;
+}
+
+TDevice& FindNamed(const std::vector<TNamedDevice>& devices, const std::string& name) {
+  TDevice* found = nullptr;
+  for (const TNamedDevice& each : devices) {
+    if (each.Name != name) continue;
+    if (found != nullptr) throw EUsage("two devices are named '" + name + "'");
+    found = each.Device;
+  }
+  if (found == nullptr) throw EUsage("no device is named '" + name + "'");
+  return *found;
+}
+
+std::string NameOf(const std::vector<TNamedDevice>& devices, const TDevice* device) {
+  for (const TNamedDevice& each : devices) {
+    if (each.Device == device) return each.Name;
+  }
+  return "none";
+}
+
+void ApplySetting(TDevice& device, const std::string& name, const std::string& value) {
+  if (value != "0" && value != "1") {
+    throw EUsage("--set " + name + " takes 0 or 1, not '" + value + "'");
+  }
+  const bool high = value == "1";
+  if (auto* input = dynamic_cast<TInteractiveInput*>(&device)) {
+    // As if the user had clicked it to that level; the reset before the run drives it.
+    if ((input->UserState != 0) != high) input->Press();
+  } else if (auto* contact = dynamic_cast<TInteractiveSwitch*>(&device)) {
+    contact->ContactClosed = high;
+  } else {
+    throw EUsage("'" + name + "' is neither an interactive input nor a switch");
+  }
+}
+
+TSignal::TSignal(std::string name, const TDevice& device)
+    : name_(std::move(name)), device_(&device) {
+  if (dynamic_cast<const TInputDevice*>(&device) != nullptr) {
+    kind_ = skInput;
+  } else if (dynamic_cast<const TLEDDevice*>(&device) != nullptr) {
+    kind_ = skLed;
+  } else if (dynamic_cast<const TLEDSegmentDevice*>(&device) != nullptr) {
+    kind_ = skSegments;
+  } else if (dynamic_cast<const TNumericDevice*>(&device) != nullptr) {
+    kind_ = skNumeric;
+  } else {
+    throw EUsage("'" + name_ + "' is neither an input device nor an output device");
+  }
+}
+
+std::string TSignal::Value() const {
+  switch (kind_) {
+    case skInput:
+      return device_->Pin(0)->Value & 1 ? "1" : "0";
+    case skLed:
+      return static_cast<const TLEDDevice*>(device_)->Level & 1 ? "1" : "0";
+    case skSegments:
+      return Bits();
+    case skNumeric:
+      return static_cast<const TNumericDevice*>(device_)->Text();
+  }
+  return {};
+}
+
+int TSignal::Width() const {
+  switch (kind_) {
+    case skSegments:
+      return TLEDSegmentDevice::SegmentCount;
+    case skNumeric:
+      return static_cast<const TNumericDevice*>(device_)->LineCount;
+    default:
+      return 1;
+  }
+}
+
+std::string TSignal::Bits() const {
+  std::string bits;
+  if (kind_ == skSegments) {
+    for (bool lit : static_cast<const TLEDSegmentDevice*>(device_)->Segments)
+      bits += lit ? '1' : '0';
+  } else if (kind_ == skNumeric) {
+    const auto* display = static_cast<const TNumericDevice*>(device_);
+    for (int line = display->LineCount - 1; line >= 0; --line) {
+      bits += display->Bits[static_cast<std::size_t>(line)] ? '1' : '0';
+    }
+  } else {
+    bits = Value();
+  }
+  return bits;
+}
+
+std::vector<TSignal> ReportedSignals(const TMacro& level, const std::vector<TNamedDevice>& devices,
+                                     bool namesGiven, const std::vector<std::string>& names) {
+  std::vector<TSignal> signals;
+  if (namesGiven) {
+    for (const std::string& name : names)
+      signals.emplace_back(name, FindNamed(devices, name));
+    return signals;
+  }
+  for (const TGraphicList* list : {level.Inputs.get(), level.Outputs.get()}) {
+    for (const TNamedDevice& each : devices) {
+      if (list->Items->IndexOf(each.Device) >= 0) signals.emplace_back(each.Name, *each.Device);
+    }
+  }
+  return signals;
+}
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+
+// Naming the devices of a circuit's root level and reading what each shows, for velmora-cli.
+
+#include <string>
+#include <vector>
+
+#include "circuit/cMacro.h"
+
+namespace velmora {
+
+struct TNamedDevice {
+  std::string Name;  // its label, or its class and 1-based position in its list ("TLEDDevice#2")
+  TDevice* Device;
+};
+
+// The devices of the level's Devices, Inputs and Outputs lists, in that order.
+std::vector<TNamedDevice> NameDevices(const TMacro& level);
+// The device of that name; a usage error when none or more than one has it.
+TDevice& FindNamed(const std::vector<TNamedDevice>& devices, const std::string& name);
+// The name of a device of the level, or "none".
+std::string NameOf(const std::vector<TNamedDevice>& devices, const TDevice* device);
+
+// Sets an interactive input (1 high, 0 low) or an interactive switch (1 closed, 0 open) as the
+// user would; anything else is a usage error.
+void ApplySetting(TDevice& device, const std::string& name, const std::string& value);
+
+// A reported device: an input device, an LED, a 7-segment LED or a numeric display.
+class TSignal {
+ public:
+  TSignal(std::string name, const TDevice& device);  // a usage error for other devices
+
+  const std::string& Name() const { return name_; }
+  // What the device shows now: a bit, seven segment bits a to g, or the display's text.
+  std::string Value() const;
+  // For a value change dump: the number of bits, and the bits now, most significant first.
+  int Width() const;
+  std::string Bits() const;
+
+ private:
+  enum TKind { skInput, skLed, skSegments, skNumeric };
+  std::string name_;
+  const TDevice* device_;
+  TKind kind_;
+};
+
+// The signals to report: the names given, in order, or else every input device and then every
+// output device of the level, in list order.
+std::vector<TSignal> ReportedSignals(const TMacro& level, const std::vector<TNamedDevice>& devices,
+                                     bool namesGiven, const std::vector<std::string>& names);
+
+}  // namespace velmora

@@ -1,0 +1,191 @@
+#include "cli/cTrace.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace velmora {
+
+namespace {
+
+// Code points of the bytes 0x80 to 0x9F; the others map to themselves.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : Utf8FromWin1252(text)) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::vector<const TTraceRow*> RowsToWrite(const TTrace& trace, bool lastOnly) {
+  std::vector<const TTraceRow*> rows;
+  for (const TTraceRow& row : trace.Rows)
+    rows.push_back(&row);
+  if (lastOnly && rows.size() > 1) rows.erase(rows.begin(), rows.end() - 1);
+  return rows;
+}
+
+void WriteTable(std::ostream& out, const TTrace& trace, const std::vector<const TTraceRow*>& rows) {
+  std::vector<std::string> header{"step"};
+  for (const std::string& name : trace.Names)
+    header.push_back(Utf8FromWin1252(name));
+  std::vector<std::size_t> widths;
+  for (const std::string& title : header)
+    widths.push_back(title.size());
+  for (const TTraceRow* row : rows) {
+    widths[0] = std::max(widths[0], std::to_string(row->Step).size());
+    for (std::size_t i = 0; i < row->Values.size(); ++i) {
+      widths[i + 1] = std::max(widths[i + 1], row->Values[i].size());
+    }
+  }
+  auto line = [&](const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      out << cells[i];
+      if (i + 1 < cells.size()) out << std::string(widths[i] - cells[i].size() + 2, ' ');
+    }
+    out << '\n';
+  };
+  line(header);
+  for (const TTraceRow* row : rows) {
+    std::vector<std::string> cells{std::to_string(row->Step)};
+    cells.insert(cells.end(), row->Values.begin(), row->Values.end());
+    line(cells);
+  }
+}
+
+void WriteCsv(std::ostream& out, const TTrace& trace, const std::vector<const TTraceRow*>& rows) {
+  out << "step";
+  for (const std::string& name : trace.Names)
+    out << ',' << Utf8FromWin1252(name);
+  out << '\n';
+  for (const TTraceRow* row : rows) {
+    out << row->Step;
+    for (const std::string& value : row->Values)
+      out << ',' << value;
+    out << '\n';
+  }
+}
+
+void WriteJson(std::ostream& out, const TTrace& trace, const std::vector<const TTraceRow*>& rows) {
+  out << "{\"name\": " << JsonString(trace.DisplayName) << ", \"signals\": [";
+  for (std::size_t i = 0; i < trace.Names.size(); ++i) {
+    out << (i > 0 ? ", " : "") << JsonString(trace.Names[i]);
+  }
+  out << "], \"steps\": [";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    out << (r > 0 ? ", " : "") << "{\"step\": " << rows[r]->Step << ", \"values\": {";
+    for (std::size_t i = 0; i < trace.Names.size(); ++i) {
+      out << (i > 0 ? ", " : "") << JsonString(trace.Names[i]) << ": "
+          << JsonString(rows[r]->Values[i]);
+    }
+    out << "}}";
+  }
+  out << "]}\n";
+}
+
+// A VCD reference name: printable, without white space.
+std::string VcdName(const std::string& name) {
+  std::string out;
+  for (char c : Utf8FromWin1252(name))
+    out += (c == ' ' || c == '\t') ? '_' : c;
+  return out.empty() ? "_" : out;
+}
+
+}  // namespace
+
+std::string Utf8FromWin1252(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
+  }
+  return out;
+}
+
+void WriteTrace(std::ostream& out, const TTrace& trace, TCliOptions::TFormat format,
+                bool lastOnly) {
+  const std::vector<const TTraceRow*> rows = RowsToWrite(trace, lastOnly);
+  switch (format) {
+    case TCliOptions::fmtTable:
+      WriteTable(out, trace, rows);
+      break;
+    case TCliOptions::fmtCsv:
+      WriteCsv(out, trace, rows);
+      break;
+    case TCliOptions::fmtJson:
+      WriteJson(out, trace, rows);
+      break;
+  }
+}
+
+TVcdRecorder::TVcdRecorder(const std::string& scope, const std::vector<TSignal>& signals)
+    : last_(signals.size()) {
+  text_ = "$version velmora-cli $end\n$timescale 1 ns $end\n$scope module " + VcdName(scope) +
+          " $end\n";
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    // Identifiers from the printable characters '!' to '~', as many as needed.
+    std::string id;
+    for (std::size_t n = i;; n = n / 94 - 1) {
+      id += static_cast<char>('!' + n % 94);
+      if (n < 94) break;
+    }
+    ids_.push_back(id);
+    text_ += "$var wire " + std::to_string(signals[i].Width()) + " " + id + " " +
+             VcdName(signals[i].Name()) + " $end\n";
+  }
+  text_ += "$upscope $end\n$enddefinitions $end\n";
+}
+
+void TVcdRecorder::Record(long step, const std::vector<TSignal>& signals) {
+  std::string changes;
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    std::string bits = signals[i].Bits();
+    if (bits == last_[i]) continue;
+    last_[i] = bits;
+    changes += signals[i].Width() == 1 ? bits + ids_[i] + "\n" : "b" + bits + " " + ids_[i] + "\n";
+  }
+  if (!changes.empty()) text_ += "#" + std::to_string(step) + "\n" + changes;
+}
+
+}  // namespace velmora

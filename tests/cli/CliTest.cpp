@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/cCli.h"
+#include "cli/cSignals.h"
+#include "devices/cMemory.h"
+#include "examples/cExamples.h"
+#include "persistence/cCircuitFile.h"
+
+namespace velmora {
+namespace {
+
+const std::filesystem::path kExamples = std::filesystem::path(VELMORA_SOURCE_DIR) / "examples";
+
+struct TCliRun {
+  int Exit;
+  std::string Out;
+  std::string Err;
+};
+
+TCliRun Cli(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int exit = RunCli(args, out, err);
+  return {exit, out.str(), err.str()};
+}
+
+std::string Example(const char* name) {
+  return (kExamples / name).string();
+}
+
+TEST(Examples, TheFilesInTheTreeAreWhatTheBuilderMakes) {
+  for (const TExample& example : BuildExamples()) {
+    EXPECT_EQ(ReadFileBytes(kExamples / example.FileName),
+              WriteCircuit(*example.Root, example.DisplayName))
+        << example.FileName << " is stale: run velmora-make-examples examples";
+  }
+}
+
+TEST(CliRun, ExamplesGiveTheirTraces) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string trace;
+  } cases[] = {
+      {{"run", Example("half-adder.vlx"), "--steps", "1", "--set", "A=1", "--set", "B=1",
+        "--format", "csv"},
+       "step,A,B,S,C\n1,1,1,0,1\n"},
+      {{"run", Example("full-adder.vlx"), "--steps", "1", "--set", "A=1", "--set", "Cin=1",
+        "--format", "csv"},
+       "step,A,B,Cin,S,Cout\n1,1,0,1,0,1\n"},
+      // The counter goes up on every falling edge of the clock: in steps 3, 5, 7 ...
+      {{"run", Example("counter.vlx"), "--steps", "8", "--signals", "clock,count", "--format",
+        "csv"},
+       "step,clock,count\n1,0,0000\n2,1,0000\n3,0,0001\n4,1,0001\n5,0,0002\n6,1,0002\n7,0,0003\n"
+       "8,1,0003\n"},
+      {{"run", Example("traffic-light.vlx"), "--steps", "8", "--signals", "red,amber,green",
+        "--format", "csv"},
+       "step,red,amber,green\n1,1,0,0\n2,1,0,0\n3,1,1,0\n4,1,1,0\n5,0,0,1\n6,0,0,1\n7,0,1,0\n"
+       "8,0,1,0\n"},
+      // 11 + 6 = 17: 0001 carry 1.
+      {{"run", Example("ripple-adder.vlx"), "--steps", "1", "--set", "A0=1", "--set", "A1=1",
+        "--set", "A3=1", "--set", "B1=1", "--set", "B2=1", "--signals", "S0,S1,S2,S3,C4",
+        "--format", "csv"},
+       "step,S0,S1,S2,S3,C4\n1,1,0,0,0,1\n"},
+      // Written while "write" is high, read back from the RAM once it is low.
+      {{"run", Example("ram.vlx"), "--steps", "4", "--set", "A2=1", "--set", "D3=1", "--set",
+        "D0=1", "--signals", "write,bus", "--format", "csv"},
+       "step,write,bus\n1,1,0009\n2,1,0009\n3,0,0009\n4,0,0009\n"},
+      {{"run", Example("tristate-bus.vlx"), "--steps", "2", "--set", "Y=1", "--set", "EY=1",
+        "--signals", "bus", "--format", "csv"},
+       "step,bus\n1,1\n2,1\n"},
+  };
+  for (const Case& c : cases) {
+    TCliRun run = Cli(c.args);
+    EXPECT_EQ(run.Exit, exDone) << run.Err;
+    EXPECT_EQ(run.Out, c.trace) << c.args[1];
+  }
+}
+
+TEST(Examples, TheRamStoresTheWordAndDrivesItBackWhileReading) {
+  TCircuitFile file = ReadCircuit(ReadFileBytes(Example("ram.vlx")));
+  TMacro& root = *file.Macro;
+  const std::vector<TNamedDevice> devices = NameDevices(root);
+  for (const char* name : {"A2", "D3", "D0"})
+    ApplySetting(FindNamed(devices, name), name, "1");
+  TMemoryDevice* ram = nullptr;
+  for (TSerialize* item : *root.Devices->Items) {
+    if (auto* memory = dynamic_cast<TMemoryDevice*>(item)) ram = memory;
+  }
+  ASSERT_NE(ram, nullptr);
+  root.Reset();
+  auto step = [&root] {
+    EvalResult result;
+    root.ClearDrivers();
+    root.Calculate(result);
+    EXPECT_FALSE(result.Stops());
+  };
+  step();
+  step();
+  EXPECT_EQ(ram->ReadWord(4), 9);  // written while "write" was high
+  step();                          // reading: the RAM itself drives the bus
+  for (int line = 0; line < 4; ++line)
+    EXPECT_EQ(ram->Pin(4 + line)->Driver, ram);
+}
+
+TEST(CliRun, AHaltingStepIsNotRecordedAndExitsThree) {
+  TCliRun run = Cli(
+      {"run", Example("tristate-bus.vlx"), "--set", "EX=1", "--set", "EY=1", "--format", "csv"});
+  EXPECT_EQ(run.Exit, exHalted);
+  EXPECT_EQ(run.Out, "step,X,Y,EX,EY,bus\n");
+  EXPECT_EQ(run.Err, "step 1: Bus contention, process halted: TTriState#3\n");
+}
+
+TEST(CliRun, OutputFormatsAndOptions) {
+  const std::string file = Example("half-adder.vlx");
+  TCliRun table = Cli({"run", file, "--steps", "2", "--set", "A=1"});
+  EXPECT_EQ(table.Out, "step  A  B  S  C\n1     1  0  1  0\n2     1  0  1  0\n");
+
+  TCliRun last = Cli({"run", file, "--steps", "30", "--set", "B=1", "--last", "--format", "csv"});
+  EXPECT_EQ(last.Out, "step,A,B,S,C\n30,0,1,1,0\n");
+
+  TCliRun quiet = Cli({"run", file, "--quiet"});
+  EXPECT_EQ(quiet.Exit, exDone);
+  EXPECT_EQ(quiet.Out, "");
+
+  TCliRun json = Cli({"run", file, "--steps", "1", "--signals", "S", "--format", "json"});
+  EXPECT_EQ(json.Out,
+            "{\"name\": \"Half adder\", \"signals\": [\"S\"], \"steps\": [{\"step\": 1, "
+            "\"values\": {\"S\": \"0\"}}]}\n");
+}
+
+TEST(CliRun, ValueChangeDump) {
+  const std::filesystem::path vcd = std::filesystem::temp_directory_path() / "velmora-cli.vcd";
+  TCliRun run = Cli({"run", Example("counter.vlx"), "--steps", "4", "--signals", "clock,count",
+                     "--quiet", "--vcd", vcd.string()});
+  ASSERT_EQ(run.Exit, exDone) << run.Err;
+  const std::string dump = ReadFileBytes(vcd);
+  std::filesystem::remove(vcd);
+  EXPECT_NE(dump.find("$var wire 1 ! clock $end"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("$var wire 4 \" count $end"), std::string::npos) << dump;
+  // Step 1 dumps everything; later steps only what changed.
+  EXPECT_NE(dump.find("#1\n0!\nb0000 \"\n#2\n1!\n#3\n0!\nb0001 \"\n#4\n1!\n"), std::string::npos)
+      << dump;
+}
+
+TEST(CliErrors, ExitCodesAndMessages) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "velmora-cli-errors";
+  std::filesystem::create_directories(folder);
+  TCircuitFile half = ReadCircuit(ReadFileBytes(Example("half-adder.vlx")));
+  WriteFileAtomically(folder / "outline.vlp", WriteTemplate(*half.Macro));
+  std::string later = WriteCircuit(*half.Macro, "");
+  later[3] = 35;
+  WriteFileAtomically(folder / "later.vlx", later);
+
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    std::string errStart;
+  } cases[] = {
+      {{"run", (folder / "missing.vlx").string()}, exUnreadable, "velmora-cli: "},
+      {{"check", (folder / "outline.vlp").string()},
+       exUnreadable,
+       "velmora-cli: This is not a valid Velmora file.\n"},
+      {{"info", (folder / "later.vlx").string()},
+       exUnreadable,
+       "velmora-cli: You need a later version of Velmora to read this file.\n"},
+      {{"run", Example("half-adder.vlx"), "--set", "A=2"}, exUsage, "velmora-cli: --set A takes"},
+      {{"run", Example("half-adder.vlx"), "--set", "S=1"}, exUsage, "velmora-cli: 'S' is neither"},
+      {{"run", Example("half-adder.vlx"), "--set", "Q=1"}, exUsage, "velmora-cli: no device"},
+      {{"run", Example("half-adder.vlx"), "--steps", "-3"}, exUsage, "velmora-cli: --steps"},
+      {{"run", Example("half-adder.vlx"), "--last", "--quiet"}, exUsage, "velmora-cli: --last"},
+      {{"frobnicate"}, exUsage, "velmora-cli: unknown command"},
+      {{"run"}, exUsage, "velmora-cli: run needs a FILE"},
+  };
+  for (const Case& c : cases) {
+    TCliRun run = Cli(c.args);
+    EXPECT_EQ(run.Exit, c.exit) << c.args[0] << " " << run.Err;
+    EXPECT_EQ(run.Err.substr(0, c.errStart.size()), c.errStart) << run.Err;
+    if (c.exit == exUsage) {
+      EXPECT_NE(run.Err.find("usage: velmora-cli run"), std::string::npos);
+    }
+  }
+  EXPECT_NE(Cli({"run", (folder / "missing.vlx").string()}).Err.find("No such file or directory"),
+            std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(CliCommands, InfoCheckUpgradeHelpVersion) {
+  TCliRun info = Cli({"info", Example("ripple-adder.vlx")});
+  EXPECT_EQ(info.Exit, exDone);
+  EXPECT_NE(info.Out.find("Name: 4-bit ripple-carry adder\n"), std::string::npos);
+  EXPECT_NE(info.Out.find("Version: 34\n"), std::string::npos);
+  EXPECT_NE(info.Out.find("Level root: TGraphicText 1, TGround 1, TInteractiveInput 8, "
+                          "TLEDDevice 5, TMacro 4, TWire 17\n"),
+            std::string::npos)
+      << info.Out;
+  EXPECT_NE(info.Out.find("Level root/TMacro#2: T2AndGate 2, T2OrGate 1, T2XorGate 2, TSolder 4, "
+                          "TTagDevice 5, TWire 16\n"),
+            std::string::npos);
+  EXPECT_NE(info.Out.find("Outputs: S0, S1, S2, S3, C4\n"), std::string::npos);
+
+  TCliRun check = Cli({"check", Example("counter.vlx")});
+  EXPECT_EQ(check.Exit, exDone);
+  EXPECT_EQ(check.Out + check.Err, "");
+
+  // A version-30 file upgraded keeps its name, datasheet and topic.
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "velmora-upgrade";
+  std::filesystem::create_directories(folder);
+  std::string old;
+  TSerializeWriter writer(old, kCircuitFileType, 30);
+  writer.WriteHeader();
+  writer.WriteBool(true);
+  writer.WriteStr("Old one");
+  writer.WriteStr("old.pdf");
+  writer.WriteInt(12);
+  writer.WriteObject(ReadCircuit(ReadFileBytes(Example("half-adder.vlx"))).Macro.get());
+  WriteFileAtomically(folder / "old.vlx", old);
+  EXPECT_EQ(
+      Cli({"upgrade", (folder / "old.vlx").string(), "-o", (folder / "new.vlx").string()}).Exit,
+      exDone);
+  TCircuitSummary summary = ReadCircuitSummary(ReadFileBytes(folder / "new.vlx"));
+  EXPECT_EQ(summary.Version, 34);
+  EXPECT_EQ(summary.DisplayName, "Old one");
+  EXPECT_EQ(summary.Datasheet, "old.pdf");
+  EXPECT_EQ(summary.Topic, "12");
+  EXPECT_EQ(ReadFileBytes(folder / "old.vlx"), old);  // -o leaves the original alone
+  std::filesystem::remove_all(folder);
+
+  EXPECT_NE(Cli({"--help"}).Out.find("usage: velmora-cli"), std::string::npos);
+  EXPECT_EQ(Cli({"--version"}).Out, "velmora-cli 3.4.0\n");
+}
+
+}  // namespace
+}  // namespace velmora
