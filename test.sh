@@ -24,7 +24,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs" -L core)
 
 echo "== fuzzing"
-fuzz_seconds=${VELMORA_FUZZ_SECONDS:-30}
+fuzz_seconds=${VELMORA_FUZZ_SECONDS:-60}
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_FUZZ=ON -DVELMORA_QT=OFF
 cmake --build build-fuzz -j "$jobs"
@@ -34,6 +34,7 @@ for fuzzer in build-fuzz/fuzz/*_fuzzer; do
   mkdir -p "$corpus"
   seeds=fuzz/seeds/${name%_fuzzer}
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+  [ "$name" = circuit_reader_fuzzer ] && cp -n examples/*.vlx "$corpus"/ 2>/dev/null || true
   echo "-- $name for ${fuzz_seconds}s"
   if ! "$fuzzer" -max_total_time="$fuzz_seconds" -max_len=65536 -artifact_prefix=build-fuzz/ \
       "$corpus" > "build-fuzz/$name.log" 2>&1; then

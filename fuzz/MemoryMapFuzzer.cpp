@@ -1,0 +1,19 @@
+// Feeds arbitrary bytes to the memory map reader, loading them into a small RAM.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "devices/cMemory.h"
+#include "devices/cMemoryMap.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  try {
+    velmora::TMemoryDevice memory;
+    memory.SetSize(true, 4, 8);
+    velmora::LoadMemoryMapBytes(memory, bytes);
+  } catch (const std::exception&) {
+  }
+  return 0;
+}
