@@ -106,6 +106,8 @@ void TDigitalDrawing::Paint(TCanvas& canvas) {
   if (PolylineInProgress) PolylineInProgress->Paint(canvas);
   MessageBalloon.Paint(canvas);
   Handles.Paint(canvas);
+  // Shown by drawing it directly too; a full repaint must not lose it.
+  if (BandActive) canvas.DrawFocusRect(BandRect);
 
   if (DrawingInProgress) {
     TPenBrushKeeper keep(canvas);

@@ -7,11 +7,11 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "editor/cSurfaceHost.h"
+
 class QWidget;
 
 namespace velmora {
-
-enum class TMessageKind { Warning, Error, Information, Confirm };
 
 // The kind's fixed title: "Warning", "Error", "Information" or "Confirm".
 QString MessageTitle(TMessageKind kind);

@@ -1,0 +1,231 @@
+#include "editor/ui/DrawingView.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "platform/Cursors.h"
+#include "platform/MessageBoxes.h"
+#include "platform/QtCanvas.h"
+#include "platform/Win1252.h"
+
+namespace velmora {
+
+namespace {
+
+TMouseButton ButtonOf(const QMouseEvent& event) {
+  switch (event.button()) {
+    case Qt::RightButton:
+      return TMouseButton::Right;
+    case Qt::MiddleButton:
+      return TMouseButton::Middle;
+    default:
+      return TMouseButton::Left;
+  }
+}
+
+TShiftState ShiftOf(const QMouseEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
+          modifiers.testFlag(Qt::AltModifier)};
+}
+
+TPoint PointOf(const QPoint& p) {
+  return {p.x(), p.y()};
+}
+
+QMessageBox::StandardButtons QtButtons(int buttons) {
+  QMessageBox::StandardButtons result;
+  if (buttons & mbOK) result |= QMessageBox::Ok;
+  if (buttons & mbCancel) result |= QMessageBox::Cancel;
+  if (buttons & mbYes) result |= QMessageBox::Yes;
+  if (buttons & mbNo) result |= QMessageBox::No;
+  return result;
+}
+
+int AnswerOf(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Yes:
+      return mbYes;
+    case QMessageBox::No:
+      return mbNo;
+    case QMessageBox::Cancel:
+      return mbCancel;
+    default:
+      return mbOK;
+  }
+}
+
+// The path of the single local file a drag carries, or an empty text.
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+TDrawingView::TDrawingView(QScrollArea& scrollArea)
+    : scrollArea_(scrollArea), surface_(std::make_unique<TDigitalDrawing>(*this)) {
+  setFixedSize(SurfaceWidth, SurfaceHeight);
+  setMouseTracking(true);
+  setAcceptDrops(true);
+  // Every paint covers what it repaints: nothing to erase first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  scrollArea_.setWidget(this);
+  scrollArea_.setWidgetResizable(false);
+}
+
+TDrawingView::~TDrawingView() {
+  // The surface may still ask its host for things while it goes.
+  surface_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSurfaceHost
+
+void TDrawingView::Invalidate(const TRect& r, bool) {
+  update(QRect(r.Left, r.Top, r.Width() + 1, r.Height() + 1));
+}
+
+void TDrawingView::InvalidateAll() {
+  update();
+}
+
+void TDrawingView::SetCursor(int number) {
+  switch (number) {
+    case crSizeNWSE:
+      setCursor(Qt::SizeFDiagCursor);
+      break;
+    case crSizeNESW:
+      setCursor(Qt::SizeBDiagCursor);
+      break;
+    case crHourGlass:
+      setCursor(Qt::WaitCursor);
+      break;
+    default:
+      setCursor(CursorForNumber(number));
+  }
+}
+
+TSize TDrawingView::ClientSize() const {
+  const QSize size = scrollArea_.viewport()->size();
+  return {size.width(), size.height()};
+}
+
+TPoint TDrawingView::ScrollPosition() const {
+  return {scrollArea_.horizontalScrollBar()->value(), scrollArea_.verticalScrollBar()->value()};
+}
+
+void TDrawingView::DrawDirect(const std::function<void(TCanvas&)>& draw) {
+  // A widget draws only while it paints: the drawing goes onto the last frame at once (what it
+  // changes in the model, such as wire colours and samples of the history, happens exactly
+  // once), and the frame is shown again.
+  const TRect visible = surface_->VisibleRect();
+  if (frame_.isNull() || frame_.size() != QSize(visible.Width(), visible.Height())) {
+    frame_ =
+        QImage(std::max(1, visible.Width()), std::max(1, visible.Height()), QImage::Format_RGB32);
+    frame_.fill(Qt::white);
+  }
+  QPainter painter(&frame_);
+  TQtCanvas canvas(painter);
+  canvas.ViewOrigin = {visible.Left, visible.Top};
+  draw(canvas);
+  painter.end();
+  update(QRect(visible.Left, visible.Top, visible.Width(), visible.Height()));
+}
+
+int TDrawingView::ShowMessage(TMessageKind kind, const std::string& text, int buttons) {
+  return AnswerOf(
+      ShowMessageBox(kind, FromWin1252(text), QtButtons(buttons), QMessageBox::NoButton, window()));
+}
+
+void TDrawingView::SetBusy(bool busy) {
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++busyDepth_;
+  } else if (busyDepth_ > 0) {
+    QApplication::restoreOverrideCursor();
+    --busyDepth_;
+  }
+}
+
+void TDrawingView::ShowFileStatus(const std::string& text) {
+  if (OnShowFileStatus) OnShowFileStatus(text);
+}
+
+void TDrawingView::FileProgress(int percent) {
+  if (OnFileProgress) OnFileProgress(percent);
+}
+
+void TDrawingView::HideFileStatus() {
+  if (OnHideFileStatus) OnHideFileStatus();
+}
+
+void TDrawingView::PutPictureOnClipboard(TSize size, const std::function<void(TCanvas&)>& paint) {
+  TQtCanvas canvas(std::max(1, size.Width), std::max(1, size.Height), clWhite);
+  paint(canvas);
+  velmora::PutPictureOnClipboard(*canvas.Image());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting and input
+
+void TDrawingView::RenderVisible() {
+  const TRect visible = surface_->VisibleRect();
+  TQtCanvas canvas(std::max(1, visible.Width()), std::max(1, visible.Height()),
+                   surface_->BackgroundColor);
+  surface_->Paint(canvas);
+  frame_ = *canvas.Image();
+}
+
+void TDrawingView::paintEvent(QPaintEvent*) {
+  RenderVisible();
+  const TPoint scroll = ScrollPosition();
+  QPainter painter(this);
+  painter.drawImage(QPoint(scroll.X, scroll.Y), frame_);
+}
+
+void TDrawingView::mousePressEvent(QMouseEvent* event) {
+  const TPoint p = PointOf(event->position().toPoint());
+  surface_->MouseDown(ButtonOf(*event), ShiftOf(*event), p.X, p.Y);
+}
+
+void TDrawingView::mouseMoveEvent(QMouseEvent* event) {
+  const TPoint p = PointOf(event->position().toPoint());
+  surface_->MouseMove(ShiftOf(*event), p.X, p.Y);
+}
+
+void TDrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  const TPoint p = PointOf(event->position().toPoint());
+  surface_->MouseUp(ButtonOf(*event), ShiftOf(*event), p.X, p.Y);
+}
+
+void TDrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const TPoint p = PointOf(event->position().toPoint());
+  surface_->DblClick(p.X, p.Y);
+}
+
+void TDrawingView::dragEnterEvent(QDragEnterEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  if (!path.isEmpty() && OnDragOver && OnDragOver(path)) event->acceptProposedAction();
+}
+
+void TDrawingView::dragMoveEvent(QDragMoveEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  if (!path.isEmpty() && OnDragOver && OnDragOver(path)) event->acceptProposedAction();
+}
+
+void TDrawingView::dropEvent(QDropEvent* event) {
+  const QString path = DraggedFile(event->mimeData());
+  if (path.isEmpty() || !OnDragDrop) return;
+  event->acceptProposedAction();
+  OnDragDrop(path, PointOf(event->position().toPoint()));
+}
+
+}  // namespace velmora

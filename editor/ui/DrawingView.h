@@ -1,0 +1,75 @@
+#pragma once
+
+// The Qt widget that hosts a drawing surface inside a scroll area: it paints the visible part
+// through one off-screen image, passes the mouse to the surface, and gives the surface what a
+// window gives it (TSurfaceHost).
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "editor/CDDraw.h"
+
+class QScrollArea;
+
+namespace velmora {
+
+class TDrawingView : public QWidget, public TSurfaceHost {
+  Q_OBJECT
+
+ public:
+  // The size of the drawing area, in drawing units (one unit is one pixel).
+  static constexpr int SurfaceWidth = 13280;
+  static constexpr int SurfaceHeight = 18240;
+
+  // Creates the view as the widget of the scroll area.
+  explicit TDrawingView(QScrollArea& scrollArea);
+  ~TDrawingView() override;
+
+  TDigitalDrawing& Surface() { return *surface_; }
+  QScrollArea& ScrollArea() { return scrollArea_; }
+
+  // The file status window, the drop of a file and the pop-up menu are the main window's.
+  std::function<void(const std::string& text)> OnShowFileStatus;
+  std::function<void(int percent)> OnFileProgress;
+  std::function<void()> OnHideFileStatus;
+  // A file dragged over the view: may it be dropped at that point? And the drop itself.
+  std::function<bool(const QString& path)> OnDragOver;
+  std::function<void(const QString& path, TPoint at)> OnDragDrop;
+
+  // TSurfaceHost
+  void Invalidate(const TRect& r, bool erase) override;
+  void InvalidateAll() override;
+  void SetCursor(int number) override;
+  TSize ClientSize() const override;
+  TPoint ScrollPosition() const override;
+  void DrawDirect(const std::function<void(TCanvas&)>& draw) override;
+  int ShowMessage(TMessageKind kind, const std::string& text, int buttons) override;
+  void SetBusy(bool busy) override;
+  void ShowFileStatus(const std::string& text) override;
+  void FileProgress(int percent) override;
+  void HideFileStatus() override;
+  void PutPictureOnClipboard(TSize size, const std::function<void(TCanvas&)>& paint) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void RenderVisible();
+
+  QScrollArea& scrollArea_;
+  std::unique_ptr<TDigitalDrawing> surface_;
+  QImage frame_;  // the visible part, as last painted
+  int busyDepth_ = 0;
+};
+
+}  // namespace velmora
