@@ -57,14 +57,7 @@ TGridSetupDialog::TGridSetupDialog(QWidget* parent)
   QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
   buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
   ok->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    SnapToGrid = snap_->isChecked();
-    ShowGrid = show_->isChecked();
-    RotationAngle = angle_->value();
-    GridSize = grid_->value();
-    DisplayFrequency = display_->value();
-    accept();
-  });
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(grid_, &QSpinBox::valueChanged, this, [this] { UpdateDisplayEdit(); });
   connect(display_, &QSpinBox::valueChanged, this, [this] { UpdateDisplayEdit(); });
@@ -73,6 +66,15 @@ TGridSetupDialog::TGridSetupDialog(QWidget* parent)
   layout->addWidget(group);
   layout->addWidget(buttons);
   setFixedSize(sizeHint());
+}
+
+void TGridSetupDialog::accept() {
+  SnapToGrid = snap_->isChecked();
+  ShowGrid = show_->isChecked();
+  RotationAngle = angle_->value();
+  GridSize = grid_->value();
+  DisplayFrequency = display_->value();
+  QDialog::accept();
 }
 
 void TGridSetupDialog::UpdateDisplayEdit() {

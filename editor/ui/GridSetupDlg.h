@@ -37,6 +37,10 @@ class TGridSetupDialog : public QDialog {
   QCheckBox* SnapBox() const { return snap_; }
   QCheckBox* ShowBox() const { return show_; }
 
+ public slots:
+  // "&Ok": the controls go back into the exchange fields.
+  void accept() override;
+
  protected:
   void showEvent(QShowEvent* event) override;
 

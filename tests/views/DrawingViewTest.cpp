@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "devices/cGateDevice.h"
+#include "devices/cOutput.h"
+#include "editor/ui/DrawingView.h"
+
+namespace velmora {
+namespace {
+
+class DrawingView : public ::testing::Test {
+ protected:
+  DrawingView() {
+    area.resize(400, 300);
+    area.show();
+  }
+  TDigitalDrawing& Surface() { return view.Surface(); }
+  QImage Shot() {
+    return view.grab(QRect(view.ScrollPosition().X, view.ScrollPosition().Y, 300, 200)).toImage();
+  }
+
+  QScrollArea area;
+  TDrawingView view{area};
+};
+
+TEST_F(DrawingView, CoversTheWholeSurfaceAndTellsTheVisiblePart) {
+  EXPECT_EQ(view.size(), QSize(13280, 18240));
+  area.horizontalScrollBar()->setValue(500);
+  area.verticalScrollBar()->setValue(700);
+  EXPECT_EQ(view.ScrollPosition(), (TPoint{500, 700}));
+  const TSize client = view.ClientSize();
+  EXPECT_EQ(Surface().VisibleRect(), (TRect{500, 700, 500 + client.Width, 700 + client.Height}));
+}
+
+TEST_F(DrawingView, PaintsTheShownLevelWithItsGrid) {
+  Surface().Grid().GridSize = 10;
+  Surface().AddObject(std::make_unique<T2AndGate>(), 100, 100, true);
+  const QImage shot = view.grab(QRect(0, 0, 200, 200)).toImage();
+  EXPECT_EQ(shot.pixelColor(10, 10), QColor(0, 128, 0));   // a grid dot
+  EXPECT_EQ(shot.pixelColor(11, 10), QColor(Qt::white));   // between dots
+  EXPECT_EQ(shot.pixelColor(83, 100), QColor(Qt::black));  // the AND body's back edge
+}
+
+TEST_F(DrawingView, MouseInputReachesTheSurface) {
+  Surface().SetSelectMode(true);
+  TGraphicObject* gate = Surface().AddObject(std::make_unique<TNotGate>(), 100, 100, true);
+  QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+  EXPECT_EQ(Surface().Handles.Selected(), gate);
+  QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(600, 600));
+  EXPECT_EQ(Surface().Handles.Selected(), nullptr);
+}
+
+TEST_F(DrawingView, StepStateIsDrawnOnceAndShown) {
+  auto* led =
+      static_cast<TLEDDevice*>(Surface().AddObject(std::make_unique<TLEDDevice>(), 100, 100, true));
+  Surface().StepCircuit();
+  EXPECT_EQ(led->History, "0");  // one sample per step, however often the view repaints
+  view.repaint();
+  view.repaint();
+  EXPECT_EQ(led->History, "0");
+}
+
+}  // namespace
+}  // namespace velmora
