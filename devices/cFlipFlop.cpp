@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "devices/cGateDevice.h"
+#include "devices/cDrawing.h"
 
 namespace velmora {
 

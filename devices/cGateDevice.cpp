@@ -1,5 +1,7 @@
 #include "devices/cGateDevice.h"
 
+#include "devices/cDrawing.h"
+
 namespace velmora {
 
 namespace {
@@ -61,23 +63,6 @@ void AddXorBackLine(TDevice& device) {
 }
 
 }  // namespace
-
-void AddShape(TDevice& device, std::unique_ptr<TSegment> shape) {
-  shape->UpdateVertices();
-  device.Add(std::move(shape));
-}
-
-void AddPolygon(TDevice& device, std::initializer_list<TPointF> points) {
-  auto polygon = std::make_unique<TPolygon>();
-  polygon->AddPoints(points);
-  AddShape(device, std::move(polygon));
-}
-
-void AddLead(TDevice& device, TPointF from, TPointF to) {
-  auto lead = std::make_unique<TPolyline>();
-  lead->AddPoints({from, to});
-  AddShape(device, std::move(lead));
-}
 
 // ---------------------------------------------------------------------------------------------
 // TTriState

@@ -151,12 +151,6 @@ using T4NorGate = TSizedGate<TNorGate, 4>;
 using T2XorGate = TSizedGate<TXorGate, 2>;
 using T2XnorGate = TSizedGate<TXnorGate, 2>;
 
-// Parts of device drawings, added about the device's origin with their vertices up to date.
-void AddShape(TDevice& device, std::unique_ptr<TSegment> shape);
-void AddPolygon(TDevice& device, std::initializer_list<TPointF> points);
-// A two-point lead.
-void AddLead(TDevice& device, TPointF from, TPointF to);
-
 enum class TGateFamily { And, Nand, Or, Nor, Xor, Xnor };
 
 // The family of a sized gate; none for the inverter.

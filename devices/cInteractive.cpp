@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "devices/cDrawing.h"
+
 namespace velmora {
 
 namespace {
@@ -25,10 +27,10 @@ std::uint16_t Flipped(std::uint16_t output) {
 // TInteractiveSwitch
 
 TInteractiveSwitch::TInteractiveSwitch() {
-  AddShape(*this, {{-5, -10}, {5, -10}, {5, 10}, {-5, 10}});
-  AddShape(*this, {{-3, -8}, {3, -8}, {3, 0}, {-3, 0}});  // the slot's upper half
-  AddShape(*this, {{-3, 0}, {3, 0}, {3, 8}, {-3, 8}});    // and its lower half
-  AddShape(*this, {{-1, 3}, {1, 3}, {1, 5}, {-1, 5}}).Brush.Color = clBlack;
+  AddPolygon(*this, {{-5, -10}, {5, -10}, {5, 10}, {-5, 10}});
+  AddPolygon(*this, {{-3, -8}, {3, -8}, {3, 0}, {-3, 0}});  // the slot's upper half
+  AddPolygon(*this, {{-3, 0}, {3, 0}, {3, 8}, {-3, 8}});    // and its lower half
+  AddPolygon(*this, {{-1, 3}, {1, 3}, {1, 5}, {-1, 5}}).Brush.Color = clBlack;
   AddLine(*this, {{0, -10}, {0, -15}});
   AddLine(*this, {{0, 10}, {0, 15}});
   // Tri-state pins push what the switch passes along their nets and may share them.
@@ -106,7 +108,7 @@ void TInteractiveSwitch::Read(TSerializeReader& reader) {
 // TInteractiveInput
 
 TInteractiveInput::TInteractiveInput() {
-  AddShape(*this, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
+  AddPolygon(*this, {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}});
   AddStateDot(*this);
   AddPin(pkOutput, {0, 0});
   MakeInteractive(*this, "interactiveinput.htm");

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "devices/cinput.h"
+#include "devices/cDrawing.h"
 
 namespace velmora {
 
@@ -19,7 +19,8 @@ void AddText(TDevice& device, std::string text, TPoint centre, bool overbar = fa
   device.Add(std::move(label));
 }
 
-void AddLead(TDevice& device, TPoint from, TPoint to) {
+// A lead between whole-unit points.
+void AddLeadAt(TDevice& device, TPoint from, TPoint to) {
   AddLine(device, {{float(from.X), float(from.Y)}, {float(to.X), float(to.Y)}});
 }
 
@@ -53,7 +54,7 @@ void TMemoryDevice::SetSize(bool isRAM, std::int32_t addressLines, std::int32_t 
 
 void TMemoryDevice::Build() {
   const int r = 10 * std::max(addressLines_, dataLines_) / 2;
-  AddShape(*this, {{-25, float(-r - 10)}, {25, float(-r - 10)}, {25, float(r)}, {-25, float(r)}});
+  AddPolygon(*this, {{-25, float(-r - 10)}, {25, float(-r - 10)}, {25, float(r)}, {-25, float(r)}});
   AddText(*this, SizeCaption(addressLines_, dataLines_), {0, -10});
   AddText(*this, isRAM_ ? "RAM" : "ROM", {0, 2});
 
@@ -61,21 +62,21 @@ void TMemoryDevice::Build() {
   for (int i = 0; i < addressLines_; ++i) {
     const int y = -r + 10 * i;
     AddPin(pkInput, {-30, y});
-    AddLead(*this, {-30, y}, {-25, y});
+    AddLeadAt(*this, {-30, y}, {-25, y});
   }
   AddText(*this, "D" + std::to_string(dataLines_ - 1), {16, -r - 2});
   for (int j = 0; j < dataLines_; ++j) {
     const int y = -r + 10 * j;
     AddPin(pkTriState, {30, y});
-    AddLead(*this, {30, y}, {25, y});
+    AddLeadAt(*this, {30, y}, {25, y});
   }
 
   AddPin(pkInput, {15, r + 5});
-  AddLead(*this, {15, r + 5}, {15, r});
+  AddLeadAt(*this, {15, r + 5}, {15, r});
   AddText(*this, "cs", {16, r - 6}, true);
   if (isRAM_) {
     AddPin(pkInput, {-15, r + 5});
-    AddLead(*this, {-15, r + 5}, {-15, r});
+    AddLeadAt(*this, {-15, r + 5}, {-15, r});
     AddText(*this, "r /", {-17, r - 6});
     AddText(*this, "w", {-7, r - 6}, true);
   }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "devices/cinput.h"
+#include "devices/cDrawing.h"
 
 namespace velmora {
 
@@ -100,13 +100,13 @@ TLEDSegmentDevice::TLEDSegmentDevice() {
   Segments = {true, true, true, true, true, true, false};  // shows 0 until the first step
 
   // Segments a to g, in pin order.
-  AddShape(*this, {{-20, -40}, {20, -40}, {10, -30}, {-10, -30}});
-  AddShape(*this, {{10, -30}, {20, -40}, {20, 0}, {10, -5}});
-  AddShape(*this, {{10, 5}, {20, 0}, {20, 40}, {10, 30}});
-  AddShape(*this, {{10, 30}, {20, 40}, {-20, 40}, {-10, 30}});
-  AddShape(*this, {{-20, 0}, {-10, 5}, {-10, 30}, {-20, 40}});
-  AddShape(*this, {{-20, -40}, {-10, -30}, {-10, -5}, {-20, 0}});
-  AddShape(*this, {{-20, 0}, {-10, -5}, {10, -5}, {20, 0}, {10, 5}, {-10, 5}});
+  AddPolygon(*this, {{-20, -40}, {20, -40}, {10, -30}, {-10, -30}});
+  AddPolygon(*this, {{10, -30}, {20, -40}, {20, 0}, {10, -5}});
+  AddPolygon(*this, {{10, 5}, {20, 0}, {20, 40}, {10, 30}});
+  AddPolygon(*this, {{10, 30}, {20, 40}, {-20, 40}, {-10, 30}});
+  AddPolygon(*this, {{-20, 0}, {-10, 5}, {-10, 30}, {-20, 40}});
+  AddPolygon(*this, {{-20, -40}, {-10, -30}, {-10, -5}, {-20, 0}});
+  AddPolygon(*this, {{-20, 0}, {-10, -5}, {10, -5}, {20, 0}, {10, 5}, {-10, 5}});
   for (int i = 0; i < SegmentCount; ++i)
     Segment(i).Pen.Color = clWhite;
 
@@ -200,8 +200,8 @@ TNumericDevice::TNumericDevice() {
 
 void TNumericDevice::Build() {
   const int v = 5 * LineCount;
-  AddShape(*this,
-           {{float(-v), -5}, {float(v), -5}, {float(v), 10}, {float(-v), 10}, {float(-v), -5}})
+  AddPolygon(*this,
+             {{float(-v), -5}, {float(v), -5}, {float(v), 10}, {float(-v), 10}, {float(-v), -5}})
       .Brush.Color = BackColor;
   for (int i = 0; i < LineCount; ++i) {
     auto cell = std::make_unique<TGraphicText>();

@@ -1,5 +1,7 @@
 #include "devices/cinput.h"
 
+#include "devices/cDrawing.h"
+
 #include <stdexcept>
 #include <utility>
 
@@ -27,33 +29,6 @@ void FixShape(TDevice& device, const char* helpTopic) {
 }
 
 }  // namespace
-
-TPolyline& AddLine(TDevice& device, std::initializer_list<TPointF> points) {
-  auto line = std::make_unique<TPolyline>();
-  line->AddPoints(points);
-  line->UpdateVertices();
-  TPolyline& added = *line;
-  device.Add(std::move(line));
-  return added;
-}
-
-TPolygon& AddShape(TDevice& device, std::initializer_list<TPointF> points) {
-  auto shape = std::make_unique<TPolygon>();
-  shape->AddPoints(points);
-  shape->UpdateVertices();
-  TPolygon& added = *shape;
-  device.Add(std::move(shape));
-  return added;
-}
-
-TPolygon& AddStateDot(TDevice& device) {
-  auto dot = std::make_unique<TPolygon>();
-  dot->AddArc(true, 0, 0, 0, 360, 3, 3);
-  dot->UpdateVertices();
-  TPolygon& added = *dot;
-  device.Add(std::move(dot));
-  return added;
-}
 
 // ---------------------------------------------------------------------------------------------
 // TGround, TSupply

@@ -12,12 +12,6 @@
 
 namespace velmora {
 
-// Drawing parts shared by the source-like devices, added to the device's drawing in call order.
-TPolyline& AddLine(TDevice& device, std::initializer_list<TPointF> points);
-TPolygon& AddShape(TDevice& device, std::initializer_list<TPointF> points);
-// The round state dot, radius 3 about the origin; its fill shows the output.
-TPolygon& AddStateDot(TDevice& device);
-
 // Constant 0; its output pin sits above the bars.
 class TGround final : public TInputDevice {
  public:

@@ -10,6 +10,7 @@
 
 #include "circuit/cMacro.h"
 #include "circuit/cTagDevice.h"
+#include "devices/cGateDevice.h"
 #include "model/CImage.h"
 
 namespace velmora::test {
@@ -58,34 +59,6 @@ class TTestInverter final : public TTestGate {
   TTestInverter() : TTestGate(true) {}
 };
 
-// A tri-state buffer: pin 0 data input, pin 1 tri-state output, pin 2 enable.
-class TTestTriState : public TDevice {
- public:
-  static constexpr const char* StaticClassName = "TTestTriState";
-  const char* ClassName() const override { return StaticClassName; }
-
-  TTestTriState() {
-    AddBody(*this);
-    AddPin(pkInput, {-20, 0});
-    AddPin(pkTriState, {20, 0});
-    AddPin(pkInput, {0, -20});
-  }
-  void Calculate(EvalResult& result) override {
-    result.Clear();
-    if ((Pin(2)->Value & 1) == 0) return;
-    TPin* out = Pin(1);
-    if (out->Driver != nullptr && out->Driver != this) {
-      result.Changed = true;
-      Contention = true;
-      out->Driver = nullptr;
-      return;
-    }
-    result.Changed = out->SetValue(this, Pin(0)->Value & 1);
-    out->Driver = nullptr;
-  }
-};
-
-// A source: drives Level, or toggles every step when Toggle is set; counts its steps.
 class TTestSource : public TInputDevice {
  public:
   static constexpr const char* StaticClassName = "TTestSource";
@@ -247,13 +220,13 @@ inline TSubMacro AddSubMacro(TMacro& parent, TPoint at, const std::vector<int>& 
 
 // Two enabled tri-state buffers on one net, fed by sources.
 struct TContention {
-  TTestTriState* First;
-  TTestTriState* Second;
+  TTriState* First;
+  TTriState* Second;
   explicit TContention(TMacro& level) {
     TTestSource* high = Place<TTestSource>(level, {-200, 0}, 1);
     TTestSource* enable = Place<TTestSource>(level, {-200, 100}, 1);
-    First = Place<TTestTriState>(level, {0, 0});
-    Second = Place<TTestTriState>(level, {0, 100});
+    First = Place<TTriState>(level, {0, 0});
+    Second = Place<TTriState>(level, {0, 100});
     TSolder* data = Joint(level, {-100, 0});
     TSolder* en = Joint(level, {-100, 100});
     Connect(level, *high->Pin(0), *data);
@@ -273,7 +246,6 @@ inline const TClassRegistry& CircuitClasses() {
     RegisterCircuitClasses(r);
     r.Register<TTestGate>();
     r.Register<TTestInverter>();
-    r.Register<TTestTriState>();
     r.Register<TTestSource>();
     r.Register<TTestLamp>();
     return r;

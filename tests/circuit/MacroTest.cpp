@@ -214,7 +214,7 @@ TEST(Tags, TriStateTagDrivenFromBothSidesIsABusContention) {
 TEST(Tags, ATriStateTagCarriesOutwardOnlyWhatWasDrivenInside) {
   auto root = Root();
   TSubMacro sub = AddSubMacro(*root, {0, 0}, {TTagDevice::tdTriState});
-  TTestTriState* buffer = Place<TTestTriState>(*sub.Macro, {0, 0});
+  TTriState* buffer = Place<TTriState>(*sub.Macro, {0, 0});
   TTestSource* data = Place<TTestSource>(*sub.Macro, {-100, 0}, 1);
   TTestSource* enable = Place<TTestSource>(*sub.Macro, {-100, 100}, 0);
   Connect(*sub.Macro, *data->Pin(0), *buffer->Pin(0));

@@ -26,7 +26,7 @@ class RamBench {
     for (int i = 0; i < addressLines; ++i)
       address_.push_back(Feed(*ram_->Pin(i)));
     for (int j = 0; j < dataLines; ++j) {
-      auto* buffer = Place<TTestTriState>(*root_, {200, 40 * j});
+      auto* buffer = Place<TTriState>(*root_, {200, 40 * j});
       Connect(*root_, *buffer->Pin(1), *ram_->Pin(addressLines + j));
       bus_.push_back({Feed(*buffer->Pin(0)), Feed(*buffer->Pin(2))});
     }

@@ -61,7 +61,7 @@ TEST(LED, LampShowsTheLevelAndWhetherAnythingDroveItThisStep) {
       {"driven 1", [](TMacro& root, TLEDDevice& led) { Feed(root, *led.Pin(0), 1); }, kGreen},
       {"held at 1 by a tri-state buffer switched off",
        [](TMacro& root, TLEDDevice& led) {
-         auto* buffer = Place<TTestTriState>(root, {-40, 0});
+         auto* buffer = Place<TTriState>(root, {-40, 0});
          Feed(root, *buffer->Pin(0), 1);
          TTestSource* enable = Feed(root, *buffer->Pin(2), 1);
          Connect(root, *buffer->Pin(1), *led.Pin(0));

@@ -1,0 +1,28 @@
+#pragma once
+
+// Parts of device drawings: constructors add them about the device's origin, with their vertices
+// up to date, in the order they are painted.
+
+#include <initializer_list>
+#include <memory>
+
+#include "circuit/cDevice.h"
+
+namespace velmora {
+
+template <class T>
+T& AddShape(TDevice& device, std::unique_ptr<T> shape) {
+  shape->UpdateVertices();
+  T& added = *shape;
+  device.Add(std::move(shape));
+  return added;
+}
+
+TPolygon& AddPolygon(TDevice& device, std::initializer_list<TPointF> points);
+TPolyline& AddLine(TDevice& device, std::initializer_list<TPointF> points);
+// A two-point lead.
+TPolyline& AddLead(TDevice& device, TPointF from, TPointF to);
+// The state dot of sources and interactive inputs: a circle of radius 3 about the origin.
+TPolygon& AddStateDot(TDevice& device);
+
+}  // namespace velmora
