@@ -8,6 +8,7 @@
 #include "circuit/CircuitTestSupport.h"
 #include "devices/cFlipFlop.h"
 #include "devices/cGateDevice.h"
+#include "devices/cinput.h"
 
 namespace velmora {
 namespace {
@@ -85,6 +86,23 @@ TEST(FlipFlops, DTakesDWhileTheClockIsLowAndShowsItOnTheRisingEdge) {
   EXPECT_EQ(bench.Run(8), "01100111");
   EXPECT_FALSE(bench.Last.Stops());
   EXPECT_EQ(bench.Device->Pin(1)->Value, 0);
+}
+
+TEST(FlipFlops, ADFlipFlopOnADefaultClockAndVcc) {
+  // The real sources: a clock with its default pattern and a supply holding D at 1.
+  auto root = Root();
+  auto* clock = Place<TClockDevice>(*root, {-100, 0});
+  auto* vcc = Place<TSupply>(*root, {-100, -40});
+  auto* flipFlop = Place<TDFlipFlop>(*root, {0, 0});
+  Connect(*root, *clock->Pin(0), *flipFlop->Pin(kClock));
+  Connect(*root, *vcc->Pin(0), *flipFlop->Pin(kData));
+  root->Reset();
+  std::string q;
+  for (int step = 0; step < 4; ++step) {
+    Step(*root);
+    q += std::to_string(flipFlop->Pin(0)->Value);
+  }
+  EXPECT_EQ(q, "0111");  // Q rises in step 2, when the clock first goes high
 }
 
 TEST(FlipFlops, JKTakesJAndKWhileTheClockIsHighAndChangesOnTheFallingEdge) {
