@@ -1,0 +1,276 @@
+// The menus, toolbars and palette of the main window: every command with its caption, hint,
+// shortcut and handler.
+
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/MainUnit.h"
+#include "app/cIcons.h"
+#include "app/cPalette.h"
+#include "editor/ui/DrawingView.h"
+
+namespace velmora {
+
+namespace {
+
+struct TClockSpeed {
+  const char* Name;
+  const char* Caption;
+  int Interval;
+};
+
+constexpr TClockSpeed kClockSpeeds[] = {
+    {"HertzOne", "1 Hertz", 500}, {"HertzTwo", "2 Hertz", 250},   {"HertzFive", "5 Hertz", 100},
+    {"HertzTen", "10 Hertz", 50}, {"HertzFifty", "50 Hertz", 10},
+};
+
+QAction* WithLook(QAction* action, const QString& hint, const QIcon& icon) {
+  action->setToolTip(hint);
+  action->setIcon(icon);
+  return action;
+}
+
+}  // namespace
+
+QAction* TMainForm::AddCommand(QWidget* owner, const char* name, const QString& caption,
+                               const QKeySequence& shortcut, void (TMainForm::*handler)()) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(shortcut);
+  addAction(action);  // its shortcut works wherever the focus is in the window
+  owner->addAction(action);
+  if (handler != nullptr) {
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+  }
+  return action;
+}
+
+// Commands of windows that do not exist yet.
+QAction* TMainForm::AddLaterCommand(QWidget* owner, const QString& caption) {
+  auto* action = new QAction(caption, this);
+  owner->addAction(action);
+  action->setEnabled(false);
+  return action;
+}
+
+void TMainForm::CreateMenus() {
+  CreateFileMenu();
+  CreateEditMenu();
+  CreateCircuitMenu();
+  CreateViewMenu();
+  CreateToolsMenu();
+  CreateHelpMenu();
+}
+
+void TMainForm::CreateFileMenu() {
+  QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+  newCircuit_ = WithLook(AddCommand(fileMenu, "SpeedNew", QStringLiteral("&New Circuit"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::SpeedNewClick),
+                         QStringLiteral("New"), CommandIcon(TCommandIcon::New));
+  open_ = WithLook(AddCommand(fileMenu, "SpeedOpen", QStringLiteral("&Open"),
+                              QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::SpeedOpenClick),
+                   QStringLiteral("Open"), CommandIcon(TCommandIcon::Open));
+  save_ = WithLook(AddCommand(fileMenu, "SpeedSave", QStringLiteral("&Save"),
+                              QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SpeedSaveClick),
+                   QStringLiteral("Save"), CommandIcon(TCommandIcon::Save));
+  AddCommand(fileMenu, "MenuSaveAs", QStringLiteral("S&ave As..."), {},
+             &TMainForm::MenuSaveAsClick);
+  fileMenu->addSeparator();
+  reopenMenu_ = fileMenu->addMenu(QStringLiteral("&Reopen"));
+  for (int i = 0; i < 5; ++i) {
+    QAction* item = reopenMenu_->addAction(QString());
+    item->setObjectName(QStringLiteral("ReopenFile%1").arg(i + 1));
+    item->setVisible(false);
+    connect(item, &QAction::triggered, this,
+            [this, item] { Guarded([&] { ReopenFileClick(item->data().toString()); }); });
+    reopenItems_.append(item);
+  }
+  fileMenu->addSeparator();
+  AddLaterCommand(fileMenu, QStringLiteral("Print Set&up..."));
+  AddLaterCommand(fileMenu, QStringLiteral("Print Pre&view..."));
+  print_ = WithLook(AddLaterCommand(fileMenu, QStringLiteral("&Print")), QStringLiteral("Print"),
+                    CommandIcon(TCommandIcon::Print));
+  print_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  fileMenu->addSeparator();
+  AddCommand(fileMenu, "MenuExit", QStringLiteral("E&xit"), {}, nullptr);
+  connect(Command("MenuExit"), &QAction::triggered, this, &QWidget::close);
+  connect(fileMenu, &QMenu::aboutToShow, this, [this] { Guarded([this] { MenuFileClick(); }); });
+}
+
+void TMainForm::CreateEditMenu() {
+  QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+  cut_ = WithLook(AddCommand(editMenu, "MenuCut", QStringLiteral("&Cut"),
+                             QKeySequence(Qt::CTRL | Qt::Key_X), &TMainForm::MenuCutClick),
+                  QStringLiteral("Cut"), CommandIcon(TCommandIcon::Cut));
+  copy_ = WithLook(AddCommand(editMenu, "MenuCopy", QStringLiteral("C&opy"),
+                              QKeySequence(Qt::CTRL | Qt::Key_C), &TMainForm::MenuCopyClick),
+                   QStringLiteral("Copy"), CommandIcon(TCommandIcon::Copy));
+  paste_ = WithLook(AddCommand(editMenu, "MenuPaste", QStringLiteral("&Paste"),
+                               QKeySequence(Qt::CTRL | Qt::Key_V), &TMainForm::MenuPasteClick),
+                    QStringLiteral("Paste"), CommandIcon(TCommandIcon::Paste));
+  for (QAction* action : {cut_, copy_, paste_})
+    action->setEnabled(false);
+  delete_ = AddCommand(editMenu, "Delete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete),
+                       &TMainForm::DeleteClick);
+  AddCommand(editMenu, "EditSelectAll", QStringLiteral("&Select All"),
+             QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::EditSelectAllClick);
+  connect(editMenu, &QMenu::aboutToShow, this, &TMainForm::MenuEditClick);
+}
+
+void TMainForm::CreateCircuitMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Circuit"));
+  AddCommand(menu, "MenuRun", QStringLiteral("&Run"), QKeySequence(Qt::Key_F9),
+             &TMainForm::MenuRunClick);
+  AddCommand(menu, "MenuStop", QStringLiteral("&Stop"), QKeySequence(Qt::Key_F10),
+             &TMainForm::SpeedStopClick);
+  AddCommand(menu, "MenuPause", QStringLiteral("&Pause"), QKeySequence(Qt::Key_F11),
+             &TMainForm::MenuPauseClick);
+  AddCommand(menu, "MenuStep", QStringLiteral("S&tep Circuit"), QKeySequence(Qt::Key_F12),
+             &TMainForm::SpeedStepClick);
+  menu->addMenu(CreateClockSpeedMenu());
+}
+
+QMenu* TMainForm::CreateClockSpeedMenu() {
+  auto* menu = new QMenu(QStringLiteral("&Clock Speed"), this);
+  for (const TClockSpeed& speed : kClockSpeeds) {
+    QAction* item = menu->addAction(QString::fromLatin1(speed.Caption));
+    item->setObjectName(QString::fromLatin1(speed.Name));
+    item->setCheckable(true);
+    item->setData(speed.Interval);
+    connect(item, &QAction::triggered, this,
+            [this, item] { SetClockInterval(item->data().toInt()); });
+    clockSpeeds_.append(item);
+  }
+  connect(menu, &QMenu::aboutToShow, this, [this] {
+    for (QAction* item : clockSpeeds_)
+      item->setChecked(item->data().toInt() == Clock.interval());
+  });
+  return menu;
+}
+
+QMenu* TMainForm::CreateStepMenu() {
+  auto* menu = new QMenu(this);
+  auto* cycles = new QActionGroup(menu);
+  halfCycle_ = cycles->addAction(QStringLiteral("&Half Clock Cycle"));
+  fullCycle_ = cycles->addAction(QStringLiteral("&Full Clock Cycle"));
+  halfCycle_->setObjectName(QStringLiteral("PopHalfCycle"));
+  fullCycle_->setObjectName(QStringLiteral("PopFullCycle"));
+  for (QAction* item : cycles->actions()) {
+    item->setCheckable(true);
+    menu->addAction(item);
+  }
+  connect(halfCycle_, &QAction::triggered, this, [this] { HalfCycleStepping = true; });
+  connect(fullCycle_, &QAction::triggered, this, [this] { HalfCycleStepping = false; });
+  connect(menu, &QMenu::aboutToShow, this, [this] {
+    halfCycle_->setChecked(HalfCycleStepping);
+    fullCycle_->setChecked(!HalfCycleStepping);
+  });
+  return menu;
+}
+
+void TMainForm::CreateViewMenu() {
+  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+  showGrid_ = AddCommand(viewMenu, "MenuShowGrid", QStringLiteral("&Show Grid"), {},
+                         &TMainForm::MenuShowGridClick);
+  snapToGrid_ = AddCommand(viewMenu, "MenuSnaptoGrid", QStringLiteral("S&nap To Grid"), {},
+                           &TMainForm::MenuSnaptoGridClick);
+  showGrid_->setCheckable(true);
+  snapToGrid_->setCheckable(true);
+  AddCommand(viewMenu, "MenuGridSetup", QStringLiteral("&Grid Setup..."), {},
+             &TMainForm::MenuGridSetupClick);
+  connect(viewMenu, &QMenu::aboutToShow, this, &TMainForm::MenuViewClick);
+}
+
+void TMainForm::CreateToolsMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Tools"));
+  AddLaterCommand(menu, QStringLiteral("Logic &History..."));
+  AddLaterCommand(menu, QStringLiteral("&Template Editor..."));
+  QMenu* options = menu->addMenu(QStringLiteral("&Options"));
+  AddLaterCommand(options, QStringLiteral("&Attach Datasheet..."));
+  AddLaterCommand(options, QStringLiteral("&Name Macro..."));
+  AddLaterCommand(options, QStringLiteral("&Set Datasheet Path..."));
+}
+
+void TMainForm::CreateHelpMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Help"));
+  AddLaterCommand(menu, QStringLiteral("&Help Topics..."));
+  AddCommand(menu, "MenuAbout", QStringLiteral("&About..."), {}, &TMainForm::MenuAboutClick);
+}
+
+void TMainForm::CreateToolBars() {
+  QToolBar* files = addToolBar(QStringLiteral("File and Edit"));
+  files->addActions({newCircuit_, open_, save_, print_});
+  files->addSeparator();
+  files->addActions({cut_, copy_, paste_});
+
+  QToolBar* run = addToolBar(QStringLiteral("Run"));
+  speedRun_ =
+      WithLook(AddCommand(run, "SpeedRun", QStringLiteral("Run"), {}, &TMainForm::SpeedRunClick),
+               QStringLiteral("Run"), CommandIcon(TCommandIcon::Run));
+  WithLook(AddCommand(run, "SpeedStop", QStringLiteral("Stop"), {}, &TMainForm::SpeedStopClick),
+           QStringLiteral("Stop"), CommandIcon(TCommandIcon::Stop));
+  speedPause_ = WithLook(AddCommand(run, "SpeedPause", QStringLiteral("Pause"), {}, nullptr),
+                         QStringLiteral("Pause"), CommandIcon(TCommandIcon::Pause));
+  speedStep_ =
+      WithLook(AddCommand(run, "SpeedStep", QStringLiteral("Step"), {}, &TMainForm::SpeedStepClick),
+               QStringLiteral("Step"), CommandIcon(TCommandIcon::Step));
+  speedRun_->setCheckable(true);
+  speedPause_->setCheckable(true);
+  speedStep_->setMenu(CreateStepMenu());
+  if (auto* step = qobject_cast<QToolButton*>(run->widgetForAction(speedStep_))) {
+    step->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+
+  QToolBar* modes = addToolBar(QStringLiteral("Modes"));
+  modes_ = new QActionGroup(this);
+  selector_ =
+      WithLook(AddCommand(modes, "SpeedSelect", QStringLiteral("Object Selector"), {}, nullptr),
+               QStringLiteral("Object Selector"), CursorIcon(crDigitalArrow));
+  interaction_ = WithLook(
+      AddCommand(modes, "SpeedInteract", QStringLiteral("Object Interaction"), {}, nullptr),
+      QStringLiteral("Object Interaction"), CursorIcon(crHand));
+  probe_ = WithLook(AddCommand(modes, "SpeedProbe", QStringLiteral("Logic Probe"), {}, nullptr),
+                    QStringLiteral("Logic Probe"), CursorIcon(crProbeFloat));
+  for (QAction* mode : {selector_, interaction_, probe_}) {
+    mode->setCheckable(true);
+    modes_->addAction(mode);
+    connect(mode, &QAction::triggered, this,
+            [this, mode] { Guarded([this, mode] { SpeedUpdateClick(mode); }); });
+  }
+  selector_->setChecked(true);
+
+  QToolBar* parts = addToolBar(QStringLiteral("Parts"));
+  parts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  WithLook(AddLaterCommand(parts, QStringLiteral("Parts Centre")),
+           QStringLiteral("Show Parts Centre"), CommandIcon(TCommandIcon::PartsCentre));
+  closeMacro_ = WithLook(AddCommand(parts, "SpeedCloseMacro", QStringLiteral("Close Macro"), {},
+                                    &TMainForm::SpeedCloseMacroClick),
+                         QStringLiteral("Close Macro"), CommandIcon(TCommandIcon::CloseMacro));
+  closeMacro_->setVisible(false);
+}
+
+void TMainForm::CreatePalette() {
+  addToolBarBreak();
+  QToolBar* toolbar = addToolBar(QStringLiteral("Palette"));
+  palette_ = new QActionGroup(this);
+  palette_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (const TPaletteTool& tool : PaletteTools()) {
+    QAction* button = AddCommand(toolbar, tool.Name, QString::fromLatin1(tool.Hint), {}, nullptr);
+    if (tool.Create == nullptr) {
+      button->setIcon(CursorIcon(crWireDefault));
+    } else {
+      button->setIcon(DeviceIcon(*(tool.Picture ? tool.Picture : tool.Create)()));
+    }
+    button->setCheckable(true);
+    palette_->addAction(button);
+    paletteTools_.append(&tool);
+    connect(button, &QAction::triggered, this, [this, button, wires = tool.Create == nullptr] {
+      Guarded([&] { wires ? SpeedWireToolClick() : SpeedUpdateClick(button); });
+    });
+    if (tool.Create == nullptr) wireTool_ = button;
+  }
+}
+
+}  // namespace velmora

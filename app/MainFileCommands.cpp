@@ -1,0 +1,181 @@
+// The File menu: New, Open, Save, Save As, Reopen, the unsaved-changes question, the recent-files
+// list, the title and the circuit named on the command line.
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+
+#include "app/MainUnit.h"
+#include "app/cRecentFiles.h"
+#include "editor/ui/DrawingView.h"
+
+namespace velmora {
+
+namespace {
+
+const char* const kChangedQuestion = "Circuit has changed, save current circuit?";
+const char* const kLevelWarning =
+    "This action will save to file the circuit at its current level, not its root level.  Do "
+    "you want to proceed?";
+
+std::filesystem::path ToPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString FromPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+}  // namespace
+
+QString CircuitTitle(const QString& fileName) {
+  if (fileName.isEmpty()) return QStringLiteral("Velmora - Untitled");
+  return QStringLiteral("Velmora - ") + QFileInfo(fileName).fileName().section('.', 0, 0);
+}
+
+void TMainForm::SetTitleFromFile() {
+  setWindowTitle(CircuitTitle(FromPath(Surface().FileName)));
+}
+
+void TMainForm::RefreshWindows() {
+  repaint();
+}
+
+// The question New and Open ask first; false when the user cancelled the command.
+bool TMainForm::OfferToSave(bool refreshFirst) {
+  TDigitalDrawing& surface = Surface();
+  if (!surface.Modified) return true;
+  const QMessageBox::StandardButton answer =
+      Ask(TMessageKind::Information, QString::fromLatin1(kChangedQuestion),
+          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel) return false;
+  if (answer == QMessageBox::No) return true;
+  if (surface.IsInsideMacro() && Ask(TMessageKind::Warning, QString::fromLatin1(kLevelWarning),
+                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    return true;
+  }
+  if (refreshFirst) RefreshWindows();
+  if (surface.FileName.empty() || surface.IsInsideMacro()) {
+    const QString path = AskSavePath();
+    if (!path.isEmpty()) SaveCircuit(path);
+  } else {
+    SaveCircuit(FromPath(surface.FileName));
+  }
+  return true;
+}
+
+QString TMainForm::AskSavePath() {
+  if (saveDialog_->exec() != QDialog::Accepted) return {};
+  return saveDialog_->selectedFiles().value(0);
+}
+
+void TMainForm::SaveCircuit(const QString& path) {
+  Surface().SaveToFile(ToPath(path));
+}
+
+void TMainForm::SpeedNewClick() {
+  if (!OfferToSave(false)) return;
+  view_->SetBusy(true);
+  Surface().Clear();
+  setWindowTitle(CircuitTitle({}));
+  view_->SetBusy(false);
+  PressSelector();
+  SpeedUpdateClick();
+}
+
+void TMainForm::LoadCircuit(const QString& path) {
+  RefreshWindows();
+  Surface().LoadFromFile(ToPath(path));  // reports its own failure and keeps the old circuit
+  PressSelector();
+  if (!Surface().FileName.empty()) SetTitleFromFile();
+  // The Open dialog now starts where it was used last, which it remembers itself.
+  AddRecentFile(RecentFiles, path);
+  closeMacro_->setVisible(false);
+}
+
+void TMainForm::SpeedOpenClick() {
+  if (!OfferToSave(true)) return;
+  if (openDialog_->exec() == QDialog::Accepted) LoadCircuit(openDialog_->selectedFiles().value(0));
+  SpeedUpdateClick();
+}
+
+void TMainForm::ReopenFileClick(const QString& path) {
+  if (Surface().Modified) {
+    const QMessageBox::StandardButton answer =
+        Ask(TMessageKind::Information, QString::fromLatin1(kChangedQuestion),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Cancel) return;
+    if (answer == QMessageBox::Yes) {
+      RefreshWindows();
+      SpeedSaveClick();
+    }
+  }
+  LoadCircuit(path);
+  SpeedUpdateClick();
+}
+
+void TMainForm::OpenFromCommandLine(const QString& path) {
+  Surface().LoadFromFile(ToPath(path));
+  PressSelector();
+  if (!Surface().FileName.empty()) SetTitleFromFile();
+  SpeedUpdateClick();
+}
+
+// The arguments joined with spaces name a circuit when they end in ".vlx"; the program folder
+// is then the executable's, since the working folder is wherever the file was opened from.
+void TMainForm::OpenCommandLine() {
+  QString joined;
+  for (const QString& argument : arguments_)
+    joined += ' ' + argument;
+  if (!joined.endsWith(QStringLiteral(".vlx"), Qt::CaseInsensitive)) return;
+  OpenFromCommandLine(joined.trimmed());
+  ProgramFolder = QCoreApplication::applicationDirPath();
+  openDialog_->setDirectory(ProgramFolder);
+  saveDialog_->setDirectory(ProgramFolder);
+}
+
+void TMainForm::SpeedSaveClick() {
+  SaveCommand(false);
+}
+
+void TMainForm::MenuSaveAsClick() {
+  SaveCommand(true);
+}
+
+void TMainForm::SaveCommand(bool alwaysAskPath) {
+  SpeedUpdateClick();
+  TDigitalDrawing& surface = Surface();
+  if (surface.IsInsideMacro() && Ask(TMessageKind::Warning, QString::fromLatin1(kLevelWarning),
+                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+    return;
+  }
+  if (alwaysAskPath || surface.FileName.empty() || surface.IsInsideMacro()) {
+    const QString path = AskSavePath();
+    if (path.isEmpty()) return;
+    RefreshWindows();
+    SaveCircuit(path);
+    SetTitleFromFile();
+  } else {
+    SaveCircuit(FromPath(surface.FileName));
+  }
+}
+
+void TMainForm::MenuFileClick() {
+  if (RecentFiles.isEmpty()) {
+    reopenMenu_->menuAction()->setEnabled(false);
+    return;
+  }
+  if (Surface().IsInsideMacro()) return;
+  reopenMenu_->menuAction()->setEnabled(true);
+  for (int i = 0; i < reopenItems_.size(); ++i) {
+    QAction* item = reopenItems_[i];
+    const QString path = RecentFiles.value(i);
+    item->setText(QString(path).replace('&', QStringLiteral("&&")));
+    item->setData(path);
+    item->setVisible(i < RecentFiles.size() && QFileInfo::exists(path));
+  }
+}
+
+}  // namespace velmora

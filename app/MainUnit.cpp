@@ -1,0 +1,286 @@
+#include "app/MainUnit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+
+#include "app/FileStatusDlg.h"
+#include "editor/ui/DrawingView.h"
+#include "editor/ui/GridSetupDlg.h"
+#include "platform/MessageBoxes.h"
+
+namespace velmora {
+
+namespace {
+
+const char* const kBeginWiringHint = "Use the left mouse button to begin wiring";
+const char* const kFinishWiringHint = "Use the left mouse button to finish wiring";
+const char* const kInteractionHint = "Use the left mouse button to change device state";
+
+}  // namespace
+
+TMainForm::TMainForm(QStringList arguments, QWidget* parent)
+    : QMainWindow(parent),
+      arguments_(std::move(arguments)),
+      scrollArea_(new QScrollArea(this)),
+      view_(new TDrawingView(*scrollArea_)),
+      statusText_(new QLabel(this)) {
+  setCentralWidget(scrollArea_);
+  ConnectSurface();
+  setWindowTitle(QStringLiteral("Velmora - Untitled"));
+  ProgramFolder = QDir::currentPath();
+  CreateDialogs();
+  CreateMenus();
+  CreateToolBars();
+  CreatePalette();
+
+  QPalette hintColours = statusText_->palette();
+  hintColours.setColor(QPalette::WindowText, Qt::red);
+  statusText_->setPalette(hintColours);
+  statusBar()->addWidget(statusText_, 1);
+
+  connect(&Clock, &QTimer::timeout, this, [this] { Guarded([this] { RunCircuit(); }); });
+  qApp->installEventFilter(this);
+  scrollArea_->setFocus();
+}
+
+TMainForm::~TMainForm() {
+  qApp->removeEventFilter(this);
+  // The surface goes first, while everything its events reach still exists.
+  delete scrollArea_;
+}
+
+TDigitalDrawing& TMainForm::Surface() {
+  return view_->Surface();
+}
+
+const TDigitalDrawing& TMainForm::Surface() const {
+  return view_->Surface();
+}
+
+QAction* TMainForm::Command(const char* name) const {
+  return findChild<QAction*>(QString::fromLatin1(name));
+}
+
+void TMainForm::ConnectSurface() {
+  TDigitalDrawing& surface = Surface();
+  surface.OnObjectSelected = [this](TMouseButton, TShiftState, int, int) {
+    UpdateClipboardButtons();
+  };
+  surface.OnObjectDeSelected = [this] { UpdateClipboardButtons(); };
+  surface.OnMouseMove = [this](TShiftState, int, int) { statusText_->setText(StatusHint()); };
+  surface.OnMouseDown = [this](TMouseButton button, TShiftState shift, int x, int y) {
+    Guarded([&] { DrawingMouseDown(button, shift, x, y); });
+  };
+  surface.OnObjectDblClick = [this](TGraphicObject* selected) {
+    Guarded([&] { EditMacro(selected); });
+  };
+}
+
+void TMainForm::CreateDialogs() {
+  gridSetup_ = new TGridSetupDialog(this);
+  fileStatus_ = new TFileStatusDialog(this);
+  view_->OnShowFileStatus = [this](const std::string& text) {
+    fileStatus_->ShowStatus(QString::fromLocal8Bit(text));
+    fileStatus_->repaint();
+  };
+  view_->OnFileProgress = [this](int percent) { fileStatus_->Progress(percent); };
+  view_->OnHideFileStatus = [this] { fileStatus_->hide(); };
+
+  const QString filter = QStringLiteral("Macro Files (*.vlx)");
+  openDialog_ = new QFileDialog(this, QStringLiteral("Open Circuit"), ProgramFolder, filter);
+  openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+  openDialog_->setFileMode(QFileDialog::ExistingFile);
+  saveDialog_ = new QFileDialog(this, QStringLiteral("Save Circuit"), ProgramFolder, filter);
+  saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
+  saveDialog_->selectFile(QStringLiteral("Macro"));
+  for (QFileDialog* dialog : {openDialog_, saveDialog_}) {
+    dialog->setDefaultSuffix(QStringLiteral("vlx"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// First show and closing
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  Guarded([this] { FormShow(); });
+}
+
+void TMainForm::FormShow() {
+  ApplySettings(ReadSettings(settings_, screen()->size()));
+  Surface().SetSelectMode(selector_->isChecked());
+  OpenCommandLine();
+}
+
+void TMainForm::ApplySettings(const TSettings& settings) {
+  move(settings.WindowBounds.topLeft());
+  resize(settings.WindowBounds.size());
+  if (settings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+  TGrid& grid = Surface().Grid();
+  grid.ShowGrid = settings.View.ShowGrid;
+  grid.SnapToGrid = settings.View.Snap;
+  grid.GridSize = settings.View.SnapSize;
+  grid.DisplayFrequency = settings.View.DisplaySize;
+  grid.RotationStep = settings.View.Angle;
+  Clock.setInterval(settings.Interval);
+  RecentFiles = settings.FileHistory;
+  DatasheetPath = settings.DatasheetPath;
+  storedSettings_ = settings;
+}
+
+TSettings TMainForm::CollectSettings() const {
+  TSettings settings = storedSettings_;
+  settings.Maximized = isMaximized();
+  settings.WindowBounds = QRect(pos(), size());
+  const TGrid& grid = Surface().Handles.Grid;
+  settings.View = {grid.ShowGrid, grid.SnapToGrid, grid.GridSize, grid.DisplayFrequency,
+                   grid.RotationStep};
+  settings.Interval = Clock.interval();
+  settings.FileHistory = RecentFiles;
+  settings.DatasheetPath = DatasheetPath;
+  return settings;
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!MayClose()) {
+    event->ignore();
+    return;
+  }
+  WriteSettings(settings_, CollectSettings());
+  event->accept();
+}
+
+bool TMainForm::MayClose() {
+  if (!Surface().Modified) return true;
+  switch (Ask(TMessageKind::Information,
+              QStringLiteral("Circuit has changed, save current circuit?"),
+              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+      try {
+        SpeedSaveClick();  // closes also when it saved nothing
+        return true;
+      } catch (const std::exception& error) {
+        ReportError(error);
+        return false;
+      }
+    case QMessageBox::No:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  statusBar()->setSizeGripEnabled(!isMaximized());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard and hints
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  const bool isKey = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+  const auto* widget = qobject_cast<QWidget*>(watched);
+  if (!isKey || widget == nullptr || widget->window() != this) {
+    return QMainWindow::eventFilter(watched, event);
+  }
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Taking the override keeps Delete from reaching its menu item while a wire is drawn.
+    if (CancelsWire(key)) {
+      event->accept();
+      return true;
+    }
+    UpdateMenus();
+    return false;
+  }
+  if (CancelsWire(key)) {
+    CancelWire();
+    return true;
+  }
+  return FormKeyDown(key);
+}
+
+bool TMainForm::CancelsWire(const QKeyEvent& key) const {
+  return Surface().DrawingInProgress &&
+         (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Escape);
+}
+
+bool TMainForm::FormKeyDown(const QKeyEvent& key) {
+  if (!Surface().HasSelection()) return false;
+  switch (key.key()) {
+    case Qt::Key_Left:
+      Surface().Handles.Nudge(-1, 0);
+      return true;
+    case Qt::Key_Up:
+      Surface().Handles.Nudge(0, -1);
+      return true;
+    case Qt::Key_Right:
+      Surface().Handles.Nudge(1, 0);
+      return true;
+    case Qt::Key_Down:
+      Surface().Handles.Nudge(0, 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TMainForm::UpdateMenus() {
+  MenuFileClick();
+  MenuEditClick();
+  MenuViewClick();
+}
+
+QString TMainForm::StatusHint() const {
+  const TDigitalDrawing& surface = Surface();
+  if (surface.WiringMode && surface.HoverActive) {
+    QString hint =
+        QString::fromLatin1(surface.DrawingInProgress ? kFinishWiringHint : kBeginWiringHint);
+    const auto* macro = dynamic_cast<const TMacro*>(surface.CurrentMacro->HitItem);
+    if (macro != nullptr && macro->HitPin != nullptr) {
+      hint += QStringLiteral(" - pin %1 available.")
+                  .arg(macro->Pins->Items->IndexOf(macro->HitPin) + 1);
+    }
+    return hint;
+  }
+  if (surface.InteractMode && surface.HoverActive) return QString::fromLatin1(kInteractionHint);
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages and errors
+
+QMessageBox::StandardButton TMainForm::Ask(TMessageKind kind, const QString& text,
+                                           QMessageBox::StandardButtons buttons) {
+  return ShowMessageBox(kind, text, buttons, QMessageBox::NoButton, this);
+}
+
+void TMainForm::Guarded(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    ReportError(error);
+  }
+}
+
+void TMainForm::ReportError(const std::exception& error) {
+  ShowMessageBox(TMessageKind::Error, QString::fromLocal8Bit(error.what()), QMessageBox::Ok,
+                 QMessageBox::NoButton, this);
+}
+
+void TMainForm::MenuAboutClick() {
+  QMessageBox::about(this, QStringLiteral("About Velmora"),
+                     QStringLiteral("Velmora\nVersion 3.04.35"));
+}
+
+}  // namespace velmora

@@ -1,0 +1,202 @@
+#pragma once
+
+// The main window: the drawing surface in its scroll box, the menus, toolbars and device palette,
+// the simulation clock, the file commands and the user's settings.
+
+#include <QActionGroup>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <exception>
+#include <functional>
+
+#include "app/cSettings.h"
+#include "editor/cSurfaceHost.h"
+
+class QFileDialog;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QToolBar;
+
+namespace velmora {
+
+class TDigitalDrawing;
+class TDrawingView;
+class TFileStatusDialog;
+class TGraphicObject;
+class TGridSetupDialog;
+struct TPaletteTool;
+
+// The window title for a circuit file: its name up to the first dot; "Untitled" for none.
+QString CircuitTitle(const QString& fileName);
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // arguments: the command line without the program's name.
+  explicit TMainForm(QStringList arguments = {}, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  TDrawingView& View() { return *view_; }
+  TDigitalDrawing& Surface();
+  const TDigitalDrawing& Surface() const;
+  // A command of the menus or toolbars by its handler's name ("SpeedRun", "MenuCut", ...).
+  QAction* Command(const char* name) const;
+
+  // The simulation clock: enabled by Run, each tick evaluates once while Run is down and Pause
+  // is up.
+  QTimer Clock;
+  bool HalfCycleStepping = true;
+  // Where the libraries, templates and datasheets are looked for.
+  QString ProgramFolder;
+  QString DatasheetPath;
+  QStringList RecentFiles;
+
+  // File commands.
+  void SpeedNewClick();
+  void SpeedOpenClick();
+  void SpeedSaveClick();
+  void MenuSaveAsClick();
+  void ReopenFileClick(const QString& path);
+  void OpenForEditing(const QString& path) { ReopenFileClick(path); }
+  void MenuFileClick();
+
+  // Simulation.
+  void SpeedRunClick();
+  void MenuRunClick();
+  void SpeedStopClick();
+  void MenuPauseClick();
+  void SpeedStepClick();
+  void RunCircuit();
+  void SetClockInterval(int milliseconds) { Clock.setInterval(milliseconds); }
+
+  // Palette, tools and editing.
+  void SpeedUpdateClick(QAction* sender = nullptr);
+  void SpeedWireToolClick();
+  void DrawingMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void MenuCutClick();
+  void MenuCopyClick();
+  void MenuPasteClick();
+  void EditSelectAllClick();
+  void DeleteClick();
+  void MenuEditClick();
+  void MenuShowGridClick();
+  void MenuSnaptoGridClick();
+  void MenuGridSetupClick();
+  void MenuViewClick();
+  void EditMacro(TGraphicObject* selected);
+  void SpeedCloseMacroClick();
+  void MenuAboutClick();
+
+  // The status bar's hint line.
+  QString StatusHint() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Creation.
+  void ConnectSurface();
+  void CreateMenus();
+  void CreateFileMenu();
+  void CreateEditMenu();
+  void CreateCircuitMenu();
+  void CreateViewMenu();
+  void CreateToolsMenu();
+  void CreateHelpMenu();
+  void CreateToolBars();
+  void CreatePalette();
+  void CreateDialogs();
+  QAction* AddCommand(QWidget* owner, const char* name, const QString& caption,
+                      const QKeySequence& shortcut, void (TMainForm::*handler)());
+  QAction* AddLaterCommand(QWidget* owner, const QString& caption);
+  QMenu* CreateStepMenu();
+  QMenu* CreateClockSpeedMenu();
+
+  // Start and end.
+  void FormShow();
+  void ApplySettings(const TSettings& settings);
+  TSettings CollectSettings() const;
+  bool MayClose();
+  void OpenCommandLine();
+
+  // Files.
+  bool OfferToSave(bool refreshFirst);
+  void SaveCommand(bool alwaysAskPath);
+  QString AskSavePath();
+  void SaveCircuit(const QString& path);
+  void LoadCircuit(const QString& path);
+  void OpenFromCommandLine(const QString& path);
+  void SetTitleFromFile();
+  void RefreshWindows();
+
+  // Tools.
+  void PressSelector();
+  const TPaletteTool* DownPaletteTool() const;
+  void EndWireOnNewTag(int x, int y);
+  void UpdateClipboardButtons();
+  bool AnyModeDown() const;
+  void ReleaseGroup(QActionGroup& group);
+  void CancelWire();
+
+  // Keyboard.
+  bool CancelsWire(const QKeyEvent& key) const;
+  bool FormKeyDown(const QKeyEvent& key);
+  // Menu items are brought up to date before a shortcut runs one, as when their menu opens.
+  void UpdateMenus();
+
+  QMessageBox::StandardButton Ask(TMessageKind kind, const QString& text,
+                                  QMessageBox::StandardButtons buttons);
+  // Runs a command; an exception it raises ends it with the error's own text in a message box.
+  void Guarded(const std::function<void()>& command);
+  void ReportError(const std::exception& error);
+
+  QStringList arguments_;
+  bool shown_ = false;
+  TSettingsStore settings_;
+  TSettings storedSettings_;  // what the windows to come keep, written back unchanged
+
+  QScrollArea* scrollArea_;
+  TDrawingView* view_;
+  QLabel* statusText_;
+  TFileStatusDialog* fileStatus_ = nullptr;
+  TGridSetupDialog* gridSetup_ = nullptr;
+  QFileDialog* openDialog_ = nullptr;
+  QFileDialog* saveDialog_ = nullptr;
+
+  QMenu* reopenMenu_ = nullptr;
+  QList<QAction*> reopenItems_;
+  QAction* newCircuit_ = nullptr;
+  QAction* open_ = nullptr;
+  QAction* save_ = nullptr;
+  QAction* print_ = nullptr;
+  QAction* cut_ = nullptr;
+  QAction* copy_ = nullptr;
+  QAction* paste_ = nullptr;
+  QAction* delete_ = nullptr;
+  QAction* showGrid_ = nullptr;
+  QAction* snapToGrid_ = nullptr;
+  QAction* speedRun_ = nullptr;
+  QAction* speedPause_ = nullptr;
+  QAction* speedStep_ = nullptr;
+  QAction* halfCycle_ = nullptr;
+  QAction* fullCycle_ = nullptr;
+  QList<QAction*> clockSpeeds_;
+  QAction* selector_ = nullptr;
+  QAction* interaction_ = nullptr;
+  QAction* probe_ = nullptr;
+  QAction* wireTool_ = nullptr;
+  QAction* closeMacro_ = nullptr;
+  QActionGroup* modes_ = nullptr;
+  QActionGroup* palette_ = nullptr;
+  QList<const TPaletteTool*> paletteTools_;  // by the index of the palette's actions
+};
+
+}  // namespace velmora

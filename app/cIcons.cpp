@@ -1,0 +1,189 @@
+#include "app/cIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
+#include <algorithm>
+#include <functional>
+
+#include "model/Cgobject.h"
+#include "platform/Cursors.h"
+#include "platform/QtCanvas.h"
+
+namespace velmora {
+
+namespace {
+
+const QColor kInk(40, 40, 40);
+const QColor kPaper(255, 255, 255);
+
+QPixmap Painted(const std::function<void(QPainter&)>& draw) {
+  QPixmap pixmap(kIconSize, kIconSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(QPen(kInk, 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  draw(painter);
+  return pixmap;
+}
+
+void DrawPage(QPainter& painter, qreal x, qreal y, qreal w, qreal h) {
+  const qreal fold = 5;
+  const QPointF page[] = {{x, y}, {x + w - fold, y}, {x + w, y + fold}, {x + w, y + h}, {x, y + h}};
+  painter.setBrush(kPaper);
+  painter.drawPolygon(page, 5);
+  painter.drawPolyline(QPolygonF({{x + w - fold, y}, {x + w - fold, y + fold}, {x + w, y + fold}}));
+}
+
+void DrawNew(QPainter& painter) {
+  DrawPage(painter, 5.5, 2.5, 13, 19);
+}
+
+void DrawOpen(QPainter& painter) {
+  painter.setBrush(QColor(235, 190, 70));
+  painter.drawPolygon(
+      QPolygonF({{2.5, 5.5}, {9, 5.5}, {11, 7.5}, {19.5, 7.5}, {19.5, 19.5}, {2.5, 19.5}}));
+  painter.setBrush(QColor(250, 215, 110));
+  painter.drawPolygon(QPolygonF({{2.5, 19.5}, {6.5, 11.5}, {22.5, 11.5}, {19.5, 19.5}}));
+}
+
+void DrawSave(QPainter& painter) {
+  painter.setBrush(QColor(60, 90, 170));
+  painter.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 1.5, 1.5);
+  painter.setBrush(kPaper);
+  painter.drawRect(QRectF(6.5, 3.5, 11, 7));
+  painter.setBrush(QColor(200, 200, 200));
+  painter.drawRect(QRectF(7.5, 14.5, 9, 6));
+}
+
+void DrawPrint(QPainter& painter) {
+  painter.setBrush(kPaper);
+  painter.drawRect(QRectF(7.5, 2.5, 9, 8));
+  painter.setBrush(QColor(170, 170, 170));
+  painter.drawRoundedRect(QRectF(2.5, 9.5, 19, 9), 1.5, 1.5);
+  painter.setBrush(kPaper);
+  painter.drawRect(QRectF(6.5, 15.5, 11, 6));
+}
+
+void DrawCut(QPainter& painter) {
+  painter.setPen(QPen(kInk, 1.6));
+  painter.drawLine(QPointF(8, 15), QPointF(17, 3));
+  painter.drawLine(QPointF(16, 15), QPointF(7, 3));
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(190, 30, 30), 1.8));
+  painter.drawEllipse(QPointF(7, 18), 3.2, 3.2);
+  painter.drawEllipse(QPointF(17, 18), 3.2, 3.2);
+}
+
+void DrawCopy(QPainter& painter) {
+  DrawPage(painter, 3.5, 2.5, 11, 14);
+  DrawPage(painter, 9.5, 7.5, 11, 14);
+}
+
+void DrawPaste(QPainter& painter) {
+  painter.setBrush(QColor(170, 120, 60));
+  painter.drawRoundedRect(QRectF(3.5, 4.5, 15, 17), 1.5, 1.5);
+  painter.setBrush(QColor(200, 200, 200));
+  painter.drawRect(QRectF(7.5, 2.5, 7, 4));
+  DrawPage(painter, 10.5, 9.5, 10, 12);
+}
+
+void DrawRun(QPainter& painter) {
+  painter.setBrush(QColor(30, 160, 60));
+  painter.drawPolygon(QPolygonF({{6.5, 3.5}, {20.5, 12}, {6.5, 20.5}}));
+}
+
+void DrawStop(QPainter& painter) {
+  painter.setBrush(QColor(200, 40, 40));
+  painter.drawRect(QRectF(5.5, 5.5, 13, 13));
+}
+
+void DrawPause(QPainter& painter) {
+  painter.setBrush(QColor(50, 90, 190));
+  painter.drawRect(QRectF(5.5, 4.5, 4.5, 15));
+  painter.drawRect(QRectF(14, 4.5, 4.5, 15));
+}
+
+void DrawStep(QPainter& painter) {
+  painter.setBrush(QColor(30, 160, 60));
+  painter.drawPolygon(QPolygonF({{4.5, 4.5}, {15.5, 12}, {4.5, 19.5}}));
+  painter.setBrush(kInk);
+  painter.drawRect(QRectF(16.5, 4.5, 3, 15));
+}
+
+void DrawPartsCentre(QPainter& painter) {
+  painter.drawPolyline(QPolygonF({{6, 8}, {6, 17}, {12, 17}}));
+  painter.drawLine(QPointF(6, 12), QPointF(12, 12));
+  painter.setBrush(QColor(235, 190, 70));
+  painter.drawRect(QRectF(2.5, 2.5, 8, 6));
+  painter.setBrush(kPaper);
+  painter.drawRect(QRectF(12.5, 9.5, 9, 5));
+  painter.drawRect(QRectF(12.5, 14.5, 9, 5));
+}
+
+void DrawCloseMacro(QPainter& painter) {
+  painter.setBrush(kPaper);
+  painter.drawRect(QRectF(3.5, 11.5, 17, 10));
+  painter.setBrush(QColor(50, 90, 190));
+  painter.drawPolygon(QPolygonF(
+      {{12, 1.5}, {18.5, 8.5}, {14.5, 8.5}, {14.5, 16.5}, {9.5, 16.5}, {9.5, 8.5}, {5.5, 8.5}}));
+}
+
+// White becomes transparent, so that a device drawn on white sits on the toolbar's own colour.
+QImage WithoutWhite(QImage image) {
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    std::replace(line, line + image.width(), qRgba(255, 255, 255, 255), qRgba(0, 0, 0, 0));
+  }
+  return image;
+}
+
+// Lines thinned to fractions of a pixel by shrinking are made solid again.
+QImage Strengthened(QImage image) {
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor colour = QColor::fromRgba(line[x]);
+      line[x] =
+          qRgba(colour.red(), colour.green(), colour.blue(), std::min(255, colour.alpha() * 2));
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+QIcon CommandIcon(TCommandIcon icon) {
+  using TDraw = void (*)(QPainter&);
+  static constexpr TDraw kDraws[] = {DrawNew,  DrawOpen,        DrawSave,      DrawPrint, DrawCut,
+                                     DrawCopy, DrawPaste,       DrawRun,       DrawStop,  DrawPause,
+                                     DrawStep, DrawPartsCentre, DrawCloseMacro};
+  return QIcon(Painted(kDraws[static_cast<int>(icon)]));
+}
+
+QIcon DeviceIcon(const TGraphicObject& object) {
+  const TRect bounds = object.GetBounds();
+  TQtCanvas canvas(bounds.Width() + 3, bounds.Height() + 3, clWhite);
+  canvas.ViewOrigin = {bounds.Left - 1, bounds.Top - 1};
+  object.Paint(canvas);
+  QImage image = WithoutWhite(*canvas.Image());
+  if (image.width() > kIconSize || image.height() > kIconSize) {
+    image = Strengthened(
+        image.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  }
+  QPixmap pixmap(kIconSize, kIconSize);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.drawImage((kIconSize - image.width()) / 2, (kIconSize - image.height()) / 2, image);
+  painter.end();
+  return QIcon(pixmap);
+}
+
+QIcon CursorIcon(int cursorNumber) {
+  return QIcon(CursorForNumber(cursorNumber).pixmap());
+}
+
+}  // namespace velmora

@@ -1,0 +1,30 @@
+#pragma once
+
+// The device palette of the main window, in toolbar order: each button's name and hint, and the
+// object a click on the canvas creates with that button down.
+
+#include <memory>
+#include <span>
+
+#include "model/Cgobject.h"
+
+namespace velmora {
+
+struct TPaletteTool {
+  const char* Name;  // the button's name
+  const char* Hint;
+  // A new object to place; none for the Wiring Tool, which only switches a tool.
+  std::unique_ptr<TGraphicObject> (*Create)();
+  bool SelectAfterPlacing = false;  // sources the user usually goes on to edit
+  // What the button shows, when not the object created (a long text would shrink to nothing).
+  std::unique_ptr<TGraphicObject> (*Picture)() = nullptr;
+};
+
+std::span<const TPaletteTool> PaletteTools();
+
+// The devices whose dialogs come first are made with the settings those dialogs start with.
+std::unique_ptr<TGraphicObject> CreateMemoryDevice();
+std::unique_ptr<TGraphicObject> CreateNumericDevice();
+std::unique_ptr<TGraphicObject> CreateAnnotation();
+
+}  // namespace velmora
