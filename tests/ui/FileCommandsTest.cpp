@@ -1,0 +1,158 @@
+#include <QFileInfo>
+#include <QTest>
+
+#include "UiTestSupport.h"
+#include "app/cRecentFiles.h"
+#include "devices/cGateDevice.h"
+
+namespace velmora::test {
+namespace {
+
+const QString kChanged = QStringLiteral("Circuit has changed, save current circuit?");
+const QString kLevelWarning = QStringLiteral(
+    "This action will save to file the circuit at its current level, not its root level.  Do you "
+    "want to proceed?");
+
+TEST(RecentFiles, OnePathOnceAtTheFrontAndNoMoreThanFive) {
+  QStringList files;
+  for (const char* path : {"/c/1.vlx", "/c/2.vlx", "/c/3.vlx", "/c/4.vlx", "/c/5.vlx"}) {
+    AddRecentFile(files, QString::fromLatin1(path));
+  }
+  AddRecentFile(files, QStringLiteral("/C/3.VLX"));  // the same file in other letter case
+  EXPECT_EQ(files, QStringList({"/C/3.VLX", "/c/5.vlx", "/c/4.vlx", "/c/2.vlx", "/c/1.vlx"}));
+  AddRecentFile(files, QStringLiteral("/c/6.vlx"));
+  EXPECT_EQ(files, QStringList({"/c/6.vlx", "/C/3.VLX", "/c/5.vlx", "/c/4.vlx", "/c/2.vlx"}));
+}
+
+TEST(Title, IsTheFileNameUpToItsFirstDot) {
+  EXPECT_EQ(CircuitTitle({}), QStringLiteral("Velmora - Untitled"));
+  EXPECT_EQ(CircuitTitle(QStringLiteral("/home/u/adder.vlx")), QStringLiteral("Velmora - adder"));
+  EXPECT_EQ(CircuitTitle(QStringLiteral("/home/u.v/adder.v2.vlx")),
+            QStringLiteral("Velmora - adder"));
+  EXPECT_EQ(CircuitTitle(QStringLiteral("/home/u/adder")), QStringLiteral("Velmora - adder"));
+}
+
+class FileCommands : public MainWindow {
+ protected:
+  FileCommands() { Start(); }
+  int DeviceCount() { return Surface().CurrentMacro->Devices->Count(); }
+  // A circuit of one gate saved through Save's dialog.
+  QString SaveOneGate(const QString& name) {
+    Place("SpeedANDGate", {100, 100});
+    const QString path = PathOf(name);
+    TModalAnswers answers({Choose(path)});
+    Click("SpeedSave");
+    EXPECT_EQ(answers.Seen, QStringList{"Save Circuit"});
+    return path;
+  }
+};
+
+TEST_F(FileCommands, SaveNewAndReopenFromTheRecentList) {
+  const QString path = SaveOneGate(QStringLiteral("one gate.vlx"));
+  EXPECT_TRUE(QFileInfo::exists(path));
+  EXPECT_FALSE(Surface().Modified);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Velmora - one gate"));
+
+  Click("SpeedNew");  // nothing to ask: the circuit is saved
+  EXPECT_EQ(DeviceCount(), 0);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Velmora - Untitled"));
+
+  {
+    TModalAnswers answers({Choose(path)});
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(answers.Seen, QStringList{"Open Circuit"});
+  }
+  EXPECT_EQ(DeviceCount(), 1);
+  EXPECT_EQ(form->RecentFiles, QStringList{path});
+
+  Click("SpeedNew");
+  form->MenuFileClick();
+  QAction* first = form->findChild<QAction*>(QStringLiteral("ReopenFile1"));
+  ASSERT_TRUE(first->isVisible());
+  EXPECT_EQ(first->text(), path);
+  EXPECT_FALSE(form->findChild<QAction*>(QStringLiteral("ReopenFile2"))->isVisible());
+  first->trigger();
+  EXPECT_EQ(DeviceCount(), 1);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Velmora - one gate"));
+  EXPECT_EQ(form->RecentFiles, QStringList{path});
+}
+
+TEST_F(FileCommands, NewAsksAboutUnsavedChanges) {
+  Place("SpeedANDGate", {100, 100});
+  {
+    TModalAnswers answers({Press(QMessageBox::Cancel)});
+    Click("SpeedNew");
+    EXPECT_EQ(answers.Seen, QStringList{kChanged});
+  }
+  EXPECT_EQ(DeviceCount(), 1);
+  TModalAnswers answers({Press(QMessageBox::No)});
+  Click("SpeedNew");
+  EXPECT_EQ(DeviceCount(), 0);
+  EXPECT_FALSE(Surface().Modified);
+}
+
+TEST_F(FileCommands, SaveAtAMacroLevelWarnsAndOpenStillShowsItsDialog) {
+  const QString macroPath = SaveOneGate(QStringLiteral("inner.vlx"));
+  Click("SpeedNew");
+  TMacro* macro = Surface().InsertMacroFile(macroPath.toStdString(), 200, 200, true);
+  ASSERT_NE(macro, nullptr);
+  form->EditMacro(macro);
+  ASSERT_TRUE(Surface().IsInsideMacro());
+  Place("SpeedORGate", {300, 300});
+
+  TModalAnswers answers({Press(QMessageBox::Yes), Press(QMessageBox::No), Choose(QString())});
+  Click("SpeedOpen");
+  EXPECT_EQ(answers.Seen, QStringList({kChanged, kLevelWarning, "Open Circuit"}));
+  EXPECT_TRUE(Surface().Modified);  // nothing saved
+  EXPECT_TRUE(answers.AllUsed());
+}
+
+TEST_F(FileCommands, ClosingAsksAndCancelKeepsTheWindowWithoutWritingSettings) {
+  Place("SpeedANDGate", {100, 100});
+  QSettings(QStringLiteral("Brisko"), QStringLiteral("Velmora")).clear();
+  TModalAnswers answers({Press(QMessageBox::Cancel)});
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(answers.Seen, QStringList{kChanged});
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(StoredSetting(QStringLiteral("Window/Maximized")).isValid());
+}
+
+TEST_F(FileCommands, ClosingWithYesSavesAndWithNoLeavesTheFileAsItWas) {
+  struct TCase {
+    QMessageBox::StandardButton Answer;
+    int DevicesInFile;
+  };
+  for (const TCase c : {TCase{QMessageBox::No, 1}, TCase{QMessageBox::Yes, 2}}) {
+    const QString path = SaveOneGate(QStringLiteral("closed with %1.vlx").arg(c.Answer));
+    Place("SpeedORGate", {300, 100});
+    {
+      TModalAnswers answers({Press(c.Answer)});
+      EXPECT_TRUE(form->close());
+      EXPECT_EQ(answers.Seen, QStringList{kChanged});  // the file is known: no dialog
+      EXPECT_EQ(StoredSetting(QStringLiteral("Window/Maximized")).toInt(), 0);
+    }
+    Start();
+    TModalAnswers reopened({Choose(path)});
+    Click("SpeedOpen");
+    EXPECT_EQ(DeviceCount(), c.DevicesInFile) << c.Answer;
+    Click("SpeedNew");
+  }
+}
+
+TEST_F(FileCommands, ACircuitNamedOnTheCommandLineOpensAtStart) {
+  const QString path = SaveOneGate(QStringLiteral("two words.vlx"));
+  Click("SpeedNew");
+  const QString folder = QFileInfo(path).absolutePath();
+  Start({folder + QStringLiteral("/two"), QStringLiteral("words.vlx")});
+  EXPECT_EQ(DeviceCount(), 1);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Velmora - two words"));
+  EXPECT_EQ(form->ProgramFolder, QCoreApplication::applicationDirPath());
+  EXPECT_TRUE(form->RecentFiles.isEmpty());
+
+  Start({path.chopped(4)});  // not a circuit: ignored
+  EXPECT_EQ(DeviceCount(), 0);
+  EXPECT_EQ(form->ProgramFolder, QDir::currentPath());
+}
+
+}  // namespace
+}  // namespace velmora::test

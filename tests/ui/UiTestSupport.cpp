@@ -1,0 +1,146 @@
+#include "UiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
+#include <cmath>
+
+namespace velmora::test {
+
+TModalAnswers::TModalAnswers(std::deque<TAnswer> answers) : answers_(std::move(answers)) {
+  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+  timer_.start(10);
+}
+
+TModalAnswers::~TModalAnswers() {
+  timer_.stop();
+}
+
+void TModalAnswers::Poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (answering_ || modal == nullptr || !modal->isVisible()) return;
+  const bool expected = !answers_.empty();
+  Unexpected = Unexpected || !expected;
+  const TAnswer answer = expected ? answers_.front() : TAnswer{};
+  if (expected) answers_.pop_front();
+  // Answered outside the timer's own handler: an answer may bring up a further modal window
+  // (a file dialog asking whether to overwrite), which the timer must still reach.
+  answering_ = true;
+  QMetaObject::invokeMethod(
+      modal,
+      [this, modal, answer] {
+        answering_ = false;
+        Answer(*modal, answer);
+      },
+      Qt::QueuedConnection);
+}
+
+void TModalAnswers::Answer(QWidget& modal, const TAnswer& answer) {
+  if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
+    Seen.append(box->text());
+    if (QAbstractButton* button = box->button(answer.Button)) {
+      button->click();
+    } else {
+      box->close();
+    }
+  } else if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
+    Seen.append(dialog->windowTitle());
+    if (answer.File.isEmpty()) {
+      dialog->reject();
+    } else {
+      // Typed into the name field, as a user would: selecting needs the folder listed first.
+      dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(answer.File);
+      static_cast<QDialog*>(dialog)->accept();  // the file dialog's own checks run
+    }
+  } else {
+    Seen.append(modal.windowTitle());
+    modal.close();
+  }
+}
+
+QToolButton* ButtonOf(TMainForm& form, const char* command) {
+  QAction* action = form.Command(command);
+  if (action == nullptr) return nullptr;
+  for (QObject* owner : action->associatedObjects()) {
+    if (auto* toolbar = qobject_cast<QToolBar*>(owner)) {
+      return qobject_cast<QToolButton*>(toolbar->widgetForAction(action));
+    }
+  }
+  return nullptr;
+}
+
+TPin* PinOfKind(TDevice& device, int kind) {
+  for (int i = 0; i < device.PinCount(); ++i) {
+    if (device.Pin(i)->Kind == kind) return device.Pin(i);
+  }
+  return nullptr;
+}
+
+QPoint Centre(const TGraphicObject& object) {
+  const TPointF centre = object.GetCentre();
+  return {static_cast<int>(std::lround(centre.X)), static_cast<int>(std::lround(centre.Y))};
+}
+
+void StoreSetting(const QString& key, const QVariant& value) {
+  QSettings settings(QStringLiteral("Brisko"), QStringLiteral("Velmora"));
+  settings.setValue(QStringLiteral("3.04/") + key, value);
+}
+
+QVariant StoredSetting(const QString& key) {
+  QSettings settings(QStringLiteral("Brisko"), QStringLiteral("Velmora"));
+  return settings.value(QStringLiteral("3.04/") + key);
+}
+
+MainWindow::MainWindow() {
+  QSettings(QStringLiteral("Brisko"), QStringLiteral("Velmora")).clear();
+  // Wide enough for every toolbar button to show.
+  StoreSetting(QStringLiteral("Window/Maximized"), 0);
+  StoreSetting(QStringLiteral("Window/Top"), 0);
+  StoreSetting(QStringLiteral("Window/Left"), 0);
+  StoreSetting(QStringLiteral("Window/Width"), 1200);
+  StoreSetting(QStringLiteral("Window/Height"), 800);
+}
+
+TMainForm& MainWindow::Start(const QStringList& arguments) {
+  form = std::make_unique<TMainForm>(arguments);
+  form->show();
+  form->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  return *form;
+}
+
+void MainWindow::Click(const char* command) {
+  QToolButton* button = ButtonOf(*form, command);
+  ASSERT_NE(button, nullptr) << command;
+  ASSERT_TRUE(button->isVisible()) << command;
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void MainWindow::ClickCanvas(QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  QTest::mouseMove(&View(), at);
+  QTest::mouseClick(&View(), button, modifiers, at);
+}
+
+void MainWindow::Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form.get(); }));
+  QTest::keyClick(&View(), key, modifiers);
+}
+
+TGraphicObject* MainWindow::Place(const char* paletteButton, QPoint at) {
+  Click(paletteButton);
+  ClickCanvas(at);
+  // Placing returns to the selector, whose handling of the same press selects the new device.
+  return Surface().Handles.Selected();
+}
+
+void MainWindow::Wire(const TPin& from, const TPin& to) {
+  if (!form->Command("SpeedWireTool")->isChecked()) Click("SpeedWireTool");
+  ClickCanvas(Centre(from));
+  ClickCanvas(Centre(to));
+}
+
+}  // namespace velmora::test

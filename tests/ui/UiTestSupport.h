@@ -1,0 +1,92 @@
+#pragma once
+
+// Driving the real main window: the answers for the modal boxes and file dialogs it will show,
+// its buttons, and a fixture with fresh settings.
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QSettings>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+#include <memory>
+
+#include "app/MainUnit.h"
+#include "circuit/cDevice.h"
+#include "editor/CDDraw.h"
+#include "editor/ui/DrawingView.h"
+
+namespace velmora::test {
+
+// One answer for a modal window: a button of a message box, or the file a file dialog chooses
+// (an empty text cancels the dialog).
+struct TAnswer {
+  QMessageBox::StandardButton Button = QMessageBox::NoButton;
+  QString File;
+};
+
+inline TAnswer Press(QMessageBox::StandardButton button) {
+  return {button, {}};
+}
+inline TAnswer Choose(const QString& file) {
+  return {QMessageBox::NoButton, file};
+}
+
+// Answers the modal windows as they appear, in order, and notes what each said (a box's text, a
+// dialog's title). A window that comes when no answer is left is closed and noted as unexpected.
+class TModalAnswers {
+ public:
+  explicit TModalAnswers(std::deque<TAnswer> answers = {});
+  ~TModalAnswers();
+
+  QStringList Seen;
+  bool Unexpected = false;
+  bool AllUsed() const { return answers_.empty(); }
+
+ private:
+  void Poll();
+  void Answer(QWidget& modal, const TAnswer& answer);
+
+  std::deque<TAnswer> answers_;
+  bool answering_ = false;
+  QTimer timer_;
+};
+
+// The toolbar button of a command.
+QToolButton* ButtonOf(TMainForm& form, const char* command);
+TPin* PinOfKind(TDevice& device, int kind);
+QPoint Centre(const TGraphicObject& object);
+
+// Values under the settings' version group, as a user's store would hold them.
+void StoreSetting(const QString& key, const QVariant& value);
+QVariant StoredSetting(const QString& key);
+
+class MainWindow : public ::testing::Test {
+ protected:
+  MainWindow();
+
+  // A new main window, shown and active, as the program starts it.
+  TMainForm& Start(const QStringList& arguments = {});
+  TDigitalDrawing& Surface() { return form->Surface(); }
+  TDrawingView& View() { return form->View(); }
+  void Click(const char* command);
+  bool Down(const char* command) { return form->Command(command)->isChecked(); }
+  void ClickCanvas(QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // A key typed on the canvas of the active window (a closed modal box leaves no window active
+  // on the offscreen platform).
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+  // Places the device of a palette button with a click on the canvas.
+  TGraphicObject* Place(const char* paletteButton, QPoint at);
+  // Draws a wire from one pin to another with the Wiring Tool, which stays on.
+  void Wire(const TPin& from, const TPin& to);
+  QString PathOf(const QString& fileName) const { return files.filePath(fileName); }
+
+  QTemporaryDir files;
+  std::unique_ptr<TMainForm> form;
+};
+
+}  // namespace velmora::test
