@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds Velmora (Release, in build/) and starts the editor from its program folder, the folder
+# beside the executable that holds "Parts Centre", "Templates", "datasheets" and "help".
+#   ./run.sh [circuit.vlx]
+set -euo pipefail
+cd "$(dirname "$0")"
+source_dir=$(pwd)
+
+scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
+  clang libclang-rt-14-dev fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth \
+  qt6-qpa-plugins
+
+circuit=()
+if [ $# -gt 0 ]; then
+  circuit=("$(realpath -m -- "$*")")
+fi
+
+# Warnings stay warnings here: a false alarm of the optimiser must not keep anyone from running it.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=OFF
+cmake --build build -j 2 --target velmora
+
+cd "$source_dir/build/app"
+exec ./velmora "${circuit[@]}"
