@@ -117,6 +117,18 @@ TEST_F(FileCommands, ClosingAsksAndCancelKeepsTheWindowWithoutWritingSettings) {
   EXPECT_FALSE(StoredSetting(QStringLiteral("Window/Maximized")).isValid());
 }
 
+TEST_F(FileCommands, AFailedSaveWhileClosingIsReportedAndKeepsTheWindowOpen) {
+  Place("SpeedANDGate", {100, 100});
+  Surface().FileName = PathOf(QStringLiteral("no such folder/lost.vlx")).toStdString();
+  TModalAnswers answers({Press(QMessageBox::Yes), Press(QMessageBox::Ok)});
+  EXPECT_FALSE(form->close());
+  ASSERT_EQ(answers.Seen.size(), 2);
+  EXPECT_TRUE(answers.Seen[1].contains(QStringLiteral("lost.vlx")))
+      << answers.Seen[1].toStdString();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(Surface().Modified);
+}
+
 TEST_F(FileCommands, ClosingWithYesSavesAndWithNoLeavesTheFileAsItWas) {
   struct TCase {
     QMessageBox::StandardButton Answer;
