@@ -19,7 +19,6 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QScrollArea;
-class QToolBar;
 
 namespace velmora {
 
