@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Velmora (Release, in build/) and starts the editor from its program folder, the folder
+# Builds Velmora (Release, in build-run/) and starts the editor from its program folder, the folder
 # beside the executable that holds "Parts Centre", "Templates", "datasheets" and "help".
 #   ./run.sh [circuit.vlx]
 set -euo pipefail
@@ -16,8 +16,9 @@ if [ $# -gt 0 ]; then
 fi
 
 # Warnings stay warnings here: a false alarm of the optimiser must not keep anyone from running it.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=OFF
-cmake --build build -j 2 --target velmora
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR=OFF -DVELMORA_TESTS=OFF \
+  -DVELMORA_BENCH=OFF
+cmake --build build-run -j "$(nproc)" --target velmora
 
-cd "$source_dir/build/app"
+cd "$source_dir/build-run/app"
 exec ./velmora "${circuit[@]}"
