@@ -116,9 +116,7 @@ std::unique_ptr<TMacro> Ring() {
 void RunSteps(benchmark::State& state, TBenchCircuit& circuit) {
   const long passesBefore = circuit.Counter->Passes;
   for (auto _ : state) {
-    EvalResult result;
-    circuit.Root->ClearDrivers();
-    circuit.Root->Calculate(result);
+    const EvalResult result = circuit.Root->Step();
     if (result.Stops()) circuit.Root->Reset();
     benchmark::DoNotOptimize(result);
   }

@@ -116,6 +116,13 @@ const TEvalPlan& TMacro::Plan() {
 // ---------------------------------------------------------------------------------------------
 // Evaluation
 
+EvalResult TMacro::Step() {
+  EvalResult result;
+  ClearDrivers();
+  Calculate(result);
+  return result;
+}
+
 void TMacro::SetInputsPending(bool pending) {
   InputsPending = pending;
   for (TMacro* macro : Plan().SubMacros)

@@ -59,6 +59,9 @@ class TMacro final : public TDevice {
   bool IsEmpty() const;
   TTagDevice* FindTagOfPin(const TMacroPin* pin) const;
 
+  // One simulation step of a root macro: every driver forgotten, then the circuit calculated.
+  EvalResult Step();
+
   void SetInputsPending(bool pending);
   void ClearVisited();
   void PaintState(TCanvas& canvas);

@@ -58,9 +58,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   root.Reset();
   int exit = exDone;
   for (long step = 1; step <= options.Steps; ++step) {
-    EvalResult result;
-    root.ClearDrivers();
-    root.Calculate(result);
+    const EvalResult result = root.Step();
     if (result.BusContention || result.RaceCondition) {
       err << "step " << step << ": "
           << (result.RaceCondition ? "Race condition, process halted"

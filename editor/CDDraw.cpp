@@ -21,6 +21,12 @@ TPoint Rounded(TPointF p) {
   return {RoundToInt(p.X), RoundToInt(p.Y)};
 }
 
+// The probe's cursor for its state: floating, on or off.
+int ProbeCursor(int state) {
+  static constexpr int kCursors[] = {crProbeFloat, crProbeOn, crProbeOff};
+  return kCursors[state];
+}
+
 // Shows the busy cursor for as long as it lives.
 class TBusy {
  public:
@@ -173,9 +179,7 @@ void TDigitalDrawing::CloseMacroLevel() {
 // Simulation
 
 EvalResult TDigitalDrawing::StepCircuit() {
-  EvalResult result;
-  Root().ClearDrivers();
-  Root().Calculate(result);
+  const EvalResult result = Root().Step();
   if (result.BusContention) ReportFault(result, false);
   if (result.RaceCondition) ReportFault(result, true);
   if (!result.BusContention && !result.RaceCondition) {
@@ -245,8 +249,7 @@ void TDigitalDrawing::UpdateProbe() {
   } else {
     ProbeState = psFloating;
   }
-  static constexpr int kCursors[] = {crProbeFloat, crProbeOn, crProbeOff};
-  host_.SetCursor(kCursors[ProbeState]);
+  host_.SetCursor(ProbeCursor(ProbeState));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -566,8 +569,7 @@ void TDigitalDrawing::MouseMove(TShiftState shift, int x, int y) {
   }
   if (InteractMode) host_.SetCursor(crHand);
   if (ProbeMode) {
-    static constexpr int kCursors[] = {crProbeFloat, crProbeOn, crProbeOff};
-    host_.SetCursor(kCursors[ProbeState]);
+    host_.SetCursor(ProbeCursor(ProbeState));
   }
   if (WiringMode) {
     HoverActive = false;

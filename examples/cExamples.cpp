@@ -51,11 +51,7 @@ void TCircuitBuilder::Fan(TPin& from, const std::vector<TPin*>& to, int x) {
   TNetNode* feed = &from;
   for (std::size_t i = 0; i + 1 < to.size(); ++i) {
     TSolder* joint = Joint({x, CentreOf(*to[i]).Y});
-    if (feed == &from) {
-      Wire(from, *joint);
-    } else {
-      Wire(*feed, *joint);  // straight down the column
-    }
+    Wire(*feed, *joint);  // from the pin, or straight down the column from the last joint
     Wire(*joint, *to[i]);
     feed = joint;
   }

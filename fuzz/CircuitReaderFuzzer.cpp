@@ -16,9 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     root.Embedded = false;
     root.Reset();
     for (int step = 0; step < 3; ++step) {
-      velmora::EvalResult result;
-      root.ClearDrivers();
-      root.Calculate(result);
+      const velmora::EvalResult result = root.Step();
       if (result.Stops()) root.Reset();
     }
     root.UpdateWireEnds();

@@ -168,10 +168,7 @@ inline std::unique_ptr<TMacro> Root() {
 
 // One simulation step as the drawing surface makes it.
 inline EvalResult Step(TMacro& root) {
-  EvalResult result;
-  root.ClearDrivers();
-  root.Calculate(result);
-  return result;
+  return root.Step();
 }
 
 // The lamp's level after each of the next steps, as digits.

@@ -91,12 +91,7 @@ TEST(Examples, TheRamStoresTheWordAndDrivesItBackWhileReading) {
   }
   ASSERT_NE(ram, nullptr);
   root.Reset();
-  auto step = [&root] {
-    EvalResult result;
-    root.ClearDrivers();
-    root.Calculate(result);
-    EXPECT_FALSE(result.Stops());
-  };
+  auto step = [&root] { EXPECT_FALSE(root.Step().Stops()); };
   step();
   step();
   EXPECT_EQ(ram->ReadWord(4), 9);  // written while "write" was high
