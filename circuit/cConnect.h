@@ -130,7 +130,8 @@ class TWire final : public TPolyline {
   // is left without ends, for the caller to delete; the caller joins the halves with a joint.
   std::pair<std::unique_ptr<TWire>, std::unique_ptr<TWire>> Split();
   // Fills this new wire with w1 and w2 joined end to end where they meet at a joint, taking
-  // over their far ends. The caller deletes w1, w2 and the joint.
+  // over their far ends, which must be two different nodes. The caller deletes w1, w2 and the
+  // joint.
   void Join(TWire& w1, TWire& w2);
   void Reverse();
   // Moves the end points onto the centres of the end objects; true when any moved.

@@ -44,6 +44,11 @@ T* ItemOf(const TGraphicList& list, int i) {
   return static_cast<T*>(list.Item(i));
 }
 
+// The node at the other end of a wire from node.
+const TNetNode* FarEnd(const TWire& wire, const TNetNode* node) {
+  return wire.EndA == node ? wire.EndB : wire.EndA;
+}
+
 }  // namespace
 
 TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
@@ -926,13 +931,24 @@ void TDigitalDrawing::RemoveRedundantSolders(TMacro& macro) {
         for (TWire* w : {solder->WireA, solder->WireB, solder->WireC}) {
           if (w != nullptr) two.push_back(w);
         }
-        auto joined = std::make_unique<TWire>();
-        joined->Join(*two[0], *two[1]);
-        Invalidate(joined->GetBounds());
-        macro.AddObject(std::move(joined));
-        for (TWire* w : two) {
-          InvalidateErase(w->GetBounds());
-          DeleteFromLevel(macro, w);
+        if (two[0] == two[1] || FarEnd(*two[0], solder) == FarEnd(*two[1], solder)) {
+          // Two wires that run from this joint to one other node close a loop; joining them
+          // would make a wire that ends twice on that node, so the loop goes instead.
+          InvalidateErase(two[0]->GetBounds());
+          DeleteFromLevel(macro, two[0]);
+          if (two[1] != two[0]) {
+            InvalidateErase(two[1]->GetBounds());
+            DeleteFromLevel(macro, two[1]);
+          }
+        } else {
+          auto joined = std::make_unique<TWire>();
+          joined->Join(*two[0], *two[1]);
+          Invalidate(joined->GetBounds());
+          macro.AddObject(std::move(joined));
+          for (TWire* w : two) {
+            InvalidateErase(w->GetBounds());
+            DeleteFromLevel(macro, w);
+          }
         }
       }
       InvalidateErase(solder->GetBounds());
