@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "persistence/cDeepStack.h"
+
 namespace velmora {
 
 namespace {
@@ -210,6 +212,10 @@ void TSerializeWriter::WriteDescriptors() {
 }
 
 void TSerializeWriter::WriteObject(const TSerialize* object) {
+  if (!DeepStackHasRoom()) {
+    RunOnDeepStack([&] { WriteObject(object); });
+    return;
+  }
   if (object == nullptr) {
     WriteInt(kRefNone);
     return;
@@ -230,7 +236,10 @@ void TSerializeWriter::WriteObject(const TSerialize* object) {
   }
   // The index is taken before the record, so references from inside it are back-references.
   written_.emplace(object, static_cast<std::int32_t>(written_.size()));
+  if (depth_ >= kMaxNestingDepth) throw EWriteError("objects are nested too deeply to be written");
+  ++depth_;
   object->Write(*this);
+  --depth_;
 }
 
 void TSerializeWriter::WriteInt(std::int32_t value) {
@@ -425,6 +434,11 @@ float TSerializeReader::ReadSingle() {
 }
 
 TSerialize* TSerializeReader::ReadRef(const TSlot& slot) {
+  if (!DeepStackHasRoom()) {
+    TSerialize* object = nullptr;
+    RunOnDeepStack([&] { object = ReadRef(slot); });
+    return object;
+  }
   std::int32_t kind = ReadInt() & 0xFF;
   TSerialize* object;
   if (kind == kRefNone) {
@@ -458,7 +472,7 @@ TSerialize* TSerializeReader::ReadBackReference(const TSlot& slot) {
     if (entry.Claimed) Fail(std::string("an object of class ") + slot.Expected + " has two owners");
     if (!entry.Complete) Fail(std::string("an object of class ") + slot.Expected + " owns itself");
     if (slot.Items != nullptr) Fail("a list is referred to where it must be owned");
-    entry.Claimed = true;
+    Claim(entry);
   }
   return entry.Object;
 }
@@ -466,23 +480,33 @@ TSerialize* TSerializeReader::ReadBackReference(const TSlot& slot) {
 TSerialize* TSerializeReader::ReadNewObject(const std::string& className, const TSlot& slot) {
   std::unique_ptr<TSerialize> created = registry_.Create(className);
   if (!created) Fail("unknown class '" + className + "'");
-  if (depth_ >= MaxNestingDepth) Fail("objects are nested too deeply");
+  if (reading_.size() >= MaxNestingDepth) Fail("objects are nested too deeply");
   // The table holds the object from now on, so that a failure anywhere below destroys it.
   std::size_t index = objects_.size();
-  objects_.push_back(TEntry{created.release(), false, false});
+  objects_.push_back(TEntry{created.release(), false, false, 0});
   TSerialize* object = objects_[index].Object;
   Check(slot, *object);
 
   const TSlot* outerItems = itemSlot_;
   itemSlot_ = slot.Items != nullptr ? slot.Items : &kAnyItem;
-  ++depth_;
+  reading_.push_back(0);
   object->Read(*this);
-  --depth_;
+  const int height = reading_.back() + 1;
+  reading_.pop_back();
   itemSlot_ = outerItems;
 
-  objects_[index].Complete = true;
-  objects_[index].Claimed = slot.Owning;
+  // Objects are destroyed through their owners, one call within another.
+  if (height > MaxOwnershipDepth) Fail("objects own one another too deeply");
+  TEntry& entry = objects_[index];
+  entry.Height = height;
+  entry.Complete = true;
+  if (slot.Owning) Claim(entry);
   return object;
+}
+
+void TSerializeReader::Claim(TEntry& entry) {
+  entry.Claimed = true;
+  if (!reading_.empty()) reading_.back() = std::max(reading_.back(), entry.Height);
 }
 
 void TSerializeReader::Check(const TSlot& slot, const TSerialize& object) const {

@@ -34,6 +34,18 @@ class EReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The graph holds more than a stream may: a reader would refuse what was written.
+class EWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The deepest nesting of records in a stream. Objects are written in full where they are first
+// referred to, so each joint of a chain of joints nests its wire's record and the next joint's
+// inside its own: this admits nets of over 100,000 chained joints. Reading and writing recurse
+// once per record, on stacks of their own (cDeepStack).
+inline constexpr std::size_t kMaxNestingDepth = 250000;
+
 // The header names a different kind of file.
 class EInvalidFileType : public std::runtime_error {
  public:
@@ -202,13 +214,18 @@ class TSerializeWriter {
   std::unordered_map<const TSerialize*, std::int32_t> written_;
   std::unordered_map<std::string_view, std::int32_t> classIndex_;
   std::vector<TDescriptor> descriptors_;
+  std::size_t depth_ = 0;
 };
 
 // Turns bytes back into a graph of objects; see the rules at the top of this file.
 class TSerializeReader {
  public:
-  // Nested object records deeper than this are refused before they can exhaust the stack.
-  static constexpr int MaxNestingDepth = 1000;
+  static constexpr std::size_t MaxNestingDepth = kMaxNestingDepth;
+  // How deeply objects may own one another: an owner destroys what it owns, one destructor
+  // within another, on whatever stack the owner happens to go. Real circuits stay far below it
+  // (a macro level adds four); a hostile file could otherwise build an ownership chain through
+  // back-references without nesting its records at all.
+  static constexpr int MaxOwnershipDepth = 2000;
 
   // The reader reads data in place: it must outlive the reader.
   TSerializeReader(std::string_view data, int expectedFileType, const TClassRegistry& classes);
@@ -289,6 +306,7 @@ class TSerializeReader {
     TSerialize* Object;
     bool Complete;  // its record has been read
     bool Claimed;   // an owning slot (or the reader, for a root) holds it
+    int Height;     // the longest chain of ownership from it down, itself included
   };
 
   const TDescriptor* FindDescriptor(int id, int kind) const;
@@ -298,6 +316,7 @@ class TSerializeReader {
   TSerialize* ReadNewObject(const std::string& className, const TSlot& slot);
   TSerialize* ReadBackReference(const TSlot& slot);
   void Check(const TSlot& slot, const TSerialize& object) const;
+  void Claim(TEntry& entry);
   void ReportProgress();
   std::unique_ptr<TSerialize> TakeRootObject(TSerialize* root);
 
@@ -309,7 +328,9 @@ class TSerializeReader {
   std::vector<TDescriptor> descriptors_;
   std::vector<TSerialize*> roots_;
   const TSlot* itemSlot_ = nullptr;  // the items of the list whose record is being read
-  int depth_ = 0;
+  // One entry for each record being read, innermost last: the greatest Height of the objects it
+  // has claimed so far.
+  std::vector<int> reading_;
   bool finished_ = false;
 };
 

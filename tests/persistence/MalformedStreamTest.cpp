@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "StreamTestSupport.h"
 #include "model/CImage.h"
@@ -162,18 +163,89 @@ TEST(MalformedStream, InconsistentLinksAreRefusedAndDestroyedSafely) {
   EXPECT_EQ(TryRead<TNode>(bytes), TOutcome::ReadError);
 }
 
-TEST(MalformedStream, NestingIsLimited) {
-  auto chain = [](int depth) {
+// The text of the read error the bytes give, or nothing when they read.
+std::string ReadErrorOf(const std::string& bytes) {
+  try {
+    TSerializeReader reader(bytes, kTestFileType, TestClasses());
+    reader.ReadHeader();
+    TNode* root = reader.ReadRoot<TNode>();
+    reader.Finish();
+    reader.TakeRoot(root);
+    return {};
+  } catch (const EReadError& error) {
+    return error.what();
+  }
+}
+
+TEST(MalformedStream, NestingIsLimitedFarAboveLongNets) {
+  // A root node owning a list of one node, the first of a chain of nodes each written in full as
+  // the peer of the one before, the way the joints of a long net nest: each node's record holds
+  // the next node's, and its empty list of children after it.
+  auto chain = [](std::size_t length) {
+    const std::string knownNode = Bytes({0x02, 0x01, 0x02, 0x00});
+    const std::string knownList = Bytes({0x02, 0x01, 0x02, 0x01});
+    std::string bytes =
+        Header() + kNewNode + Bytes({0x02, 0x00}) + kNone + kNewList + Bytes({0x01});
+    for (std::size_t i = 0; i < length; ++i)
+      bytes += knownNode + Bytes({0x02, 0x00});
+    bytes += kNone;
+    for (std::size_t i = 0; i < length; ++i)
+      bytes += knownList + Bytes({0x01, 0x00});
+    return bytes + Bytes({0x00});
+  };
+  // The root and its list nest two records above the chain, each last node its list one below.
+  const std::size_t longest = TSerializeReader::MaxNestingDepth - 3;
+  // It reads to the end; only its one-way links are refused then.
+  EXPECT_EQ(ReadErrorOf(chain(longest)), "a peer does not name its node");
+  EXPECT_NE(ReadErrorOf(chain(longest + 1)).find("objects are nested too deeply"),
+            std::string::npos);
+
+  // The writer refuses to write what no reader would read.
+  TNode root;
+  TNode* previous = root.AddChild(0);
+  for (std::size_t i = 0; i < TSerializeReader::MaxNestingDepth; ++i) {
+    TNode* next = root.AddChild(1);
+    previous->Peer = next;
+    previous = next;
+  }
+  EXPECT_THROW(WriteRoot(root), EWriteError);
+  for (int i = 0; i < root.Children->Count(); ++i)
+    root.Child(i)->Peer = nullptr;
+}
+
+TEST(MalformedStream, OwnershipChainsAreLimitedHoweverTheyAreNested) {
+  const std::string tooDeep = "objects own one another too deeply";
+  // Nested record in record.
+  auto nested = [](int depth) {
     TNode root;
     TNode* node = &root;
     for (int i = 0; i < depth; ++i)
       node = node->AddChild(i);
     return WriteRoot(root);
   };
-  // Each node nests two records: itself and its children list.
-  const int limitInNodes = TSerializeReader::MaxNestingDepth / 2;
-  EXPECT_EQ(TryRead<TNode>(chain(limitInNodes - 1)), TOutcome::Read);
-  EXPECT_EQ(TryRead<TNode>(chain(limitInNodes + 1)), TOutcome::ReadError);
+  // Each node owns a list, so a chain of n nodes is 2n objects deep.
+  const int limitInNodes = TSerializeReader::MaxOwnershipDepth / 2;
+  EXPECT_EQ(ReadErrorOf(nested(limitInNodes - 1)), "");
+  EXPECT_NE(ReadErrorOf(nested(limitInNodes + 1)).find(tooDeep), std::string::npos);
+
+  // Built through back-references with hardly any nesting: each node is first written as the
+  // peer of a node of the root's list, and its list then claims the node written before it.
+  auto flat = [](int depth) {
+    TNode chainOwner;
+    std::vector<TNode*> chain;
+    TNode* node = &chainOwner;
+    for (int i = 0; i < depth; ++i)
+      chain.push_back(node = node->AddChild(i));
+    TNode root;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      root.AddChild(0)->Peer = *it;
+    std::string bytes = WriteRoot(root);
+    for (int i = 0; i < root.Children->Count(); ++i)
+      root.Child(i)->Peer = nullptr;
+    return bytes;
+  };
+  EXPECT_EQ(ReadErrorOf(flat(limitInNodes - 1)), "a peer does not name its node");
+  EXPECT_NE(ReadErrorOf(flat(limitInNodes + 1)).find(tooDeep), std::string::npos);
 }
 
 TEST(MalformedStream, ChangedBytesNeverCrashTheReader) {
