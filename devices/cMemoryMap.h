@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "persistence/cCircuitFile.h"
+#include "persistence/cFileIO.h"
 
 namespace velmora {
 

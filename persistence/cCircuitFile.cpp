@@ -1,10 +1,6 @@
 #include "persistence/cCircuitFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <optional>
-#include <random>
 
 #include "devices/cFlipFlop.h"
 #include "devices/cGateDevice.h"
@@ -43,17 +39,6 @@ TFront ReadFront(TSerializeReader& reader) {
   }
   front.Summary.Topic = front.Topic.value_or("");
   return front;
-}
-
-std::string OsReason(const std::filesystem::path& path, int error = errno) {
-  return path.string() + ": " + std::strerror(error);
-}
-
-std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
-  std::random_device random;
-  std::filesystem::path temporary = path;
-  temporary += ".saving-" + std::to_string(random());
-  return temporary;
 }
 
 }  // namespace
@@ -176,42 +161,6 @@ void PlaceInsertedMacro(TMacro& macro, TPoint drop, const std::function<TPoint(T
   macro.Move(static_cast<float>(corner.X), static_cast<float>(corner.Y));
   macro.UpdateVertices();
   macro.ShowPins = showPins;
-}
-
-std::string ReadFileBytes(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.string().c_str(), "rb");
-  if (file == nullptr) throw EFileError(OsReason(path));
-  std::string bytes;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    bytes.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) throw EFileError(OsReason(path));
-  return bytes;
-}
-
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  const std::filesystem::path temporary = TemporaryBeside(path);
-  std::FILE* file = std::fopen(temporary.string().c_str(), "wb");
-  if (file == nullptr) throw EFileError(OsReason(path));
-  int error = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = errno;
-  if (std::fflush(file) != 0 && error == 0) error = errno;
-  if (std::fclose(file) != 0 && error == 0) error = errno;
-  if (error != 0) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw EFileError(OsReason(path, error));
-  }
-  std::error_code renamed;
-  std::filesystem::rename(temporary, path, renamed);
-  if (renamed) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw EFileError(path.string() + ": " + renamed.message());
-  }
 }
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "circuit/cMacro.h"
+#include "persistence/cFileIO.h"
 #include "persistence/cSerialize.h"
 
 namespace velmora {
@@ -40,12 +41,6 @@ class ELaterVersion : public std::runtime_error {
  public:
   explicit ELaterVersion(int version);
   int Version;
-};
-
-// A file could not be opened, read or written; the message carries the operating system's reason.
-class EFileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
 };
 
 // The classes every stream of the system can hold.
@@ -97,10 +92,5 @@ std::unique_ptr<T> DeepCopy(const T& object) {
 // Prepares a macro read from a file for placing inside another: closed, embedded, not shown, with
 // the top-left corner of its outline on the snapped point half its size up and left of drop.
 void PlaceInsertedMacro(TMacro& macro, TPoint drop, const std::function<TPoint(TPoint)>& snap);
-
-std::string ReadFileBytes(const std::filesystem::path& path);
-// Writes a temporary file beside the target and renames it over the target only when complete,
-// so that a failed save leaves the old file as it was.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace velmora

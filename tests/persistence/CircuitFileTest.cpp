@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 
 #include "circuit/CircuitTestSupport.h"
@@ -157,54 +154,6 @@ TEST(CircuitFile, InsertedMacrosLandHalfTheirSizeUpAndLeftOfTheDropOnTheGrid) {
   EXPECT_FLOAT_EQ(extent.MinX, 80);  // 103 - 20 = 83, snapped to 80
   EXPECT_FLOAT_EQ(extent.MinY, 50);  // 57 - 10 = 47, snapped to 50
   EXPECT_FLOAT_EQ(extent.MaxX, 120);
-}
-
-class AtomicSave : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("velmora-save-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::filesystem::path folder_;
-};
-
-TEST_F(AtomicSave, AFailedWriteLeavesThePreviousFileAsItWas) {
-  const std::filesystem::path target = folder_ / "circuit.vlx";
-  const std::string previous = WriteCircuit(*Sample(), "old");
-  WriteFileAtomically(target, previous);
-  ASSERT_EQ(ReadFileBytes(target), previous);
-
-  // Limit the size of files this process may write, so that the save fails part-way.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  setrlimit(RLIMIT_FSIZE, &small);
-  std::string error;
-  try {
-    WriteFileAtomically(target, std::string(4096, 'x'));
-  } catch (const EFileError& e) {
-    error = e.what();
-  }
-  setrlimit(RLIMIT_FSIZE, &saved);
-
-  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
-  EXPECT_EQ(ReadFileBytes(target), previous);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);  // no leftovers
-}
-
-TEST_F(AtomicSave, MissingPlacesAreReportedWithTheSystemsReason) {
-  try {
-    WriteFileAtomically(folder_ / "no such folder" / "x.vlx", "data");
-    FAIL();
-  } catch (const EFileError& e) {
-    EXPECT_NE(std::string(e.what()).find("No such file or directory"), std::string::npos);
-  }
-  EXPECT_THROW(ReadFileBytes(folder_ / "absent.vlx"), EFileError);
 }
 
 }  // namespace
