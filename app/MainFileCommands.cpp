@@ -43,27 +43,43 @@ void TMainForm::RefreshWindows() {
   repaint();
 }
 
-// The question New and Open ask first; false when the user cancelled the command.
+// Whether to save the changes before they are discarded: Yes, No or Cancel; No when there are
+// none.
+QMessageBox::StandardButton TMainForm::AskToSaveChanges() {
+  if (!Surface().Modified) return QMessageBox::No;
+  return Ask(TMessageKind::Information, QString::fromLatin1(kChangedQuestion),
+             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+// The question New and Open ask first; true when the command may go on: nothing was changed,
+// the user chose not to save, or the circuit was saved. A Yes that saved nothing (a declined
+// level warning, a cancelled Save dialog, a failed write) stops the command, so that the circuit
+// on screen is never discarded unsaved.
 bool TMainForm::OfferToSave(bool refreshFirst) {
-  TDigitalDrawing& surface = Surface();
-  if (!surface.Modified) return true;
-  const QMessageBox::StandardButton answer =
-      Ask(TMessageKind::Information, QString::fromLatin1(kChangedQuestion),
-          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-  if (answer == QMessageBox::Cancel) return false;
-  if (answer == QMessageBox::No) return true;
-  if (surface.IsInsideMacro() && Ask(TMessageKind::Warning, QString::fromLatin1(kLevelWarning),
-                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
-    return true;
-  }
+  const QMessageBox::StandardButton answer = AskToSaveChanges();
+  if (answer != QMessageBox::Yes) return answer == QMessageBox::No;
+  if (!LevelSaveAccepted()) return false;
   if (refreshFirst) RefreshWindows();
-  if (surface.FileName.empty() || surface.IsInsideMacro()) {
-    const QString path = AskSavePath();
-    if (!path.isEmpty()) SaveCircuit(path);
-  } else {
-    SaveCircuit(FromPath(surface.FileName));
-  }
-  return true;
+  TDigitalDrawing& surface = Surface();
+  const QString path = surface.HasOwnFile() ? FromPath(surface.FileName) : AskSavePath();
+  return !path.isEmpty() && Guarded([&] { SaveCircuit(path); });
+}
+
+// The question Reopen and closing ask first; Yes runs the Save command. True when the command
+// may go on, as for OfferToSave.
+bool TMainForm::OfferToSaveCommand() {
+  const QMessageBox::StandardButton answer = AskToSaveChanges();
+  if (answer != QMessageBox::Yes) return answer == QMessageBox::No;
+  RefreshWindows();
+  bool saved = false;
+  return Guarded([&] { saved = SaveCommand(false); }) && saved;
+}
+
+// At a macro level, whether the user agrees to save that level alone.
+bool TMainForm::LevelSaveAccepted() {
+  return !Surface().IsInsideMacro() ||
+         Ask(TMessageKind::Warning, QString::fromLatin1(kLevelWarning),
+             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString TMainForm::AskSavePath() {
@@ -92,7 +108,8 @@ void TMainForm::LoadCircuit(const QString& path) {
   if (!Surface().FileName.empty()) SetTitleFromFile();
   // The Open dialog now starts where it was used last, which it remembers itself.
   AddRecentFile(RecentFiles, path);
-  closeMacro_->setVisible(false);
+  // A failed load leaves the level that was shown open.
+  closeMacro_->setVisible(Surface().IsInsideMacro());
 }
 
 void TMainForm::SpeedOpenClick() {
@@ -102,16 +119,7 @@ void TMainForm::SpeedOpenClick() {
 }
 
 void TMainForm::ReopenFileClick(const QString& path) {
-  if (Surface().Modified) {
-    const QMessageBox::StandardButton answer =
-        Ask(TMessageKind::Information, QString::fromLatin1(kChangedQuestion),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    if (answer == QMessageBox::Cancel) return;
-    if (answer == QMessageBox::Yes) {
-      RefreshWindows();
-      SpeedSaveClick();
-    }
-  }
+  if (!OfferToSaveCommand()) return;
   LoadCircuit(path);
   SpeedUpdateClick();
 }
@@ -144,22 +152,20 @@ void TMainForm::MenuSaveAsClick() {
   SaveCommand(true);
 }
 
-void TMainForm::SaveCommand(bool alwaysAskPath) {
+bool TMainForm::SaveCommand(bool alwaysAskPath) {
   SpeedUpdateClick();
   TDigitalDrawing& surface = Surface();
-  if (surface.IsInsideMacro() && Ask(TMessageKind::Warning, QString::fromLatin1(kLevelWarning),
-                                     QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
-    return;
-  }
-  if (alwaysAskPath || surface.FileName.empty() || surface.IsInsideMacro()) {
-    const QString path = AskSavePath();
-    if (path.isEmpty()) return;
-    RefreshWindows();
-    SaveCircuit(path);
-    SetTitleFromFile();
-  } else {
+  if (!LevelSaveAccepted()) return false;
+  if (!alwaysAskPath && surface.HasOwnFile()) {
     SaveCircuit(FromPath(surface.FileName));
+    return true;
   }
+  const QString path = AskSavePath();
+  if (path.isEmpty()) return false;
+  RefreshWindows();
+  SaveCircuit(path);
+  SetTitleFromFile();
+  return true;
 }
 
 void TMainForm::MenuFileClick() {

@@ -151,32 +151,12 @@ TSettings TMainForm::CollectSettings() const {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (!MayClose()) {
+  if (!OfferToSaveCommand()) {
     event->ignore();
     return;
   }
   WriteSettings(settings_, CollectSettings());
   event->accept();
-}
-
-bool TMainForm::MayClose() {
-  if (!Surface().Modified) return true;
-  switch (Ask(TMessageKind::Information,
-              QStringLiteral("Circuit has changed, save current circuit?"),
-              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes:
-      try {
-        SpeedSaveClick();  // closes also when it saved nothing
-        return true;
-      } catch (const std::exception& error) {
-        ReportError(error);
-        return false;
-      }
-    case QMessageBox::No:
-      return true;
-    default:
-      return false;
-  }
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
@@ -265,11 +245,13 @@ QMessageBox::StandardButton TMainForm::Ask(TMessageKind kind, const QString& tex
   return ShowMessageBox(kind, text, buttons, QMessageBox::NoButton, this);
 }
 
-void TMainForm::Guarded(const std::function<void()>& command) {
+bool TMainForm::Guarded(const std::function<void()>& command) {
   try {
     command();
+    return true;
   } catch (const std::exception& error) {
     ReportError(error);
+    return false;
   }
 }
 

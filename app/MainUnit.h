@@ -123,12 +123,15 @@ class TMainForm : public QMainWindow {
   void FormShow();
   void ApplySettings(const TSettings& settings);
   TSettings CollectSettings() const;
-  bool MayClose();
   void OpenCommandLine();
 
   // Files.
+  QMessageBox::StandardButton AskToSaveChanges();
   bool OfferToSave(bool refreshFirst);
-  void SaveCommand(bool alwaysAskPath);
+  bool OfferToSaveCommand();
+  bool LevelSaveAccepted();
+  // True when the circuit was written.
+  bool SaveCommand(bool alwaysAskPath);
   QString AskSavePath();
   void SaveCircuit(const QString& path);
   void LoadCircuit(const QString& path);
@@ -154,7 +157,8 @@ class TMainForm : public QMainWindow {
   QMessageBox::StandardButton Ask(TMessageKind kind, const QString& text,
                                   QMessageBox::StandardButtons buttons);
   // Runs a command; an exception it raises ends it with the error's own text in a message box.
-  void Guarded(const std::function<void()>& command);
+  // False when it did.
+  bool Guarded(const std::function<void()>& command);
   void ReportError(const std::exception& error);
 
   QStringList arguments_;

@@ -144,6 +144,7 @@ void TDigitalDrawing::Clear() {
   host_.InvalidateAll();
   SetModified(false);
   FileName.clear();
+  FileNameOfLevel = false;
   Description.clear();
 }
 
@@ -300,6 +301,7 @@ void TDigitalDrawing::SaveToFile(const std::filesystem::path& path) {
   TBusy busy(host_);
   WriteFileAtomically(path, WriteCircuit(*CurrentMacro, Description));
   FileName = path.string();
+  FileNameOfLevel = IsInsideMacro();
   SetModified(false);
 }
 
@@ -352,6 +354,7 @@ bool TDigitalDrawing::LoadFromFile(const std::filesystem::path& path) {
   root_->Embedded = false;
   CurrentMacro = root_.get();
   FileName = path.string();
+  FileNameOfLevel = false;
   Description = file.Summary.DisplayName;
   host_.InvalidateAll();
   SetModified(false);

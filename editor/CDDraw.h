@@ -32,6 +32,8 @@ class TDigitalDrawing {
   TColor BackgroundColor = clWhite;
   std::string Description;
   std::string FileName;
+  // FileName is the file of a macro level saved on its own, not of the whole circuit.
+  bool FileNameOfLevel = false;
   bool Modified = false;
   bool OutlineView = false;
   TDigitalHandles Handles;
@@ -80,6 +82,10 @@ class TDigitalDrawing {
   void Paint(TCanvas& canvas);
   void Clear();
   void SetModified(bool modified);
+
+  // The circuit is shown at the root and FileName is its own file, which a plain Save writes
+  // without asking for a path.
+  bool HasOwnFile() const { return !FileName.empty() && !FileNameOfLevel && !IsInsideMacro(); }
 
   void OpenMacroLevel(TMacro& macro);
   void CloseMacroLevel();

@@ -1,9 +1,11 @@
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
 #include "UiTestSupport.h"
 #include "app/cRecentFiles.h"
 #include "devices/cGateDevice.h"
+#include "persistence/cCircuitFile.h"
 
 namespace velmora::test {
 namespace {
@@ -91,20 +93,133 @@ TEST_F(FileCommands, NewAsksAboutUnsavedChanges) {
   EXPECT_FALSE(Surface().Modified);
 }
 
-TEST_F(FileCommands, SaveAtAMacroLevelWarnsAndOpenStillShowsItsDialog) {
+// Every command that would discard the circuit asks first; a Yes that saved nothing stops it.
+class UnsavedQuestion : public FileCommands {
+ protected:
+  enum TCommand { cmNew, cmOpen, cmReopen, cmExit };
+  enum TNothingSaved { nsDialogCancelled, nsLevelWarningDeclined, nsWriteFailed };
+
+  // An edited circuit that the given way of answering Yes does not save; the answers it takes
+  // after the first question.
+  std::deque<TAnswer> EditSoThatNothingIsSaved(TNothingSaved way) {
+    switch (way) {
+      case nsDialogCancelled:
+        Place("SpeedANDGate", {100, 100});
+        return {Choose(QString())};
+      case nsLevelWarningDeclined:
+        OpenLevel();
+        Place("SpeedORGate", {300, 300});
+        return {Press(QMessageBox::No)};
+      case nsWriteFailed:
+        Place("SpeedANDGate", {100, 100});
+        Surface().FileName = PathOf(QStringLiteral("no such folder/lost.vlx")).toStdString();
+        return {Press(QMessageBox::Ok)};  // the error's report
+    }
+    return {};
+  }
+  // Shows the inside of a macro inserted from a file of one gate.
+  TMacro* OpenLevel() {
+    const QString macroPath = SaveOneGate(QStringLiteral("inner %1.vlx").arg(++levels_));
+    Click("SpeedNew");
+    TMacro* macro = Surface().InsertMacroFile(macroPath.toStdString(), 200, 200, true);
+    EXPECT_NE(macro, nullptr);
+    form->EditMacro(macro);
+    EXPECT_TRUE(Surface().IsInsideMacro());
+    return macro;
+  }
+  // True when the command went on past the question.
+  bool Run(TCommand command, const QString& other) {
+    switch (command) {
+      case cmNew:
+        Click("SpeedNew");
+        return Surface().CurrentMacro->Devices->Count() == 0;
+      case cmOpen: {
+        TModalAnswers dialog({Choose(QString())});
+        Click("SpeedOpen");
+        return dialog.Seen.contains(QStringLiteral("Open Circuit"));
+      }
+      case cmReopen:
+        form->ReopenFileClick(other);
+        return Surface().FileName == other.toStdString();
+      case cmExit:
+        return form->close();
+    }
+    return true;
+  }
+
+ private:
+  int levels_ = 0;
+};
+
+TEST_F(UnsavedQuestion, AYesThatSavedNothingStopsTheCommand) {
+  const QString other = SaveOneGate(QStringLiteral("other.vlx"));
+  for (TCommand command : {cmNew, cmOpen, cmReopen, cmExit}) {
+    for (TNothingSaved way : {nsDialogCancelled, nsLevelWarningDeclined, nsWriteFailed}) {
+      SCOPED_TRACE(testing::Message() << "command " << command << ", way " << way);
+      Start();
+      std::deque<TAnswer> answers = EditSoThatNothingIsSaved(way);
+      const int devices = DeviceCount();
+      answers.push_front(Press(QMessageBox::Yes));
+      TModalAnswers modal(answers);
+      EXPECT_FALSE(Run(command, other));
+      EXPECT_TRUE(modal.AllUsed());
+      EXPECT_FALSE(modal.Unexpected);
+      EXPECT_EQ(DeviceCount(), devices);
+      EXPECT_TRUE(Surface().Modified);
+      EXPECT_EQ(Surface().IsInsideMacro(), way == nsLevelWarningDeclined);
+      Surface().SetModified(false);  // lets the next Start close this window
+    }
+  }
+}
+
+TEST_F(FileCommands, AFileSavedFromALevelIsNotOverwrittenFromTheRoot) {
   const QString macroPath = SaveOneGate(QStringLiteral("inner.vlx"));
   Click("SpeedNew");
   TMacro* macro = Surface().InsertMacroFile(macroPath.toStdString(), 200, 200, true);
-  ASSERT_NE(macro, nullptr);
   form->EditMacro(macro);
-  ASSERT_TRUE(Surface().IsInsideMacro());
-  Place("SpeedORGate", {300, 300});
+  const QString cell = PathOf(QStringLiteral("cell.vlx"));
+  {
+    TModalAnswers answers({Press(QMessageBox::Yes), Choose(cell)});
+    Click("SpeedSave");
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  Click("SpeedCloseMacro");
+  Place("SpeedORGate", {500, 500});
+  {
+    // A plain Save at the root asks where the whole circuit goes.
+    TModalAnswers answers({Choose(QString())});
+    Click("SpeedSave");
+    EXPECT_EQ(answers.Seen, QStringList{"Save Circuit"});
+  }
+  EXPECT_EQ(ReadCircuit(ReadFileBytes(cell.toStdString())).Macro->Devices->Count(), 1);
+  EXPECT_TRUE(Surface().Modified);
 
-  TModalAnswers answers({Press(QMessageBox::Yes), Press(QMessageBox::No), Choose(QString())});
+  const QString whole = PathOf(QStringLiteral("whole.vlx"));
+  TModalAnswers answers({Choose(whole)});
+  Click("SpeedSave");
+  EXPECT_EQ(ReadCircuit(ReadFileBytes(whole.toStdString())).Macro->Devices->Count(), 2);
+  // Now the file is the root's own: Save writes it without asking.
+  Place("SpeedORGate", {600, 600});
+  Click("SpeedSave");
+  EXPECT_FALSE(Surface().Modified);
+  EXPECT_EQ(ReadCircuit(ReadFileBytes(whole.toStdString())).Macro->Devices->Count(), 3);
+}
+
+TEST_F(UnsavedQuestion, AFailedOpenInsideALevelLeavesItOpenWithItsCloseButton) {
+  OpenLevel();
+  const QString broken = PathOf(QStringLiteral("broken.vlx"));
+  QFile file(broken);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a circuit at all");
+  file.close();
+  TModalAnswers answers({Press(QMessageBox::No), Choose(broken), Press(QMessageBox::Ok)});
   Click("SpeedOpen");
-  EXPECT_EQ(answers.Seen, QStringList({kChanged, kLevelWarning, "Open Circuit"}));
-  EXPECT_TRUE(Surface().Modified);  // nothing saved
   EXPECT_TRUE(answers.AllUsed());
+  EXPECT_TRUE(Surface().IsInsideMacro());
+  EXPECT_TRUE(form->Command("SpeedCloseMacro")->isVisible());
+  Click("SpeedCloseMacro");
+  EXPECT_FALSE(Surface().IsInsideMacro());
+  EXPECT_FALSE(form->Command("SpeedCloseMacro")->isVisible());
 }
 
 TEST_F(FileCommands, ClosingAsksAndCancelKeepsTheWindowWithoutWritingSettings) {
