@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
 
 #include "platform/Cursors.h"
 #include "platform/MessageBoxes.h"
@@ -168,9 +170,18 @@ void TDrawingView::HideFileStatus() {
 }
 
 void TDrawingView::PutPictureOnClipboard(TSize size, const std::function<void(TCanvas&)>& paint) {
-  TQtCanvas canvas(std::max(1, size.Width), std::max(1, size.Height), clWhite);
+  // A copy that spans the whole surface would take seconds and gigabytes at full size.
+  const int longer = std::max({1, size.Width, size.Height});
+  const double scale = longer > MaxPictureSide ? double(MaxPictureSide) / longer : 1.0;
+  QImage picture(std::max(1, qRound(size.Width * scale)), std::max(1, qRound(size.Height * scale)),
+                 QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.scale(scale, scale);
+  TQtCanvas canvas(painter);
   paint(canvas);
-  velmora::PutPictureOnClipboard(*canvas.Image());
+  painter.end();
+  velmora::PutPictureOnClipboard(picture);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,8 +195,26 @@ void TDrawingView::RenderVisible() {
   frame_ = *canvas.Image();
 }
 
+template <class TWork>
+void TDrawingView::Guarded(TWork&& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    ReportLater(QString::fromLocal8Bit(error.what()));
+  }
+}
+
+void TDrawingView::ReportLater(const QString& text) {
+  if (reportPending_) return;
+  reportPending_ = true;
+  QTimer::singleShot(0, this, [this, text] {
+    ShowMessageBox(TMessageKind::Error, text, QMessageBox::Ok, QMessageBox::NoButton, window());
+    reportPending_ = false;
+  });
+}
+
 void TDrawingView::paintEvent(QPaintEvent*) {
-  RenderVisible();
+  Guarded([this] { RenderVisible(); });
   const TPoint scroll = ScrollPosition();
   QPainter painter(this);
   painter.drawImage(QPoint(scroll.X, scroll.Y), frame_);
@@ -193,39 +222,43 @@ void TDrawingView::paintEvent(QPaintEvent*) {
 
 void TDrawingView::mousePressEvent(QMouseEvent* event) {
   const TPoint p = PointOf(event->position().toPoint());
-  surface_->MouseDown(ButtonOf(*event), ShiftOf(*event), p.X, p.Y);
+  Guarded([&] { surface_->MouseDown(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseMoveEvent(QMouseEvent* event) {
   const TPoint p = PointOf(event->position().toPoint());
-  surface_->MouseMove(ShiftOf(*event), p.X, p.Y);
+  Guarded([&] { surface_->MouseMove(ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseReleaseEvent(QMouseEvent* event) {
   const TPoint p = PointOf(event->position().toPoint());
-  surface_->MouseUp(ButtonOf(*event), ShiftOf(*event), p.X, p.Y);
+  Guarded([&] { surface_->MouseUp(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
   const TPoint p = PointOf(event->position().toPoint());
-  surface_->DblClick(p.X, p.Y);
+  Guarded([&] { surface_->DblClick(p.X, p.Y); });
 }
 
 void TDrawingView::dragEnterEvent(QDragEnterEvent* event) {
   const QString path = DraggedFile(event->mimeData());
-  if (!path.isEmpty() && OnDragOver && OnDragOver(path)) event->acceptProposedAction();
+  Guarded([&] {
+    if (!path.isEmpty() && OnDragOver && OnDragOver(path)) event->acceptProposedAction();
+  });
 }
 
 void TDrawingView::dragMoveEvent(QDragMoveEvent* event) {
   const QString path = DraggedFile(event->mimeData());
-  if (!path.isEmpty() && OnDragOver && OnDragOver(path)) event->acceptProposedAction();
+  Guarded([&] {
+    if (!path.isEmpty() && OnDragOver && OnDragOver(path)) event->acceptProposedAction();
+  });
 }
 
 void TDrawingView::dropEvent(QDropEvent* event) {
   const QString path = DraggedFile(event->mimeData());
   if (path.isEmpty() || !OnDragDrop) return;
   event->acceptProposedAction();
-  OnDragDrop(path, PointOf(event->position().toPoint()));
+  Guarded([&] { OnDragDrop(path, PointOf(event->position().toPoint())); });
 }
 
 }  // namespace velmora

@@ -23,6 +23,8 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   // The size of the drawing area, in drawing units (one unit is one pixel).
   static constexpr int SurfaceWidth = 13280;
   static constexpr int SurfaceHeight = 18240;
+  // The longer side of a picture put on the clipboard; a larger copy is scaled down to it.
+  static constexpr int MaxPictureSide = 4096;
 
   // Creates the view as the widget of the scroll area.
   explicit TDrawingView(QScrollArea& scrollArea);
@@ -65,11 +67,18 @@ class TDrawingView : public QWidget, public TSurfaceHost {
 
  private:
   void RenderVisible();
+  // Runs an event's work on the surface. An error it raises ends the work and is shown in a box
+  // with the error's own text once the event is over, so that no exception leaves an event
+  // handler and a paint that keeps failing shows one box at a time.
+  template <class TWork>
+  void Guarded(TWork&& work);
+  void ReportLater(const QString& text);
 
   QScrollArea& scrollArea_;
   std::unique_ptr<TDigitalDrawing> surface_;
   QImage frame_;  // the visible part, as last painted
   int busyDepth_ = 0;
+  bool reportPending_ = false;
 };
 
 }  // namespace velmora

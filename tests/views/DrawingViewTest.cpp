@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <stdexcept>
 
 #include "devices/cGateDevice.h"
 #include "devices/cOutput.h"
@@ -61,6 +66,54 @@ TEST_F(DrawingView, StepStateIsDrawnOnceAndShown) {
   view.repaint();
   view.repaint();
   EXPECT_EQ(led->History, "0");
+}
+
+TEST_F(DrawingView, AHugeCopyGoesToTheClipboardScaledDown) {
+  struct TCase {
+    TSize Size;
+    QSize Picture;
+  };
+  for (const TCase& c : {TCase{{300, 200}, {300, 200}}, TCase{{13203, 18073}, {2992, 4096}},
+                         TCase{{9000, 10}, {4096, 5}}}) {
+    int painted = 0;
+    view.PutPictureOnClipboard(c.Size, [&](TCanvas& canvas) {
+      ++painted;
+      canvas.Brush = {clBlack, TBrushStyle::Solid};
+      canvas.FillRect({0, 0, c.Size.Width, c.Size.Height});
+    });
+    EXPECT_EQ(painted, 1);
+    const QImage picture = QGuiApplication::clipboard()->image();
+    EXPECT_EQ(picture.size(), c.Picture);
+    // The whole region is in the picture, down to its far corner.
+    EXPECT_EQ(picture.pixelColor(c.Picture.width() - 1, c.Picture.height() - 1), QColor(Qt::black));
+  }
+}
+
+TEST_F(DrawingView, AnErrorInAnEventIsShownAndNeverLeavesTheHandler) {
+  Surface().OnMouseDown = [](TMouseButton, TShiftState, int, int) {
+    throw std::runtime_error("out of luck");
+  };
+  QStringList shown;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown << box->text();
+      box->done(QMessageBox::Ok);
+    }
+  });
+  closer.start(10);
+  auto waitForBoxes = [&](int count) {
+    for (int i = 0; i < 300 && shown.size() < count; ++i)
+      QTest::qWait(10);
+  };
+  // The second press comes before the first box: one box says it for both.
+  EXPECT_NO_THROW(QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50)));
+  EXPECT_NO_THROW(QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(60, 60)));
+  waitForBoxes(1);
+  EXPECT_EQ(shown, QStringList{QStringLiteral("out of luck")});
+  EXPECT_NO_THROW(QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(70, 70)));
+  waitForBoxes(2);
+  EXPECT_EQ(shown.size(), 2);
 }
 
 }  // namespace
