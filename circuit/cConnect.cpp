@@ -282,7 +282,7 @@ bool TWire::FollowEnds() {
   MovedRect = {};
   const int n = Vertices.Count();
   if (n < 2) return false;
-  const int grow = 2 * Pen.Width;
+  const int grow = 2 * Pen.UsedWidth();
 
   auto follow = [&](TNetNode* end, int vertex, int neighbour) {
     if (end == nullptr) return;

@@ -91,7 +91,7 @@ TRect TSegment::GetBounds() const {
     r.Top = std::min(r.Top, v.Y);
     r.Bottom = std::max(r.Bottom, v.Y);
   }
-  int h = Pen.Width / 2;
+  int h = Pen.UsedWidth() / 2;
   return {r.Left - h - 1, r.Top - h - 1, r.Right + h + 2, r.Bottom + h + 2};
 }
 

@@ -3,6 +3,7 @@
 // The one drawing interface through which everything in the system paints. The platform layer
 // implements it on a real painter; tests use a canvas that records the calls.
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,11 +17,18 @@ enum class TPenStyle { Solid, Dot };
 enum class TPenMode { Copy, Xor, NotXor };
 
 struct TPen {
+  // Far wider than anything drawn, and small enough that no sum of coordinates and widths
+  // overflows.
+  static constexpr int MaxUsedWidth = 1 << 16;
+
   TColor Color = clBlack;
-  int Width = 1;
+  int Width = 1;  // as stored, whatever a file says
   TPenStyle Style = TPenStyle::Solid;
   TPenMode Mode = TPenMode::Copy;
   friend bool operator==(const TPen&, const TPen&) = default;
+
+  // The width that drawing and measuring use.
+  int UsedWidth() const { return std::clamp(Width, 0, MaxUsedWidth); }
 };
 
 enum class TBrushStyle { Solid, Clear };

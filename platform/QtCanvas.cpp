@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/QtTextMetrics.h"
+#include "platform/Win1252.h"
 
 namespace velmora {
 
@@ -131,7 +132,7 @@ QPen PixelPen(TColor color) {
 }
 
 QPen MakeQPen(const TPen& pen, TColor color) {
-  QPen result(ToQColor(color), std::max(1, pen.Width));
+  QPen result(ToQColor(color), std::max(1, pen.UsedWidth()));
   if (pen.Width > 1) {
     result.setCapStyle(Qt::RoundCap);
     result.setJoinStyle(Qt::RoundJoin);
@@ -231,7 +232,7 @@ void TQtCanvas::DrawShape(const QRect& modelBounds, TFill fill, TDraw&& draw) {
   // Outline and fill overlap, and a raster operation applied twice to a pixel undoes itself: so
   // paint the shape on a transparent layer first and combine the layer with the device once.
   QTransform toDevice = painter.combinedTransform();
-  int margin = std::max(1, Pen.Width) + 2;
+  int margin = std::max(1, Pen.UsedWidth()) + 2;
   QRect device = toDevice.mapRect(modelBounds.adjusted(-margin, -margin, margin, margin)) &
                  QRect(0, 0, painter.device()->width(), painter.device()->height());
   if (device.isEmpty()) return;
@@ -360,8 +361,7 @@ void TQtCanvas::TextOut(int x, int y, std::string_view text, const TTextOptions&
   TPainterState state(*this);
   const QFont& font = CurrentFont();
   QFontMetrics metrics(font);
-  QString shown = DisplayText(text);
-  int width = metrics.horizontalAdvance(shown);
+  int width = TextWidth(font, text);
   int left = 0;
   if (options.Horizontal == THorzAlign::Centre) left = -width / 2;
   if (options.Horizontal == THorzAlign::Right) left = -width;
@@ -371,13 +371,35 @@ void TQtCanvas::TextOut(int x, int y, std::string_view text, const TTextOptions&
   // The reference point stays put and the text turns about it, counter-clockwise on screen.
   painter_->translate(x, y);
   if (Font.Escapement != 0) painter_->rotate(-Font.Escapement / 10.0);
-  if (!options.Transparent) {
-    painter_->fillRect(QRect(left, baseline - metrics.ascent(), width, metrics.height()),
-                       ToQColor(options.BackColor));
-  }
   painter_->setFont(font);
   painter_->setPen(ToQColor(Font.Color));
-  painter_->drawText(QPoint(left, baseline), shown);
+
+  std::string_view shown = text;
+  qreal start = left;
+  qreal shownWidth = width;
+  if (text.size() > kLongText) {
+    // Only the characters over the device, and one more on each side. The painter is moved to
+    // the first of them, so that it never meets the coordinates of the text's far parts, which
+    // its fixed-point arithmetic cannot hold.
+    const QRectF device(0, 0, painter_->device()->width(), painter_->device()->height());
+    const QRectF inView = painter_->combinedTransform().inverted().mapRect(device);
+    const TCharAdvances advances(font);
+    std::size_t first = 0;
+    while (first < text.size() && start + advances.Of(text[first]) < inView.left()) {
+      start += advances.Of(text[first]);
+      ++first;
+    }
+    std::size_t last = first;
+    for (shownWidth = 0; last < text.size() && start + shownWidth <= inView.right(); ++last)
+      shownWidth += advances.Of(text[last]);
+    shown = text.substr(first, last - first);
+  }
+  painter_->translate(start, 0);
+  if (!options.Transparent) {
+    painter_->fillRect(QRectF(0, baseline - metrics.ascent(), shownWidth, metrics.height()),
+                       ToQColor(options.BackColor));
+  }
+  painter_->drawText(QPointF(0, baseline), DisplayText(shown));
 }
 
 void TQtCanvas::TextRect(const TRect& r, std::string_view text, const TTextOptions& options) {
@@ -411,8 +433,7 @@ void TQtCanvas::TextRect(const TRect& r, std::string_view text, const TTextOptio
 }
 
 TSize TQtCanvas::TextExtent(std::string_view text) {
-  QFontMetrics metrics(CurrentFont());
-  return {metrics.horizontalAdvance(DisplayText(text)), metrics.height()};
+  return {TextWidth(CurrentFont(), text), QFontMetrics(CurrentFont()).height()};
 }
 
 void TQtCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) {

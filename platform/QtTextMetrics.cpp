@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Win1252.h"
 
@@ -50,9 +51,29 @@ QString DisplayText(std::string_view text) {
   return FromWin1252(text);
 }
 
+TCharAdvances::TCharAdvances(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    advances_[code] = metrics.horizontalAdvance(FromWin1252(std::string_view(&c, 1)));
+  }
+}
+
+int TCharAdvances::Sum(std::string_view text) const {
+  qreal sum = 0;
+  for (char c : text)
+    sum += Of(c);
+  return static_cast<int>(std::min<qreal>(std::round(sum), std::numeric_limits<int>::max()));
+}
+
+int TextWidth(const QFont& font, std::string_view text) {
+  if (text.size() > kLongText) return TCharAdvances(font).Sum(text);
+  return QFontMetrics(font).horizontalAdvance(DisplayText(text));
+}
+
 TSize TQtTextMetrics::TextExtent(const TFont& font, std::string_view text) const {
-  QFontMetrics metrics(MakeQFont(font));
-  return {metrics.horizontalAdvance(DisplayText(text)), metrics.height()};
+  const QFont qfont = MakeQFont(font);
+  return {TextWidth(qfont, text), QFontMetrics(qfont).height()};
 }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QString>
+#include <cstddef>
 #include <string_view>
 
 #include "model/cTextMetrics.h"
@@ -24,6 +25,27 @@ QFont MakeQFont(const TFont& font);
 // one-character texts 173 and 175 are the arrows of the "Symbol" face, which Unicode fonts hold
 // at U+2191 and U+2193.
 QString DisplayText(std::string_view text);
+
+// Texts longer than this are measured and drawn from the advances of their characters, each
+// looked up once per font, and only the part of them in view is drawn: the shaping of a whole
+// text, which measuring and drawing it as one string costs, grows too fast for a label of
+// megabytes. Shorter texts are measured and drawn whole, kerning included.
+inline constexpr std::size_t kLongText = 4096;
+
+// The advances of the 256 characters of Windows-1252 in one font.
+class TCharAdvances {
+ public:
+  explicit TCharAdvances(const QFont& font);
+
+  qreal Of(char c) const { return advances_[static_cast<unsigned char>(c)]; }
+  int Sum(std::string_view text) const;
+
+ private:
+  qreal advances_[256];
+};
+
+// The width of a text in a font, as it is drawn.
+int TextWidth(const QFont& font, std::string_view text);
 
 class TQtTextMetrics final : public TTextMetrics {
  public:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "circuit/CircuitTestSupport.h"
 #include "persistence/cCircuitFile.h"
@@ -122,6 +124,60 @@ TEST(CircuitFile, TemplatesCarryTheOutlineAndUnlinkedPins) {
   ApplyTemplate(*sub, std::move(outline));
   EXPECT_EQ(sub->Pin(0), pin);
   EXPECT_EQ(tag->LinkPin->Partner, nullptr);  // the old pin went with its link
+}
+
+TEST(CircuitFile, TemplatePinsWithLinksOrAKindAreRefused) {
+  // A template as the writer makes it, but with pins that only a circuit can have.
+  auto templateWith = [](const std::function<void(TMacroPin&, TMacroPin&)>& spoil) {
+    TGraphicList outline;
+    TGraphicList pins;
+    auto first = std::make_unique<TMacroPin>();
+    auto second = std::make_unique<TMacroPin>();
+    TMacroPin* a = first.get();
+    TMacroPin* b = second.get();
+    pins.Add(std::move(first));
+    pins.Add(std::move(second));
+    spoil(*a, *b);
+    std::string bytes;
+    TSerializeWriter writer(bytes, kTemplateFileType, kTemplateFileVersion);
+    writer.WriteHeader();
+    writer.WriteObject(outline.Items.get());
+    writer.WriteObject(&pins);
+    a->Unlink();
+    a->Wire = nullptr;
+    return bytes;
+  };
+  EXPECT_NO_THROW(ReadTemplate(templateWith([](TMacroPin&, TMacroPin&) {})));
+  EXPECT_THROW(
+      ReadTemplate(templateWith([](TMacroPin& a, TMacroPin& b) { TMacroPin::Link(a, b); })),
+      EReadError);
+  EXPECT_THROW(ReadTemplate(templateWith([](TMacroPin& a, TMacroPin&) { a.Kind = pkOutput; })),
+               EReadError);
+  EXPECT_THROW(ReadTemplate(templateWith([](TMacroPin& a, TMacroPin&) { a.Kind = 7; })),
+               EReadError);
+  TWire wire;
+  EXPECT_THROW(ReadTemplate(templateWith([&wire](TMacroPin& a, TMacroPin&) {
+                 a.Wire = &wire;
+                 wire.EndA = &a;
+               })),
+               EReadError);
+  wire.EndA = nullptr;
+}
+
+TEST(CircuitFile, AnyPenWidthIsKeptAndMeasuredWithoutOverflow) {
+  for (int width : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), -1, 0}) {
+    auto root = Sample();
+    auto* wire = static_cast<TWire*>(root->Wires->Item(0));
+    wire->Pen.Width = width;
+    const TPoint first = wire->FirstVertex();
+    wire->SetPoint(0, {first.X + 3, first.Y + 3});  // off its pin: the end must follow
+    TCircuitFile copy = ReadCircuit(WriteCircuit(*root, ""));
+    auto* read = static_cast<TWire*>(copy.Macro->Wires->Item(0));
+    EXPECT_EQ(read->Pen.Width, width);
+    EXPECT_TRUE(copy.Macro->UpdateWireEnds());
+    const TRect bounds = copy.Macro->GetBounds();
+    EXPECT_LE(bounds.Left, bounds.Right);
+  }
 }
 
 TEST(CircuitFile, AShownLevelIsWrittenAndCopiedWithoutItsParent) {

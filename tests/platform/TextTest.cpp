@@ -243,5 +243,33 @@ TEST(TextTest, TextRectWrapsAtWordsInsideTheRectangle) {
   EXPECT_TRUE(QRect(10, 10, 20, 40).contains(InkBounds(*narrow.Image(), kWhite)));
 }
 
+TEST(TextTest, ALongTextIsMeasuredAndDrawnAsAShortOneIs) {
+  // Digits have no kerning pairs, so a text of them is as wide as its characters together.
+  std::string digits;
+  while (digits.size() <= 3 * kLongText)
+    digits += "0123456789";
+  const TFont font = FontOf("Arial", -12);
+  const QFontMetricsF qtMetrics(MakeQFont(font));
+  EXPECT_NEAR(TQtTextMetrics().TextExtent(font, digits).Width,
+              qtMetrics.horizontalAdvance(QString::fromLatin1(digits)), 1.0);
+
+  // Drawn far into the text, only what lies over the canvas is drawn, and where a short text
+  // reaching as far would have put it.
+  const std::string shortText = digits.substr(0, kLongText - 10);
+  const int shift = static_cast<int>(
+      qtMetrics.horizontalAdvance(QString::fromLatin1(shortText.substr(0, shortText.size() - 40))));
+  for (int left : {2, 2 - shift}) {
+    SCOPED_TRACE(left);
+    TQtCanvas whole(250, 30);
+    TQtCanvas part(250, 30);
+    whole.Font = part.Font = font;
+    whole.TextOut(left, 5, digits, {});
+    part.TextOut(left, 5, shortText, {});
+    const QImage drawn = whole.Image()->convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(drawn, part.Image()->convertToFormat(QImage::Format_RGB32));
+    EXPECT_FALSE(InkBounds(drawn, kWhite).isEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace velmora

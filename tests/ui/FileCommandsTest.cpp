@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 #include "app/cRecentFiles.h"
 #include "devices/cGateDevice.h"
+#include "devices/cOutput.h"
 #include "persistence/cCircuitFile.h"
 
 namespace velmora::test {
@@ -279,6 +280,28 @@ TEST_F(FileCommands, ACircuitNamedOnTheCommandLineOpensAtStart) {
   Start({path.chopped(4)});  // not a circuit: ignored
   EXPECT_EQ(DeviceCount(), 0);
   EXPECT_EQ(form->ProgramFolder, QDir::currentPath());
+}
+
+TEST_F(FileCommands, ACircuitWithALabelOfMegabytesOpensAndShowsItsLabel) {
+  TMacro root;
+  root.Closed = false;
+  auto led = std::make_unique<TLEDDevice>();
+  led->Move(600, 100);
+  led->UpdateVertices();
+  led->SetLabelText(std::string(16 << 20, 'W'));  // ends at the LED, starts far off the canvas
+  root.AddObject(std::move(led));
+  const QString path = PathOf(QStringLiteral("long label.vlx"));
+  WriteFileAtomically(path.toStdString(), WriteCircuit(root, ""));
+
+  Start({path});
+  EXPECT_EQ(Surface().CurrentMacro->Outputs->Count(), 1);
+  const QImage shown = View().grab(QRect(400, 80, 160, 40)).toImage();
+  int ink = 0;
+  for (int x = 0; x < shown.width(); ++x) {
+    for (int y = 0; y < shown.height(); ++y)
+      ink += shown.pixelColor(x, y).lightness() < 128;
+  }
+  EXPECT_GT(ink, 200);  // the last of the Ws, left of the LED
 }
 
 }  // namespace
