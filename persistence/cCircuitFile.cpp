@@ -114,8 +114,13 @@ TTemplate ReadTemplate(std::string_view bytes) {
   auto* outline = static_cast<TSerializeList*>(reader.ReadRoot(ListSlot<TGraphicObject>));
   auto* pins = reader.ReadRoot<TGraphicList>();
   for (const TSerialize* item : *pins->Items) {
-    if (dynamic_cast<const TMacroPin*>(item) == nullptr) {
+    const auto* pin = dynamic_cast<const TMacroPin*>(item);
+    if (pin == nullptr) {
       throw EReadError("a template's pin list holds something other than macro pins");
+    }
+    // The editor links them once they are in place; a template knows no partners or wires.
+    if (pin->Partner != nullptr || pin->Wire != nullptr || pin->Kind != pkPassive) {
+      throw EReadError("a template's pin is not a new, unlinked pin");
     }
   }
   reader.Finish();

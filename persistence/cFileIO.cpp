@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -58,6 +58,35 @@ class TFileHandle {
   int fd_;
 };
 
+// When this program started. A temporary file of a save that is older than that was left by a
+// save that never finished; one that is newer may belong to a save still going on elsewhere.
+const std::filesystem::file_time_type kStarted = std::filesystem::file_time_type::clock::now();
+
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".";
+}
+
+// Removes what interrupted saves of the target left beside it.
+void RemoveLeftovers(const std::filesystem::path& target) {
+  const std::string prefix = TemporaryPrefix(target);
+  const std::string suffix = ".tmp";
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix)) {
+      continue;
+    }
+    const std::string_view number(name.data() + prefix.size(),
+                                  name.size() - prefix.size() - suffix.size());
+    if (number.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    if (entry.is_regular_file(error) && entry.last_write_time(error) < kStarted) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
+}
+
 // A new temporary file beside the target, hidden, that no other file was before.
 struct TTemporary {
   std::filesystem::path Path;
@@ -67,8 +96,8 @@ struct TTemporary {
 TTemporary CreateTemporaryBeside(const std::filesystem::path& target, mode_t mode) {
   std::random_device random;
   for (int attempt = 0;; ++attempt) {
-    std::filesystem::path path = target.parent_path() / ("." + target.filename().string() + "." +
-                                                         std::to_string(random()) + ".tmp");
+    std::filesystem::path path =
+        target.parent_path() / (TemporaryPrefix(target) + std::to_string(random()) + ".tmp");
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) return {std::move(path), fd};
     if (errno != EEXIST || attempt == 100) Fail(target);
@@ -99,16 +128,26 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.string().c_str(), "rb");
-  if (file == nullptr) Fail(path);
-  std::string bytes;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-    bytes.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) Fail(path);
+  // Not blocking: opening a named pipe would wait for a writer.
+  TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (file.Get() < 0) Fail(path);
+  struct stat status {};
+  if (::fstat(file.Get(), &status) != 0) Fail(path);
+  if (!S_ISREG(status.st_mode)) throw EFileError(path.string() + ": not a regular file");
+  if (static_cast<std::uintmax_t>(status.st_size) > kMaxReadSize) {
+    throw EFileError(path.string() + ": larger than the " + std::to_string(kMaxReadSize >> 20) +
+                     " MB a file may have");
+  }
+  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t read = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) Fail(path);
+    if (read == 0) break;  // the file shrank meanwhile
+    got += static_cast<std::size_t>(read);
+  }
+  bytes.resize(got);
   return bytes;
 }
 
@@ -150,6 +189,7 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     Fail(path, error);
   }
   SyncFolder(target.parent_path());
+  RemoveLeftovers(target);
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 // and the one atomic writer through which circuits, templates, memory maps and the command line's
 // outputs are saved.
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -17,14 +18,21 @@ class EFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The largest file read: far above any circuit, template or memory map the system writes (a
+// circuit of 70,000 objects takes under a megabyte), and small enough to hold in memory.
+inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{256} << 20;
+
+// The whole contents of a regular file; anything else (a folder, a device, a pipe), or a file
+// larger than kMaxReadSize, is refused at once.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
 // Replaces the file's contents as a whole or not at all. A symbolic link is followed and the file
 // it names is replaced, so the link stays. A target the user may not write, or one that is not a
-// regular file, is refused. The bytes go to a new hidden temporary file beside the target, made
-// with the target's permissions, and are flushed to the disk before the temporary file is renamed
-// over the target; a failure at any point removes the temporary file and leaves the target as it
-// was.
+// regular file, is refused. The bytes go to a new temporary file beside the target, hidden and
+// named after it (".NAME.NUMBER.tmp"), made with the target's permissions, and are flushed to the
+// disk before the temporary file is renamed over the target; a failure at any point removes the
+// temporary file and leaves the target as it was. A successful save also removes the temporary
+// files of the same target that interrupted saves left before this program started.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace velmora

@@ -160,5 +160,51 @@ TEST_F(AtomicSave, AWriterKilledMidWriteLeavesTheOldFile) {
   EXPECT_EQ(ReadFileBytes(target), "old");
 }
 
+TEST_F(AtomicSave, LeftoversOfInterruptedSavesGoWithTheNextSave) {
+  const fs::path target = folder_ / "circuit.vlx";
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct TLeftover {
+    const char* Name;
+    bool Old;
+    bool Removed;
+  };
+  const TLeftover leftovers[] = {
+      {".circuit.vlx.123.tmp", true, true},
+      {".circuit.vlx.456.tmp", false, false},  // perhaps a save still under way elsewhere
+      {".other.vlx.123.tmp", true, false},
+      {".circuit.vlx.notes.tmp", true, false},
+      {"circuit.vlx.123.tmp", true, false},
+  };
+  for (const TLeftover& leftover : leftovers) {
+    WriteFileAtomically(folder_ / leftover.Name, "partial");
+    if (leftover.Old) fs::last_write_time(folder_ / leftover.Name, hourAgo);
+  }
+  EXPECT_FALSE(SaveError(folder_ / "no such folder" / "circuit.vlx", "new").empty());
+  EXPECT_TRUE(fs::exists(folder_ / leftovers[0].Name));  // a failed save removes nothing
+  WriteFileAtomically(target, "new");
+  for (const TLeftover& leftover : leftovers)
+    EXPECT_EQ(fs::exists(folder_ / leftover.Name), !leftover.Removed) << leftover.Name;
+}
+
+TEST_F(AtomicSave, OnlyRegularFilesOfAReasonableSizeAreRead) {
+  const fs::path fifo = folder_ / "pipe.vlx";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const fs::path& path : {fifo, fs::path("/dev/zero"), folder_}) {
+    try {
+      ReadFileBytes(path);
+      ADD_FAILURE() << path;
+    } catch (const EFileError& e) {
+      EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+    }
+  }
+  // A sparse file: its size is refused before anything is read.
+  const fs::path huge = folder_ / "huge.vlx";
+  WriteFileAtomically(huge, "");
+  fs::resize_file(huge, kMaxReadSize + 1);
+  EXPECT_THROW(ReadFileBytes(huge), EFileError);
+  fs::resize_file(huge, 5);
+  EXPECT_EQ(ReadFileBytes(huge), std::string(5, '\0'));
+}
+
 }  // namespace
 }  // namespace velmora
