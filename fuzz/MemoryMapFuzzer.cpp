@@ -9,9 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  try {
-    velmora::TMemoryDevice memory;
+  // One device for every input: building it costs more than reading a map into it.
+  static velmora::TMemoryDevice memory;
+  static const bool sized = [] {
     memory.SetSize(true, 4, 8);
+    return true;
+  }();
+  (void)sized;
+  try {
     velmora::LoadMemoryMapBytes(memory, bytes);
   } catch (const std::exception&) {
   }

@@ -1,5 +1,6 @@
 #include "persistence/cDeepStack.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -60,6 +61,27 @@ struct TDeepRun {
 
 thread_local TDeepRun* currentRun = nullptr;
 
+// What a stream leaves free of the thread's own stack: the frames of the record it reads when it
+// checks, and of whatever that record calls (a progress report that repaints a window, say).
+constexpr std::size_t kThreadStackReserve = std::size_t{2} << 20;
+
+// The bounds of the calling thread's stack, where the system tells them.
+struct TThreadStack {
+  TThreadStack() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    void* low = nullptr;
+    std::size_t size = 0;
+    Known = pthread_attr_getstack(&attributes, &low, &size) == 0;
+    pthread_attr_destroy(&attributes);
+    Low = static_cast<const char*>(low);
+    High = Low + size;
+  }
+  bool Known = false;
+  const char* Low = nullptr;
+  const char* High = nullptr;
+};
+
 void RunCurrent() {
   TDeepRun& run = *currentRun;
 #ifdef VELMORA_ASAN
@@ -79,9 +101,15 @@ void RunCurrent() {
 }  // namespace
 
 bool DeepStackHasRoom() {
-  if (currentRun == nullptr) return false;
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  return static_cast<std::size_t>(currentRun->Segment->Top() - here) < kDeepStackBudget;
+  if (currentRun != nullptr) {
+    return static_cast<std::size_t>(currentRun->Segment->Top() - here) < kDeepStackBudget;
+  }
+  // The thread's own stack serves as long as it has plenty left, so that the usual shallow
+  // streams need no switch at all.
+  static thread_local const TThreadStack stack;
+  return stack.Known && here > stack.Low + kThreadStackReserve &&
+         static_cast<std::size_t>(stack.High - here) < kDeepStackBudget;
 }
 
 void RunOnDeepStack(const std::function<void()>& work) {

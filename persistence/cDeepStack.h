@@ -5,8 +5,9 @@
 // before it; writing and reading such a net recurse once per record, far deeper than a thread's
 // usual stack allows.
 //
-// The recursion runs on a chain of stack segments: whenever the segment it runs on is used up to
-// kDeepStackBudget, it goes on in a new one. A failure deep down unwinds segment by segment.
+// The recursion starts on the thread's own stack and goes on in a chain of stack segments: when
+// the thread's stack runs low, and whenever a segment is used up to kDeepStackBudget, it goes on
+// in a new segment. A failure deep down unwinds segment by segment.
 // Segments stay well below the 64 MB that the address sanitizer cleans up after an exception in
 // one go, so the sanitizer builds follow the same paths as every other build.
 
@@ -22,7 +23,8 @@ inline constexpr std::size_t kDeepStackBudget = std::size_t{24} << 20;
 
 // Runs work to its end on a new segment, on this thread, and rethrows here what it throws.
 void RunOnDeepStack(const std::function<void()>& work);
-// True while running on a segment that still has room within its budget.
+// True while the stack in use still has room: a segment within its budget, or the thread's own
+// stack with plenty left.
 bool DeepStackHasRoom();
 
 }  // namespace velmora
