@@ -6,9 +6,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source_dir=$(pwd)
 
-scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
-  clang libclang-rt-14-dev fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth \
-  qt6-qpa-plugins
+# What building and running the editor need, and no more.
+scripts/ensure-packages.sh cmake ninja-build g++ fonts-liberation qt6-base-dev qt6-svg-dev \
+  libgl-dev qt6-qpa-plugins
 
 circuit=()
 if [ $# -gt 0 ]; then

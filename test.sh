@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds Velmora and runs every test: first a normal build in build/, then the sanitizer build
+# Builds Velmora and runs every test: first the check that includes run down the layers, then a
+# normal build in build/, then the sanitizer build
 # (AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer) in build-asan/ for the core suites,
 # which need no Qt; the Qt suites run in the normal build on the offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
-  clang libclang-rt-14-dev fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth
+  clang libclang-rt-dev python3 fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth
 
 jobs=$(nproc)
+
+echo "== layers"
+scripts/check-layers
 
 echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON
