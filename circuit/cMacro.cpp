@@ -144,6 +144,8 @@ void TMacro::Calculate(EvalResult& result) {
   bool stop = false;
 
   if (!Embedded) SetInputsPending(true);
+  // A net search in the editor leaves marks that would stop a source's value at its first wire.
+  ClearVisited();
   if (InputsPending) {
     // Sources advance once per step, however many passes the parent makes.
     for (TInputDevice* input : plan.Inputs)

@@ -123,6 +123,24 @@ TEST_F(DrawingSurface, BothFlagsKeepTheRaceTextAndAQuietStepKeepsTheBalloon) {
   EXPECT_FALSE(Surface.MessageBalloon.Visible);
 }
 
+TEST_F(DrawingSurface, ANetSearchBetweenStepsLosesNoClockEdge) {
+  // A tag on the clock's net is searched by the tidy-up after every edit.
+  TTestSource* clock = Put<TTestSource>({0, 0}, 0, true);
+  TTestLamp* lamp = Put<TTestLamp>({200, 0});
+  TTagDevice* tag = Put<TTagDevice>({100, 100});
+  TSolder* joint = Joint(Level(), {100, 0});
+  Connect(Level(), *clock->Pin(0), *joint);
+  Connect(Level(), *joint, *lamp->Pin(0));
+  Connect(Level(), *joint, *tag->GetPin());
+  std::string levels;
+  for (int step = 0; step < 4; ++step) {
+    Surface.ResolveTagKinds(Level());
+    Surface.StepCircuit();
+    levels += std::to_string(lamp->Level);
+  }
+  EXPECT_EQ(levels, "1010");
+}
+
 TEST_F(DrawingSurface, OpeningAndClosingALevelFollowsChangedPins) {
   TSubMacro sub = AddSubMacro(Level(), {200, 200}, {TTagDevice::tdInput});
   TTestSource* source = Put<TTestSource>({0, 180});
