@@ -16,6 +16,61 @@ void ForEachSlot(TJoint& joint, F f) {
   f(joint.WireC);
 }
 
+// Depth first over the net from a wire or a joint, marking what it reaches, until match accepts
+// a pin at a wire's end.
+template <class Match>
+TPin* SearchNet(TWire& wire, const Match& match);
+
+template <class Match>
+TPin* SearchNet(TSolder& joint, const Match& match) {
+  joint.Visited = true;
+  TPin* found = nullptr;
+  ForEachSlot(joint, [&](TWire* wire) {
+    if (found == nullptr && wire != nullptr && !wire->Visited) found = SearchNet(*wire, match);
+  });
+  return found;
+}
+
+template <class Match>
+TPin* SearchNet(TWire& wire, const Match& match) {
+  wire.Visited = true;
+  for (TNetNode* end : {wire.EndA, wire.EndB}) {
+    if (end == nullptr) continue;
+    TPin* found = nullptr;
+    if (!end->IsJoint()) {
+      auto* pin = static_cast<TPin*>(end);
+      if (match(*pin)) found = pin;
+    } else if (auto* joint = static_cast<TSolder*>(end); !joint->Visited) {
+      found = SearchNet(*joint, match);
+    }
+    if (found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+// Undoes the marks of a search: what it reached is marked and connected to where it started.
+void ClearMarks(TWire& wire);
+
+void ClearMarks(TSolder& joint) {
+  joint.Visited = false;
+  ForEachSlot(joint, [](TWire* wire) {
+    if (wire != nullptr && wire->Visited) ClearMarks(*wire);
+  });
+}
+
+void ClearMarks(TWire& wire) {
+  wire.Visited = false;
+  for (TNetNode* end : {wire.EndA, wire.EndB}) {
+    if (end != nullptr && end->IsJoint() && static_cast<TSolder*>(end)->Visited) {
+      ClearMarks(*static_cast<TSolder*>(end));
+    }
+  }
+}
+
+auto OfKind(std::int32_t kind) {
+  return [kind](const TPin& pin) { return pin.Kind == kind; };
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -183,20 +238,16 @@ bool TWire::Propagate(TDevice* driver, std::int32_t value) {
   return changed;
 }
 
+TPin* TWire::FindPin(const std::function<bool(const TPin&)>& match) {
+  return SearchNet(*this, match);
+}
+
 TPin* TWire::FindPinOfKind(std::int32_t kind) {
-  Visited = true;
-  for (TNetNode* end : {EndA, EndB}) {
-    if (end == nullptr) continue;
-    TPin* found = nullptr;
-    if (!end->IsJoint()) {
-      auto* pin = static_cast<TPin*>(end);
-      if (pin->Kind == kind) found = pin;
-    } else if (auto* joint = static_cast<TSolder*>(end); !joint->Visited) {
-      found = joint->FindPinOfKind(kind);
-    }
-    if (found != nullptr) return found;
-  }
-  return nullptr;
+  return SearchNet(*this, OfKind(kind));
+}
+
+void TWire::ClearNetVisited() {
+  ClearMarks(*this);
 }
 
 void TWire::AttachEnd(TNetNode* node) {
@@ -396,12 +447,7 @@ bool TSolder::Propagate(TDevice* driver, std::int32_t value) {
 }
 
 TPin* TSolder::FindPinOfKind(std::int32_t kind) {
-  Visited = true;
-  TPin* found = nullptr;
-  ForEachSlot(*this, [&](TWire* wire) {
-    if (found == nullptr && wire != nullptr && !wire->Visited) found = wire->FindPinOfKind(kind);
-  });
-  return found;
+  return SearchNet(*this, OfKind(kind));
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 // operation here, and every destructor, keeps consistent in both directions.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -54,6 +55,8 @@ class TPin : public TNetNode {
   std::int32_t Value = 0;
   TDevice* Driver = nullptr;  // the device that drove the pin in this step
   std::int32_t Index = 0;     // position in its device's pin list, noted by the device's hit test
+  // A tri-state output whose device drove it at its latest evaluation in this step.
+  bool Enabled = false;
 
   const char* ClassName() const override { return StaticClassName; }
   void Write(TSerializeWriter& writer) const override;
@@ -67,6 +70,8 @@ class TPin : public TNetNode {
   std::int32_t GetValue() const { return Value; }
   bool HasWire() const { return Wire != nullptr; }
   bool WireVisited() const;
+  // Outputs drive their net in every step; tri-state outputs only while enabled.
+  bool DrivesNet() const { return Kind == pkOutput || (Kind == pkTriState && Enabled); }
   // Moves a pin built about the origin so that it is centred on p.
   void PlaceAt(TPoint p);
 
@@ -117,8 +122,12 @@ class TWire final : public TPolyline {
   void CheckLinks() const override;
 
   bool Propagate(TDevice* driver, std::int32_t value);
-  // The first pin of the kind on this wire's net; the caller clears the visited marks first.
+  // The first pin on this wire's net that match accepts, or of the kind; the caller clears the
+  // visited marks first.
+  TPin* FindPin(const std::function<bool(const TPin&)>& match);
   TPin* FindPinOfKind(std::int32_t kind);
+  // Clears the marks that a search from this wire left, so that the next search can start clean.
+  void ClearNetVisited();
 
   void AttachEnd(TNetNode* node);
   void DetachEnd(TNetNode* node);

@@ -158,8 +158,12 @@ void TDevice::ForceInputs(std::int32_t value) {
 }
 
 void TDevice::ClearDrivers() {
-  for (int i = 0; i < PinCount(); ++i)
+  // A step starts with nothing driven and no fight found.
+  for (int i = 0; i < PinCount(); ++i) {
     Pin(i)->Driver = nullptr;
+    Pin(i)->Enabled = false;
+  }
+  Contention = false;
 }
 
 // ---------------------------------------------------------------------------------------------

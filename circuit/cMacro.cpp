@@ -25,6 +25,20 @@ void TakeResult(EvalResult& macroResult, const EvalResult& deviceResult) {
   macroResult.Reserved = deviceResult.Reserved;
 }
 
+bool HasTriStatePin(const TDevice& device) {
+  for (int i = 0; i < device.PinCount(); ++i) {
+    if (device.Pin(i)->Kind == pkTriState) return true;
+  }
+  return false;
+}
+
+bool IsPinOf(const TDevice& device, const TPin& pin) {
+  for (int i = 0; i < device.PinCount(); ++i) {
+    if (device.Pin(i) == &pin) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TMacro::TMacro()
@@ -95,13 +109,16 @@ const TEvalPlan& TMacro::Plan() {
 
   plan_.Devices.clear();
   plan_.Clocked.clear();
+  plan_.TriStates.clear();
   plan_.SubMacros.clear();
   for (TSerialize* item : *Devices->Items) {
     auto* device = dynamic_cast<TDevice*>(item);
     if (device == nullptr) continue;  // annotations and drawings take no part
     plan_.Devices.push_back(device);
     if (device->Clocked) plan_.Clocked.push_back(device);
-    if (auto* macro = dynamic_cast<TMacro*>(device)) plan_.SubMacros.push_back(macro);
+    auto* macro = dynamic_cast<TMacro*>(device);
+    if (macro != nullptr) plan_.SubMacros.push_back(macro);
+    if (macro != nullptr || HasTriStatePin(*device)) plan_.TriStates.push_back(device);
   }
   TypedItems(*Tags, plan_.Tags);
   TypedItems(*Inputs, plan_.Inputs);
@@ -173,25 +190,9 @@ void TMacro::Calculate(EvalResult& result) {
     ++passes;
   } while (!stop && result.Changed && passes <= MaxPasses);
 
-  if (passes > MaxPasses) {
-    // A device that saw a second driver keeps the loop from settling: that is a contention.
-    bool found = false;
-    if (!result.BusContention) {
-      result.Changed = false;
-      for (TDevice* d : plan.Devices) {
-        if (d->Contention) {
-          result.Source = Current ? d : nullptr;
-          found = true;
-          break;
-        }
-      }
-    }
-    if (found) {
-      result.BusContention = true;
-      result.Changed = true;
-    } else {
-      result.RaceCondition = true;
-    }
+  if (!stop && passes > MaxPasses) {
+    result.Changed = false;
+    result.RaceCondition = true;
   }
 
   for (TDevice* d : plan.Clocked)
@@ -202,15 +203,47 @@ void TMacro::Calculate(EvalResult& result) {
       continue;
     tag->Calculate(device);
     if (device.Changed) {
-      // A value leaving the macro never hides a contention or race found above.
+      // A value leaving the macro never hides a race found above.
       if (!result.Stops()) result.Source = device.Source;
       result.Changed = true;
     }
-    if (tag->Contention) Contention = true;
+  }
+
+  // Judged on the nets as the loop left them, after the tags have read which of their nets were
+  // driven in the last pass. A fight also explains a loop that would not settle.
+  if (!stop) {
+    if (TDevice* fighter = MarkContention(plan)) {
+      result.BusContention = true;
+      result.RaceCondition = false;
+      result.Changed = true;
+      result.Source = Current ? fighter : nullptr;
+    }
   }
 
   for (TOutputDevice* output : plan.Outputs)
     output->Calculate(device);
+}
+
+TDevice* TMacro::MarkContention(const TEvalPlan& plan) {
+  TDevice* first = nullptr;
+  bool marksClear = false;
+  for (TDevice* d : plan.TriStates) {
+    d->Contention = false;
+    for (int i = 0; i < d->PinCount() && !d->Contention; ++i) {
+      TPin* pin = d->Pin(i);
+      if (pin->Kind != pkTriState || !pin->Enabled || !pin->HasWire()) continue;
+      if (!marksClear) {
+        ClearVisited();
+        marksClear = true;
+      }
+      const TPin* rival = pin->Wire->FindPin(
+          [d](const TPin& other) { return other.DrivesNet() && !IsPinOf(*d, other); });
+      pin->Wire->ClearNetVisited();
+      d->Contention = rival != nullptr;
+    }
+    if (d->Contention && first == nullptr) first = d;
+  }
+  return first;
 }
 
 void TMacro::Reset() {

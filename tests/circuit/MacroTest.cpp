@@ -76,11 +76,11 @@ TEST(MacroLoop, TwoEnabledTriStatesEndInABusContention) {
   EXPECT_TRUE(result.BusContention);
   EXPECT_TRUE(result.Changed);
   EXPECT_FALSE(result.RaceCondition);
-  EXPECT_EQ(result.Source, fight.Second);  // the first in Devices with its mark set
-  EXPECT_FALSE(fight.First->Contention);
+  EXPECT_EQ(result.Source, fight.First);  // both are marked; the first in Devices is named
+  EXPECT_TRUE(fight.First->Contention && fight.Second->Contention);
 
   root->Reset();
-  EXPECT_FALSE(fight.Second->Contention);
+  EXPECT_FALSE(fight.First->Contention || fight.Second->Contention);
 }
 
 TEST(MacroLoop, SourceNamesADeviceOfTheShownLevelOrNone) {
@@ -109,7 +109,7 @@ TEST(MacroLoop, SourceNamesADeviceOfTheShownLevelOrNone) {
     TContention fight(*sub.Macro);
     EvalResult result = Step(*root);
     EXPECT_TRUE(result.BusContention);
-    EXPECT_EQ(result.Source, fight.Second);
+    EXPECT_EQ(result.Source, fight.First);
   }
   // Contention at the root while a sub-macro is shown: none ("at higher level").
   {
@@ -206,7 +206,6 @@ TEST(Tags, TriStateTagDrivenFromBothSidesIsABusContention) {
   EvalResult result = Step(*root);
   EXPECT_TRUE(result.BusContention);
   EXPECT_FALSE(result.RaceCondition);
-  EXPECT_TRUE(sub.TagsInside[0]->Contention);
   EXPECT_TRUE(sub.Macro->Contention);
   EXPECT_EQ(result.Source, sub.Macro);
 }

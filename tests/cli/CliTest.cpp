@@ -105,7 +105,7 @@ TEST(CliRun, AHaltingStepIsNotRecordedAndExitsThree) {
       {"run", Example("tristate-bus.vlx"), "--set", "EX=1", "--set", "EY=1", "--format", "csv"});
   EXPECT_EQ(run.Exit, exHalted);
   EXPECT_EQ(run.Out, "step,X,Y,EX,EY,bus\n");
-  EXPECT_EQ(run.Err, "step 1: Bus contention, process halted: TTriState#3\n");
+  EXPECT_EQ(run.Err, "step 1: Bus contention, process halted: TTriState#2\n");
 }
 
 TEST(CliRun, OutputFormatsAndOptions) {

@@ -85,10 +85,10 @@ TEST_F(DrawingSurface, BusContentionAtTheShownLevelIsShownAtTheDeviceAndResets) 
   ASSERT_TRUE(result.BusContention);
   EXPECT_TRUE(Surface.MessageBalloon.Visible);
   EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Bus contention, process halted");
-  EXPECT_EQ(Surface.MessageBalloon.Anchor(), CentreOf(*fight.Second));
+  EXPECT_EQ(Surface.MessageBalloon.Anchor(), CentreOf(*fight.First));
   EXPECT_EQ(Surface.MessageBalloon.TextColor(), clRed);
   EXPECT_EQ(Surface.MessageBalloon.FontStyle(), TMessageBox::Bold | TMessageBox::Italic);
-  EXPECT_FALSE(fight.Second->Contention);                 // reset
+  EXPECT_FALSE(fight.First->Contention);                  // reset
   EXPECT_FALSE(Host.Direct.CallsOf("Polyline").empty());  // the state was drawn first
 }
 
@@ -102,7 +102,7 @@ TEST_F(DrawingSurface, FaultsAboveTheShownLevelAreShownAtTheWindowCentre) {
   EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Bus contention at higher level");
   EXPECT_EQ(Surface.MessageBalloon.Orientation, 4);
   EXPECT_EQ(Surface.MessageBalloon.Anchor(), (TPoint{320, 240}));
-  EXPECT_FALSE(fight.Second->Contention);
+  EXPECT_FALSE(fight.First->Contention);
 }
 
 TEST_F(DrawingSurface, BothFlagsKeepTheRaceTextAndAQuietStepKeepsTheBalloon) {
