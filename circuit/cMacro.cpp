@@ -162,6 +162,9 @@ void TMacro::Calculate(EvalResult& result) {
 
   if (!Embedded) SetInputsPending(true);
   // A net search in the editor leaves marks that would stop a source's value at its first wire.
+  // The sources and input tags walk their nets as a pass of their own: the first pass starts on
+  // their marks, since no device drives a net that a source or an input tag holds (a net has
+  // one output, and tri-state outputs give way to a driver already recorded).
   ClearVisited();
   if (InputsPending) {
     // Sources advance once per step, however many passes the parent makes.
@@ -177,7 +180,7 @@ void TMacro::Calculate(EvalResult& result) {
   do {
     result.Changed = false;
     result.Source = nullptr;
-    ClearVisited();
+    if (passes > 0) ClearVisited();
     for (TDevice* d : plan.Devices) {
       if (stop) break;
       d->Calculate(device);
