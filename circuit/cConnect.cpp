@@ -1,5 +1,6 @@
 #include "circuit/cConnect.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace velmora {
@@ -16,59 +17,42 @@ void ForEachSlot(TJoint& joint, F f) {
   f(joint.WireC);
 }
 
-// Depth first over the net from a wire or a joint, marking what it reaches, until match accepts
-// a pin at a wire's end.
+// Depth first over the net from a wire or a joint until match accepts a pin at a wire's end. A
+// wire or joint whose mark equals `mark` counts as reached; reaching one sets its mark so.
 template <class Match>
-TPin* SearchNet(TWire& wire, const Match& match);
+TPin* SearchNet(TWire& wire, bool mark, const Match& match);
 
 template <class Match>
-TPin* SearchNet(TSolder& joint, const Match& match) {
-  joint.Visited = true;
+TPin* SearchNet(TSolder& joint, bool mark, const Match& match) {
+  joint.Visited = mark;
   TPin* found = nullptr;
   ForEachSlot(joint, [&](TWire* wire) {
-    if (found == nullptr && wire != nullptr && !wire->Visited) found = SearchNet(*wire, match);
+    if (found == nullptr && wire != nullptr && wire->Visited != mark) {
+      found = SearchNet(*wire, mark, match);
+    }
   });
   return found;
 }
 
 template <class Match>
-TPin* SearchNet(TWire& wire, const Match& match) {
-  wire.Visited = true;
+TPin* SearchNet(TWire& wire, bool mark, const Match& match) {
+  wire.Visited = mark;
   for (TNetNode* end : {wire.EndA, wire.EndB}) {
     if (end == nullptr) continue;
     TPin* found = nullptr;
     if (!end->IsJoint()) {
       auto* pin = static_cast<TPin*>(end);
       if (match(*pin)) found = pin;
-    } else if (auto* joint = static_cast<TSolder*>(end); !joint->Visited) {
-      found = SearchNet(*joint, match);
+    } else if (auto* joint = static_cast<TSolder*>(end); joint->Visited != mark) {
+      found = SearchNet(*joint, mark, match);
     }
     if (found != nullptr) return found;
   }
   return nullptr;
 }
 
-// Undoes the marks of a search: what it reached is marked and connected to where it started.
-void ClearMarks(TWire& wire);
-
-void ClearMarks(TSolder& joint) {
-  joint.Visited = false;
-  ForEachSlot(joint, [](TWire* wire) {
-    if (wire != nullptr && wire->Visited) ClearMarks(*wire);
-  });
-}
-
-void ClearMarks(TWire& wire) {
-  wire.Visited = false;
-  for (TNetNode* end : {wire.EndA, wire.EndB}) {
-    if (end != nullptr && end->IsJoint() && static_cast<TSolder*>(end)->Visited) {
-      ClearMarks(*static_cast<TSolder*>(end));
-    }
-  }
-}
-
 auto OfKind(std::int32_t kind) {
-  return [kind](const TPin& pin) { return pin.Kind == kind; };
+  return [kind](TPin& pin) { return pin.Kind == kind; };
 }
 
 }  // namespace
@@ -156,8 +140,13 @@ void TMacroPin::Link(TMacroPin& a, TMacroPin& b) {
 }
 
 void TMacroPin::Unlink() {
-  if (Partner != nullptr && Partner->Partner == this) Partner->Partner = nullptr;
+  // Neither side is driven through the link any more.
+  if (Partner != nullptr && Partner->Partner == this) {
+    Partner->Partner = nullptr;
+    Partner->Enabled = false;
+  }
   Partner = nullptr;
+  Enabled = false;
 }
 
 void TMacroPin::Write(TSerializeWriter& writer) const {
@@ -238,16 +227,20 @@ bool TWire::Propagate(TDevice* driver, std::int32_t value) {
   return changed;
 }
 
-TPin* TWire::FindPin(const std::function<bool(const TPin&)>& match) {
-  return SearchNet(*this, match);
-}
-
 TPin* TWire::FindPinOfKind(std::int32_t kind) {
-  return SearchNet(*this, OfKind(kind));
+  return SearchNet(*this, true, OfKind(kind));
 }
 
-void TWire::ClearNetVisited() {
-  ClearMarks(*this);
+TPin* TWire::FindOtherDriver(const TSerializeList& ownPins) {
+  TPin* found = nullptr;
+  SearchNet(*this, !Visited, [&](TPin& pin) {
+    if (found == nullptr && pin.DrivesNet() &&
+        std::find(ownPins.begin(), ownPins.end(), &pin) == ownPins.end()) {
+      found = &pin;
+    }
+    return false;  // on to the end: every mark of the net must turn
+  });
+  return found;
 }
 
 void TWire::AttachEnd(TNetNode* node) {
@@ -447,7 +440,7 @@ bool TSolder::Propagate(TDevice* driver, std::int32_t value) {
 }
 
 TPin* TSolder::FindPinOfKind(std::int32_t kind) {
-  return SearchNet(*this, OfKind(kind));
+  return SearchNet(*this, true, OfKind(kind));
 }
 
 }  // namespace velmora

@@ -6,7 +6,6 @@
 // operation here, and every destructor, keeps consistent in both directions.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -122,12 +121,12 @@ class TWire final : public TPolyline {
   void CheckLinks() const override;
 
   bool Propagate(TDevice* driver, std::int32_t value);
-  // The first pin on this wire's net that match accepts, or of the kind; the caller clears the
-  // visited marks first.
-  TPin* FindPin(const std::function<bool(const TPin&)>& match);
+  // The first pin of the kind on this wire's net; the caller clears the visited marks first.
   TPin* FindPinOfKind(std::int32_t kind);
-  // Clears the marks that a search from this wire left, so that the next search can start clean.
-  void ClearNetVisited();
+  // The first pin on this wire's net that drives it and is none of ownPins (a device's pins).
+  // It walks the whole net and turns each of its marks over, so the net must be marked alike
+  // throughout, as a propagation leaves it; it is again afterwards.
+  TPin* FindOtherDriver(const TSerializeList& ownPins);
 
   void AttachEnd(TNetNode* node);
   void DetachEnd(TNetNode* node);

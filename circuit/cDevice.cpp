@@ -158,12 +158,8 @@ void TDevice::ForceInputs(std::int32_t value) {
 }
 
 void TDevice::ClearDrivers() {
-  // A step starts with nothing driven and no fight found.
-  for (int i = 0; i < PinCount(); ++i) {
+  for (int i = 0; i < PinCount(); ++i)
     Pin(i)->Driver = nullptr;
-    Pin(i)->Enabled = false;
-  }
-  Contention = false;
 }
 
 // ---------------------------------------------------------------------------------------------

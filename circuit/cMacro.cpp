@@ -32,13 +32,6 @@ bool HasTriStatePin(const TDevice& device) {
   return false;
 }
 
-bool IsPinOf(const TDevice& device, const TPin& pin) {
-  for (int i = 0; i < device.PinCount(); ++i) {
-    if (device.Pin(i) == &pin) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 TMacro::TMacro()
@@ -214,13 +207,14 @@ void TMacro::Calculate(EvalResult& result) {
 
   // Judged on the nets as the loop left them, after the tags have read which of their nets were
   // driven in the last pass. A fight also explains a loop that would not settle.
-  if (!stop) {
-    if (TDevice* fighter = MarkContention(plan)) {
-      result.BusContention = true;
-      result.RaceCondition = false;
-      result.Changed = true;
-      result.Source = Current ? fighter : nullptr;
-    }
+  if (stop) {
+    for (TDevice* d : plan.TriStates)
+      d->Contention = false;  // nothing was judged at this level this time
+  } else if (TDevice* fighter = MarkContention(plan)) {
+    result.BusContention = true;
+    result.RaceCondition = false;
+    result.Changed = true;
+    result.Source = Current ? fighter : nullptr;
   }
 
   for (TOutputDevice* output : plan.Outputs)
@@ -228,21 +222,18 @@ void TMacro::Calculate(EvalResult& result) {
 }
 
 TDevice* TMacro::MarkContention(const TEvalPlan& plan) {
+  // Every propagation marks a whole net, so each net is marked alike when the loop has ended;
+  // each search turns the marks of its net over and leaves it alike for the next.
   TDevice* first = nullptr;
-  bool marksClear = false;
   for (TDevice* d : plan.TriStates) {
     d->Contention = false;
-    for (int i = 0; i < d->PinCount() && !d->Contention; ++i) {
-      TPin* pin = d->Pin(i);
+    for (TSerialize* item : *d->Pins->Items) {
+      auto* pin = static_cast<TPin*>(item);
       if (pin->Kind != pkTriState || !pin->Enabled || !pin->HasWire()) continue;
-      if (!marksClear) {
-        ClearVisited();
-        marksClear = true;
+      if (pin->Wire->FindOtherDriver(*d->Pins->Items) != nullptr) {
+        d->Contention = true;
+        break;
       }
-      const TPin* rival = pin->Wire->FindPin(
-          [d](const TPin& other) { return other.DrivesNet() && !IsPinOf(*d, other); });
-      pin->Wire->ClearNetVisited();
-      d->Contention = rival != nullptr;
     }
     if (d->Contention && first == nullptr) first = d;
   }
