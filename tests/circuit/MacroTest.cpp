@@ -231,6 +231,34 @@ TEST(Tags, ATriStateTagCarriesOutwardOnlyWhatWasDrivenInside) {
   EXPECT_EQ(sub.Outline[0]->Driver, nullptr);  // forgotten once carried
 }
 
+TEST(Tags, AnOutlinePinWhoseTagIsGoneIsDrivenNoMore) {
+  // Inside, an enabled buffer drives out through a tri-state tag; outside, a buffer that is
+  // enabled only once the tag is gone shares the net.
+  auto root = Root();
+  TSubMacro sub = AddSubMacro(*root, {0, 0}, {TTagDevice::tdTriState});
+  TTriState* inside = Place<TTriState>(*sub.Macro, {0, 0});
+  Connect(*sub.Macro, *Place<TTestSource>(*sub.Macro, {-100, 0}, 1)->Pin(0), *inside->Pin(0));
+  Connect(*sub.Macro, *Place<TTestSource>(*sub.Macro, {-100, 50}, 1)->Pin(0), *inside->Pin(2));
+  Connect(*sub.Macro, *inside->Pin(1), *sub.TagsInside[0]->GetPin());
+  TTriState* outside = Place<TTriState>(*root, {200, 100});
+  TTestSource* enable = Place<TTestSource>(*root, {100, 150}, 0);
+  Connect(*root, *Place<TTestSource>(*root, {100, 100}, 0)->Pin(0), *outside->Pin(0));
+  Connect(*root, *enable->Pin(0), *outside->Pin(2));
+  TSolder* joint = Joint(*root, {200, 0});
+  TTestLamp* lamp = Place<TTestLamp>(*root, {300, 0});
+  Connect(*root, *sub.Outline[0], *joint);
+  Connect(*root, *joint, *outside->Pin(1));
+  Connect(*root, *joint, *lamp->Pin(0));
+  root->Reset();
+
+  EXPECT_FALSE(Step(*root).Stops());
+  EXPECT_EQ(lamp->Level, 1);
+  sub.Macro->Tags->DeleteItem(sub.TagsInside[0]);
+  enable->Level = 1;
+  EXPECT_FALSE(Step(*root).Stops());
+  EXPECT_EQ(lamp->Level, 0);
+}
+
 TEST(Tags, AValueLeavingTheMacroDoesNotHideAStopFoundInside) {
   // Inside, a ring never settles while an output tag carries a value that changes each step.
   auto root = Root();
