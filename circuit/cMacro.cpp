@@ -169,6 +169,7 @@ void TMacro::Calculate(EvalResult& result) {
     if (tag->Direction == TTagDevice::tdInput) tag->Calculate(device);
   }
 
+  TDevice* lastChange = nullptr;  // what the latest change named, in whichever pass it fell
   int passes = 0;
   do {
     result.Changed = false;
@@ -180,6 +181,7 @@ void TMacro::Calculate(EvalResult& result) {
       if (device.Changed || device.RaceCondition || device.BusContention) {
         TakeResult(result, device);
         if (Current) result.Source = d;
+        lastChange = result.Source;
         stop = device.RaceCondition || device.BusContention;
       }
     }
@@ -189,6 +191,7 @@ void TMacro::Calculate(EvalResult& result) {
   if (!stop && passes > MaxPasses) {
     result.Changed = false;
     result.RaceCondition = true;
+    result.Source = lastChange;  // the last pass may have changed nothing
   }
 
   for (TDevice* d : plan.Clocked)

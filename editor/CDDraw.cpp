@@ -198,9 +198,12 @@ void TDigitalDrawing::ReportFault(const EvalResult& result, bool race) {
     ShowMessageAt(centre.X, centre.Y, race ? kRaceConditionText : kBusContentionText, true,
                   msError);
   } else {
-    const TSize client = host_.ClientSize();
-    ShowMessageAt(client.Width / 2, client.Height / 2,
-                  race ? kRaceConditionAboveText : kBusContentionAboveText, false, msError);
+    // Above the level shown; or, at the root, somewhere no device of it can be named.
+    const TRect visible = VisibleRect();
+    const char* text = IsInsideMacro() ? (race ? kRaceConditionAboveText : kBusContentionAboveText)
+                                       : (race ? kRaceConditionText : kBusContentionText);
+    ShowMessageAt(visible.Left + (visible.Right - visible.Left) / 2,
+                  visible.Top + (visible.Bottom - visible.Top) / 2, text, false, msError);
   }
 }
 

@@ -41,6 +41,10 @@ TEST(MacroLoop, PassCountsAndThePassLimit) {
     EXPECT_EQ(line.Counter->Calls, c.passes) << c.k;
     EXPECT_EQ(result.RaceCondition, c.race) << c.k;
     EXPECT_FALSE(result.BusContention) << c.k;
+    // A race names the last gate to change, although the last pass changed nothing.
+    if (c.race) {
+      EXPECT_EQ(result.Source, LastChanged()) << c.k;
+    }
   }
 }
 

@@ -92,17 +92,44 @@ TEST_F(DrawingSurface, BusContentionAtTheShownLevelIsShownAtTheDeviceAndResets) 
   EXPECT_FALSE(Host.Direct.CallsOf("Polyline").empty());  // the state was drawn first
 }
 
-TEST_F(DrawingSurface, FaultsAboveTheShownLevelAreShownAtTheWindowCentre) {
+TEST_F(DrawingSurface, FaultsAboveTheShownLevelAreShownAtTheCentreOfTheVisiblePart) {
   TContention fight(Level());
   TSubMacro sub = AddSubMacro(Level(), {500, 500}, {});
   sub.Macro->Closed = false;
   Surface.OpenMacroLevel(*sub.Macro);
   Host.Client = {640, 481};
+  Host.Scroll = {1000, 30};
   Surface.StepCircuit();
   EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Bus contention at higher level");
   EXPECT_EQ(Surface.MessageBalloon.Orientation, 4);
-  EXPECT_EQ(Surface.MessageBalloon.Anchor(), (TPoint{320, 240}));
+  EXPECT_EQ(Surface.MessageBalloon.Anchor(), (TPoint{1320, 270}));
   EXPECT_FALSE(fight.First->Contention);
+}
+
+TEST_F(DrawingSurface, ARaceWhoseLastChangeFellInTheLastPassIsShownAtItsDevice) {
+  // A source and 200 copying gates listed against the signal: the last change falls in pass
+  // 200, and pass 201 changes nothing.
+  std::vector<TTestGate*> gates(200);
+  for (int i = 199; i >= 0; --i)
+    gates[static_cast<std::size_t>(i)] = Put<TTestGate>({60 * i, 0});
+  Connect(Level(), *Put<TTestSource>({-100, 0}, 1)->Pin(0), *gates[0]->Pin(1));
+  for (std::size_t i = 1; i < gates.size(); ++i)
+    Connect(Level(), *gates[i - 1]->Pin(0), *gates[i]->Pin(1));
+  EvalResult result = Surface.StepCircuit();
+  ASSERT_TRUE(result.RaceCondition);
+  EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Race condition, process halted");
+  EXPECT_EQ(Surface.MessageBalloon.Anchor(), CentreOf(*gates.back()));
+}
+
+TEST_F(DrawingSurface, ATroubleNamingNothingAtTheRootIsShownAtTheCentreOfTheVisiblePart) {
+  auto* stopper = static_cast<TStopper*>(Level().AddObject(std::make_unique<TStopper>()));
+  stopper->Report.RaceCondition = true;
+  Level().Current = false;  // so that the root passes up what its device named: nothing
+  Host.Client = {200, 100};
+  Host.Scroll = {40, 60};
+  Surface.StepCircuit();
+  EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Race condition, process halted");
+  EXPECT_EQ(Surface.MessageBalloon.Anchor(), (TPoint{140, 110}));
 }
 
 TEST_F(DrawingSurface, BothFlagsKeepTheRaceTextAndAQuietStepKeepsTheBalloon) {
