@@ -5,7 +5,9 @@
 
 #include "cli/cCli.h"
 #include "cli/cSignals.h"
+#include "devices/cInteractive.h"
 #include "devices/cMemory.h"
+#include "devices/cOutput.h"
 #include "examples/cExamples.h"
 #include "persistence/cCircuitFile.h"
 
@@ -84,7 +86,7 @@ TEST(Examples, TheRamStoresTheWordAndDrivesItBackWhileReading) {
   TMacro& root = *file.Macro;
   const std::vector<TNamedDevice> devices = NameDevices(root);
   for (const char* name : {"A2", "D3", "D0"})
-    ApplySetting(FindNamed(devices, name), name, "1");
+    ApplySetting(*FindNamed(devices, name).Device, name, "1");
   TMemoryDevice* ram = nullptr;
   for (TSerialize* item : *root.Devices->Items) {
     if (auto* memory = dynamic_cast<TMemoryDevice*>(item)) ram = memory;
@@ -106,6 +108,29 @@ TEST(CliRun, AHaltingStepIsNotRecordedAndExitsThree) {
   EXPECT_EQ(run.Exit, exHalted);
   EXPECT_EQ(run.Out, "step,X,Y,EX,EY,bus\n");
   EXPECT_EQ(run.Err, "step 1: Bus contention, process halted: TTriState#2\n");
+}
+
+TEST(CliRun, AccentedNamesAreGivenInUtf8) {
+  // Labels are Windows-1252: "Z\xE4hler" is "Zähler", "\x80" is the euro sign.
+  auto root = std::make_unique<TMacro>();
+  root->Closed = false;
+  TCircuitBuilder build(*root);
+  auto* input = build.AddLabelled<TInteractiveInput>({0, 0}, "Z\xE4hler");
+  auto* lamp = build.AddLabelled<TLEDDevice>({200, 0}, "\x80 Gr\xFC\xDF");
+  build.Wire(*input->Pin(0), *lamp->Pin(0));
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "velmora-names.vlx";
+  WriteFileAtomically(file, WriteCircuit(*root, ""));
+
+  TCliRun run = Cli({"run", file.string(), "--steps", "1", "--set", "Zähler=1", "--signals",
+                     "Zähler,€ Grüß", "--format", "csv"});
+  EXPECT_EQ(run.Exit, exDone) << run.Err;
+  EXPECT_EQ(run.Out, "step,Zähler,€ Grüß\n1,1,1\n");
+  // A character that Windows-1252 lacks names nothing; the message quotes it as given.
+  TCliRun unknown = Cli({"run", file.string(), "--set", "Zähler\u2126=1"});
+  EXPECT_EQ(unknown.Exit, exUsage);
+  EXPECT_EQ(unknown.Err.substr(0, unknown.Err.find('\n')),
+            "velmora-cli: no device is named 'Zähler\u2126'");
+  std::filesystem::remove(file);
 }
 
 TEST(CliRun, OutputFormatsAndOptions) {
