@@ -33,8 +33,8 @@ TCircuitFile Load(const std::string& path) {
     throw EUnreadable(kNotACircuitFileMessage);
   } catch (const EFileError& e) {
     throw EUnreadable(e.what());
-  } catch (const std::exception&) {
-    throw EUnreadable(kReadErrorMessage);
+  } catch (const std::exception& e) {
+    throw EUnreadable(ReadErrorMessage(e.what()));
   }
 }
 

@@ -314,6 +314,8 @@ void ShowReadFailure(TSurfaceHost& host, const std::exception_ptr& failure,
     host.ShowMessage(TMessageKind::Error, notThisKindMessage, mbOK);
   } catch (const EFileError& e) {
     host.ShowMessage(TMessageKind::Error, e.what(), mbOK);
+  } catch (const std::exception& e) {
+    host.ShowMessage(TMessageKind::Error, ReadErrorMessage(e.what()), mbOK);
   } catch (...) {
     host.ShowMessage(TMessageKind::Error, kReadErrorMessage, mbOK);
   }

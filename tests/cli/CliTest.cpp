@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "cli/cCli.h"
@@ -205,6 +206,16 @@ TEST(CliErrors, ExitCodesAndMessages) {
   }
   EXPECT_NE(Cli({"run", (folder / "missing.vlx").string()}).Err.find("No such file or directory"),
             std::string::npos);
+
+  // The fixed text first, then the reader's reason and the byte where it gave up.
+  const std::string whole = ReadFileBytes(Example("half-adder.vlx"));
+  WriteFileAtomically(folder / "truncated.vlx", whole.substr(0, whole.size() - 10));
+  TCliRun truncated = Cli({"check", (folder / "truncated.vlx").string()});
+  EXPECT_EQ(truncated.Exit, exUnreadable);
+  EXPECT_TRUE(std::regex_match(truncated.Err,
+                               std::regex("velmora-cli: An error has occurred trying to read this "
+                                          "Velmora file\\. Reason: .+ \\(at byte [0-9]+\\)\n")))
+      << truncated.Err;
   std::filesystem::remove_all(folder);
 }
 

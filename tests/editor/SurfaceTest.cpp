@@ -255,15 +255,24 @@ TEST_F(SurfaceFiles, UnreadableFilesLeaveTheCircuitAsItWas) {
   std::string circuit = WriteCircuit(Level(), "x");
   std::string later = circuit;
   later[3] = 35;  // version byte of the header
+  const std::string broken = circuit.substr(0, circuit.size() / 2);
+  std::string reason;
+  try {
+    velmora::ReadCircuit(broken);
+  } catch (const EReadError& e) {
+    reason = e.what();
+  }
+  EXPECT_NE(reason.find("(at byte "), std::string::npos) << reason;
   struct Case {
     const char* name;
     std::string bytes;
     TMessageKind kind;
-    const char* text;
+    std::string text;
   } cases[] = {
       {"later.vlx", later, TMessageKind::Information, kLaterVersionMessage},
       {"template.vlp", WriteTemplate(Level()), TMessageKind::Error, kNotACircuitFileMessage},
-      {"broken.vlx", circuit.substr(0, circuit.size() / 2), TMessageKind::Error, kReadErrorMessage},
+      // The fixed text first, then why the reader gave up and where.
+      {"broken.vlx", broken, TMessageKind::Error, ReadErrorMessage(reason)},
   };
   for (const Case& c : cases) {
     WriteFileAtomically(folder_ / c.name, c.bytes);
