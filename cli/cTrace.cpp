@@ -77,15 +77,26 @@ void WriteTable(std::ostream& out, const TTrace& trace, const std::vector<const 
   }
 }
 
+// A field quoted as RFC 4180 has it when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
 void WriteCsv(std::ostream& out, const TTrace& trace, const std::vector<const TTraceRow*>& rows) {
   out << "step";
   for (const std::string& name : trace.Names)
-    out << ',' << Utf8FromWin1252(name);
+    out << ',' << CsvField(Utf8FromWin1252(name));
   out << '\n';
   for (const TTraceRow* row : rows) {
     out << row->Step;
     for (const std::string& value : row->Values)
-      out << ',' << value;
+      out << ',' << CsvField(value);
     out << '\n';
   }
 }

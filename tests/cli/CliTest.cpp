@@ -111,16 +111,21 @@ TEST(CliRun, AHaltingStepIsNotRecordedAndExitsThree) {
   EXPECT_EQ(run.Err, "step 1: Bus contention, process halted: TTriState#2\n");
 }
 
-TEST(CliRun, AccentedNamesAreGivenInUtf8) {
-  // Labels are Windows-1252: "Z\xE4hler" is "Zähler", "\x80" is the euro sign.
+// A circuit file of an interactive input wired to an LED, labelled as given (Windows-1252).
+std::filesystem::path InputToLamp(const std::string& input, const std::string& lamp) {
   auto root = std::make_unique<TMacro>();
   root->Closed = false;
   TCircuitBuilder build(*root);
-  auto* input = build.AddLabelled<TInteractiveInput>({0, 0}, "Z\xE4hler");
-  auto* lamp = build.AddLabelled<TLEDDevice>({200, 0}, "\x80 Gr\xFC\xDF");
-  build.Wire(*input->Pin(0), *lamp->Pin(0));
+  build.Wire(*build.AddLabelled<TInteractiveInput>({0, 0}, input)->Pin(0),
+             *build.AddLabelled<TLEDDevice>({200, 0}, lamp)->Pin(0));
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "velmora-names.vlx";
   WriteFileAtomically(file, WriteCircuit(*root, ""));
+  return file;
+}
+
+TEST(CliRun, AccentedNamesAreGivenInUtf8) {
+  // "Z\xE4hler" is "Zähler", "\x80" is the euro sign.
+  const std::filesystem::path file = InputToLamp("Z\xE4hler", "\x80 Gr\xFC\xDF");
 
   TCliRun run = Cli({"run", file.string(), "--steps", "1", "--set", "Zähler=1", "--signals",
                      "Zähler,€ Grüß", "--format", "csv"});
@@ -131,6 +136,13 @@ TEST(CliRun, AccentedNamesAreGivenInUtf8) {
   EXPECT_EQ(unknown.Exit, exUsage);
   EXPECT_EQ(unknown.Err.substr(0, unknown.Err.find('\n')),
             "velmora-cli: no device is named 'Zähler\u2126'");
+  std::filesystem::remove(file);
+}
+
+TEST(CliRun, CsvFieldsAreQuotedWhereTheyMustBe) {
+  const std::filesystem::path file = InputToLamp("a,b", "say \"hi\"");
+  TCliRun run = Cli({"run", file.string(), "--steps", "1", "--format", "csv"});
+  EXPECT_EQ(run.Out, "step,\"a,b\",\"say \"\"hi\"\"\"\n1,0,0\n");
   std::filesystem::remove(file);
 }
 
@@ -145,6 +157,10 @@ TEST(CliRun, OutputFormatsAndOptions) {
   TCliRun quiet = Cli({"run", file, "--quiet"});
   EXPECT_EQ(quiet.Exit, exDone);
   EXPECT_EQ(quiet.Out, "");
+
+  TCliRun twice =
+      Cli({"run", file, "--steps", "1", "--signals", "C", "--signals", "A,S", "--format", "csv"});
+  EXPECT_EQ(twice.Out, "step,C,A,S\n1,0,0,0\n");
 
   TCliRun json = Cli({"run", file, "--steps", "1", "--signals", "S", "--format", "json"});
   EXPECT_EQ(json.Out,
