@@ -28,12 +28,22 @@ TTriState* Buffer(TMacro& level, TPoint at, int value, bool enabled) {
 }
 
 enum TTriStateKind { tsBuffer, tsRom, tsTag };
-enum TRivalKind { rvSupply, rvGround, rvInput, rvClock, rvGate, rvBuffer };
+enum TRivalKind { rvSupply, rvGround, rvInput, rvClock, rvGate, rvOutputTag, rvBuffer, rvTag };
 
 struct TDriver {
-  TDevice* Device;  // what a report names: the buffer, the ROM, or the sub-macro of the tag
+  // What a report may name: the buffer, the ROM, or the sub-macro of the tag; none for a driver
+  // that is no tri-state output.
+  TDevice* Device;
   TPin* Out;
 };
+
+// A sub-macro whose outline pin a buffer inside drives through a tri-state tag.
+TDriver TriStateTag(TMacro& root, TPoint at, int value, bool enabled) {
+  TSubMacro sub = AddSubMacro(root, at, {TTagDevice::tdTriState});
+  TTriState* inside = Buffer(*sub.Macro, {0, 0}, value, enabled);
+  Connect(*sub.Macro, *inside->Pin(1), *sub.TagsInside[0]->GetPin());
+  return {sub.Macro, sub.Outline[0]};
+}
 
 // A tri-state output that drives value while enabled.
 TDriver AddTriState(TMacro& root, TTriStateKind kind, int value, bool enabled) {
@@ -50,17 +60,14 @@ TDriver AddTriState(TMacro& root, TTriStateKind kind, int value, bool enabled) {
       Connect(root, *Fixed(root, enabled ? 0 : 1, {0, 100})->Pin(0), *rom->Pin(5));  // select
       return {rom, rom->Pin(4)};
     }
-    case tsTag: {
-      TSubMacro sub = AddSubMacro(root, {0, 0}, {TTagDevice::tdTriState});
-      TTriState* inside = Buffer(*sub.Macro, {0, 0}, value, enabled);
-      Connect(*sub.Macro, *inside->Pin(1), *sub.TagsInside[0]->GetPin());
-      return {sub.Macro, sub.Outline[0]};
-    }
+    case tsTag:
+      return TriStateTag(root, {0, 0}, value, enabled);
   }
   return {};
 }
 
-// Another device's output and the level it drives in the first step.
+// Another device's output on the net: each drives 1 in the first step, except the ground and
+// the clock, which drive 0.
 TDriver AddRival(TMacro& root, TRivalKind kind) {
   const TPoint at{300, 300};
   switch (kind) {
@@ -77,19 +84,29 @@ TDriver AddRival(TMacro& root, TRivalKind kind) {
       return {nullptr, Place<TClockDevice>(root, at)->Pin(0)};
     case rvGate:
       return {nullptr, Place<TNotGate>(root, at)->Pin(0)};  // its input is open: it drives 1
+    case rvOutputTag: {
+      TSubMacro sub = AddSubMacro(root, at, {TTagDevice::tdOutput});
+      Connect(*sub.Macro, *Place<TSupply>(*sub.Macro, {0, 0})->Pin(0),
+              *sub.TagsInside[0]->GetPin());
+      return {nullptr, sub.Outline[0]};
+    }
     case rvBuffer: {
       TTriState* other = Buffer(root, at, 1, true);
       return {other, other->Pin(1)};
     }
+    case rvTag:
+      return TriStateTag(root, at, 1, true);
   }
   return {};
 }
 
 TEST(BusContention, AnEnabledTriStateOutputFightsAnyOtherDriverWhateverTheOrderAndValues) {
   const char* kinds[] = {"buffer", "ROM", "tag"};
-  const char* rivals[] = {"supply", "ground", "input", "clock", "gate", "buffer"};
+  const char* rivals[] = {"supply", "ground",     "input",  "clock",
+                          "gate",   "output tag", "buffer", "tri-state tag"};
   for (TTriStateKind kind : {tsBuffer, tsRom, tsTag}) {
-    for (TRivalKind rivalKind : {rvSupply, rvGround, rvInput, rvClock, rvGate, rvBuffer}) {
+    for (TRivalKind rivalKind :
+         {rvSupply, rvGround, rvInput, rvClock, rvGate, rvOutputTag, rvBuffer, rvTag}) {
       for (bool rivalFirst : {false, true}) {
         for (int value : {0, 1}) {
           for (bool enabled : {true, false}) {
