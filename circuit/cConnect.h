@@ -54,7 +54,8 @@ class TPin : public TNetNode {
   std::int32_t Value = 0;
   TDevice* Driver = nullptr;  // the device that drove the pin in this step
   std::int32_t Index = 0;     // position in its device's pin list, noted by the device's hit test
-  // A tri-state output whose device drove it at its latest evaluation in this step.
+  // A tri-state output that its device enabled at its latest evaluation: a buffer's enable, a
+  // memory reading, a tag whose inner net was driven.
   bool Enabled = false;
 
   const char* ClassName() const override { return StaticClassName; }
