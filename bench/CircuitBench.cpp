@@ -99,6 +99,32 @@ std::unique_ptr<TMacro> SynchronousCounter(int bits) {
   return root;
 }
 
+// A bus of `lines` nets, each shared by two tri-state buffers: one bank is enabled by a clock and
+// drives 1, the other by the inverted clock and drives 0, so the bus changes every step.
+std::unique_ptr<TMacro> TriStateBus(int lines) {
+  auto root = OpenRoot();
+  TCircuitBuilder build(*root);
+  auto* clock = build.Add<TClockDevice>({0, 0});
+  auto* vcc = build.Add<TSupply>({0, 100});
+  auto* ground = build.Add<TGround>({0, 200});
+  auto* inverter = build.Add<TNotGate>({100, 300});
+  std::vector<TPin*> enablesA{inverter->Pin(1)}, enablesB, dataA, dataB;
+  for (int i = 0; i < lines; ++i) {
+    auto* a = build.Add<TTriState>({400, 400 + 100 * i});
+    auto* b = build.Add<TTriState>({400, 450 + 100 * i});
+    dataA.push_back(a->Pin(0));
+    enablesA.push_back(a->Pin(2));
+    dataB.push_back(b->Pin(0));
+    enablesB.push_back(b->Pin(2));
+    build.Wire(*a->Pin(1), *b->Pin(1), {{440, 400 + 100 * i}, {440, 450 + 100 * i}});
+  }
+  build.Fan(*vcc->Pin(0), dataA, 200);
+  build.Fan(*ground->Pin(0), dataB, 220);
+  build.Fan(*inverter->Pin(0), enablesB, 240);
+  build.Fan(*clock->Pin(0), enablesA, 260);
+  return root;
+}
+
 std::unique_ptr<TMacro> Ring() {
   auto root = OpenRoot();
   TCircuitBuilder build(*root);
@@ -140,6 +166,12 @@ void BM_SynchronousCounter32(benchmark::State& state) {
   RunSteps(state, circuit);
 }
 BENCHMARK(BM_SynchronousCounter32)->Unit(benchmark::kMicrosecond);
+
+void BM_TriStateBus32(benchmark::State& state) {
+  TBenchCircuit circuit = Finish(TriStateBus(32));
+  RunSteps(state, circuit);
+}
+BENCHMARK(BM_TriStateBus32)->Unit(benchmark::kMicrosecond);
 
 void BM_RingOfThreeInverters(benchmark::State& state) {
   TBenchCircuit circuit = Finish(Ring());

@@ -1,5 +1,6 @@
 #include "circuit/cConnect.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace velmora {
@@ -14,6 +15,44 @@ void ForEachSlot(TJoint& joint, F f) {
   f(joint.WireA);
   f(joint.WireB);
   f(joint.WireC);
+}
+
+// Depth first over the net from a wire or a joint until match accepts a pin at a wire's end. A
+// wire or joint whose mark equals `mark` counts as reached; reaching one sets its mark so.
+template <class Match>
+TPin* SearchNet(TWire& wire, bool mark, const Match& match);
+
+template <class Match>
+TPin* SearchNet(TSolder& joint, bool mark, const Match& match) {
+  joint.Visited = mark;
+  TPin* found = nullptr;
+  ForEachSlot(joint, [&](TWire* wire) {
+    if (found == nullptr && wire != nullptr && wire->Visited != mark) {
+      found = SearchNet(*wire, mark, match);
+    }
+  });
+  return found;
+}
+
+template <class Match>
+TPin* SearchNet(TWire& wire, bool mark, const Match& match) {
+  wire.Visited = mark;
+  for (TNetNode* end : {wire.EndA, wire.EndB}) {
+    if (end == nullptr) continue;
+    TPin* found = nullptr;
+    if (!end->IsJoint()) {
+      auto* pin = static_cast<TPin*>(end);
+      if (match(*pin)) found = pin;
+    } else if (auto* joint = static_cast<TSolder*>(end); joint->Visited != mark) {
+      found = SearchNet(*joint, mark, match);
+    }
+    if (found != nullptr) return found;
+  }
+  return nullptr;
+}
+
+auto OfKind(std::int32_t kind) {
+  return [kind](TPin& pin) { return pin.Kind == kind; };
 }
 
 }  // namespace
@@ -101,8 +140,13 @@ void TMacroPin::Link(TMacroPin& a, TMacroPin& b) {
 }
 
 void TMacroPin::Unlink() {
-  if (Partner != nullptr && Partner->Partner == this) Partner->Partner = nullptr;
+  // Neither side is driven through the link any more.
+  if (Partner != nullptr && Partner->Partner == this) {
+    Partner->Partner = nullptr;
+    Partner->Enabled = false;
+  }
   Partner = nullptr;
+  Enabled = false;
 }
 
 void TMacroPin::Write(TSerializeWriter& writer) const {
@@ -184,19 +228,19 @@ bool TWire::Propagate(TDevice* driver, std::int32_t value) {
 }
 
 TPin* TWire::FindPinOfKind(std::int32_t kind) {
-  Visited = true;
-  for (TNetNode* end : {EndA, EndB}) {
-    if (end == nullptr) continue;
-    TPin* found = nullptr;
-    if (!end->IsJoint()) {
-      auto* pin = static_cast<TPin*>(end);
-      if (pin->Kind == kind) found = pin;
-    } else if (auto* joint = static_cast<TSolder*>(end); !joint->Visited) {
-      found = joint->FindPinOfKind(kind);
+  return SearchNet(*this, true, OfKind(kind));
+}
+
+TPin* TWire::FindOtherDriver(const TSerializeList& ownPins) {
+  TPin* found = nullptr;
+  SearchNet(*this, !Visited, [&](TPin& pin) {
+    if (found == nullptr && pin.DrivesNet() &&
+        std::find(ownPins.begin(), ownPins.end(), &pin) == ownPins.end()) {
+      found = &pin;
     }
-    if (found != nullptr) return found;
-  }
-  return nullptr;
+    return false;  // on to the end: every mark of the net must turn
+  });
+  return found;
 }
 
 void TWire::AttachEnd(TNetNode* node) {
@@ -396,12 +440,7 @@ bool TSolder::Propagate(TDevice* driver, std::int32_t value) {
 }
 
 TPin* TSolder::FindPinOfKind(std::int32_t kind) {
-  Visited = true;
-  TPin* found = nullptr;
-  ForEachSlot(*this, [&](TWire* wire) {
-    if (found == nullptr && wire != nullptr && !wire->Visited) found = wire->FindPinOfKind(kind);
-  });
-  return found;
+  return SearchNet(*this, true, OfKind(kind));
 }
 
 }  // namespace velmora

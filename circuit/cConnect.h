@@ -54,6 +54,9 @@ class TPin : public TNetNode {
   std::int32_t Value = 0;
   TDevice* Driver = nullptr;  // the device that drove the pin in this step
   std::int32_t Index = 0;     // position in its device's pin list, noted by the device's hit test
+  // A tri-state output that its device enabled at its latest evaluation: a buffer's enable, a
+  // memory reading, a tag whose inner net was driven.
+  bool Enabled = false;
 
   const char* ClassName() const override { return StaticClassName; }
   void Write(TSerializeWriter& writer) const override;
@@ -67,6 +70,8 @@ class TPin : public TNetNode {
   std::int32_t GetValue() const { return Value; }
   bool HasWire() const { return Wire != nullptr; }
   bool WireVisited() const;
+  // Outputs drive their net in every step; tri-state outputs only while enabled.
+  bool DrivesNet() const { return Kind == pkOutput || (Kind == pkTriState && Enabled); }
   // Moves a pin built about the origin so that it is centred on p.
   void PlaceAt(TPoint p);
 
@@ -119,6 +124,10 @@ class TWire final : public TPolyline {
   bool Propagate(TDevice* driver, std::int32_t value);
   // The first pin of the kind on this wire's net; the caller clears the visited marks first.
   TPin* FindPinOfKind(std::int32_t kind);
+  // The first pin on this wire's net that drives it and is none of ownPins (a device's pins).
+  // It walks the whole net and turns each of its marks over, so the net must be marked alike
+  // throughout, as a propagation leaves it; it is again afterwards.
+  TPin* FindOtherDriver(const TSerializeList& ownPins);
 
   void AttachEnd(TNetNode* node);
   void DetachEnd(TNetNode* node);

@@ -221,6 +221,9 @@ void TTextDevice::Read(TSerializeReader& reader) {
   if (reader.ReadBool()) {
     LabelSide = reader.ReadInt();
     reader.ReadOwned(Label);
+  } else {
+    // Stored without a label: the constructor's text, placed about the origin, must not return.
+    Label = std::make_unique<TGraphicText>();
   }
 }
 

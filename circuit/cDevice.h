@@ -40,7 +40,7 @@ class TDevice : public TGraphicList {
   bool ShowPins = false;      // pins are painted and counted in bounds and extent
   bool StoreDrawing = false;  // the drawing itself goes to files, not only the offset
   bool Interactive = false;   // reacts to Press and Release in interaction mode
-  bool Contention = false;    // found a second driver on an output during the loop
+  bool Contention = false;    // an enabled tri-state output shared its net with another driver
   float PosX = 0;             // offset from the drawing the constructor built
   float PosY = 0;
   std::unique_ptr<TGraphicList> Pins;  // of TPin

@@ -25,6 +25,13 @@ void TakeResult(EvalResult& macroResult, const EvalResult& deviceResult) {
   macroResult.Reserved = deviceResult.Reserved;
 }
 
+bool HasTriStatePin(const TDevice& device) {
+  for (int i = 0; i < device.PinCount(); ++i) {
+    if (device.Pin(i)->Kind == pkTriState) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 TMacro::TMacro()
@@ -95,13 +102,16 @@ const TEvalPlan& TMacro::Plan() {
 
   plan_.Devices.clear();
   plan_.Clocked.clear();
+  plan_.TriStates.clear();
   plan_.SubMacros.clear();
   for (TSerialize* item : *Devices->Items) {
     auto* device = dynamic_cast<TDevice*>(item);
     if (device == nullptr) continue;  // annotations and drawings take no part
     plan_.Devices.push_back(device);
     if (device->Clocked) plan_.Clocked.push_back(device);
-    if (auto* macro = dynamic_cast<TMacro*>(device)) plan_.SubMacros.push_back(macro);
+    auto* macro = dynamic_cast<TMacro*>(device);
+    if (macro != nullptr) plan_.SubMacros.push_back(macro);
+    if (macro != nullptr || HasTriStatePin(*device)) plan_.TriStates.push_back(device);
   }
   TypedItems(*Tags, plan_.Tags);
   TypedItems(*Inputs, plan_.Inputs);
@@ -144,6 +154,11 @@ void TMacro::Calculate(EvalResult& result) {
   bool stop = false;
 
   if (!Embedded) SetInputsPending(true);
+  // A net search in the editor leaves marks that would stop a source's value at its first wire.
+  // The sources and input tags walk their nets as a pass of their own: the first pass starts on
+  // their marks, since no device drives a net that a source or an input tag holds (a net has
+  // one output, and tri-state outputs give way to a driver already recorded).
+  ClearVisited();
   if (InputsPending) {
     // Sources advance once per step, however many passes the parent makes.
     for (TInputDevice* input : plan.Inputs)
@@ -154,42 +169,29 @@ void TMacro::Calculate(EvalResult& result) {
     if (tag->Direction == TTagDevice::tdInput) tag->Calculate(device);
   }
 
+  TDevice* lastChange = nullptr;  // what the latest change named, in whichever pass it fell
   int passes = 0;
   do {
     result.Changed = false;
     result.Source = nullptr;
-    ClearVisited();
+    if (passes > 0) ClearVisited();
     for (TDevice* d : plan.Devices) {
       if (stop) break;
       d->Calculate(device);
       if (device.Changed || device.RaceCondition || device.BusContention) {
         TakeResult(result, device);
         if (Current) result.Source = d;
+        lastChange = result.Source;
         stop = device.RaceCondition || device.BusContention;
       }
     }
     ++passes;
   } while (!stop && result.Changed && passes <= MaxPasses);
 
-  if (passes > MaxPasses) {
-    // A device that saw a second driver keeps the loop from settling: that is a contention.
-    bool found = false;
-    if (!result.BusContention) {
-      result.Changed = false;
-      for (TDevice* d : plan.Devices) {
-        if (d->Contention) {
-          result.Source = Current ? d : nullptr;
-          found = true;
-          break;
-        }
-      }
-    }
-    if (found) {
-      result.BusContention = true;
-      result.Changed = true;
-    } else {
-      result.RaceCondition = true;
-    }
+  if (!stop && passes > MaxPasses) {
+    result.Changed = false;
+    result.RaceCondition = true;
+    result.Source = lastChange;  // the last pass may have changed nothing
   }
 
   for (TDevice* d : plan.Clocked)
@@ -200,15 +202,45 @@ void TMacro::Calculate(EvalResult& result) {
       continue;
     tag->Calculate(device);
     if (device.Changed) {
-      // A value leaving the macro never hides a contention or race found above.
+      // A value leaving the macro never hides a race found above.
       if (!result.Stops()) result.Source = device.Source;
       result.Changed = true;
     }
-    if (tag->Contention) Contention = true;
+  }
+
+  // Judged on the nets as the loop left them, after the tags have read which of their nets were
+  // driven in the last pass. A fight also explains a loop that would not settle.
+  if (stop) {
+    for (TDevice* d : plan.TriStates)
+      d->Contention = false;  // nothing was judged at this level this time
+  } else if (TDevice* fighter = MarkContention(plan)) {
+    result.BusContention = true;
+    result.RaceCondition = false;
+    result.Changed = true;
+    result.Source = Current ? fighter : nullptr;
   }
 
   for (TOutputDevice* output : plan.Outputs)
     output->Calculate(device);
+}
+
+TDevice* TMacro::MarkContention(const TEvalPlan& plan) {
+  // Every propagation marks a whole net, so each net is marked alike when the loop has ended;
+  // each search turns the marks of its net over and leaves it alike for the next.
+  TDevice* first = nullptr;
+  for (TDevice* d : plan.TriStates) {
+    d->Contention = false;
+    for (TSerialize* item : *d->Pins->Items) {
+      auto* pin = static_cast<TPin*>(item);
+      if (pin->Kind != pkTriState || !pin->Enabled || !pin->HasWire()) continue;
+      if (pin->Wire->FindOtherDriver(*d->Pins->Items) != nullptr) {
+        d->Contention = true;
+        break;
+      }
+    }
+    if (d->Contention && first == nullptr) first = d;
+  }
+  return first;
 }
 
 void TMacro::Reset() {

@@ -21,6 +21,9 @@ class TMacro;
 struct TEvalPlan {
   std::vector<TDevice*> Devices;  // the devices of Devices, in order (annotations left out)
   std::vector<TDevice*> Clocked;
+  // Devices with tri-state outputs that may fight over a net: buffers, memories, and sub-macros,
+  // whose outline pins take their kinds from the tags inside.
+  std::vector<TDevice*> TriStates;
   std::vector<TMacro*> SubMacros;
   std::vector<TTagDevice*> Tags;
   std::vector<TInputDevice*> Inputs;
@@ -93,6 +96,9 @@ class TMacro final : public TDevice {
   // The six lists in the order hit testing, collecting and clearing use.
   std::vector<TGraphicList*> ListsInHitOrder() const;
   const TEvalPlan& Plan();
+  // Marks every device of this level that drives an enabled tri-state output into a net that
+  // another device drives too; the first of them in list order, or none.
+  TDevice* MarkContention(const TEvalPlan& plan);
   void CheckListItems() const;
 
   TEvalPlan plan_;

@@ -94,13 +94,15 @@ void TTagDevice::Calculate(EvalResult& result) {
       result.Changed = inside->SetValue(outside->Driver, outside->Value & 1);
       break;
     case tdTriState:
+      // The outline pin is a tri-state output, enabled while something inside drove the tag's
+      // net in the last pass.
+      outside->Enabled = inside->WireVisited();
       if (inside->Driver != nullptr && outside->Driver != nullptr) {
-        // Driven from both sides in one step.
+        // Driven from both sides in this step: carry nothing for now.
         result.Changed = true;
-        Contention = true;
         inside->Driver = nullptr;
         outside->Driver = nullptr;
-      } else if (inside->WireVisited()) {
+      } else if (outside->Enabled) {
         result.Changed = outside->SetValue(inside->Driver, inside->Value & 1);
         outside->Driver = nullptr;
       }

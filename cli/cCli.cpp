@@ -4,6 +4,7 @@
 
 #include "cli/cCliOptions.h"
 #include "cli/cSignals.h"
+#include "cli/cText.h"
 #include "cli/cTrace.h"
 #include "persistence/cCircuitFile.h"
 
@@ -32,8 +33,8 @@ TCircuitFile Load(const std::string& path) {
     throw EUnreadable(kNotACircuitFileMessage);
   } catch (const EFileError& e) {
     throw EUnreadable(e.what());
-  } catch (const std::exception&) {
-    throw EUnreadable(kReadErrorMessage);
+  } catch (const std::exception& e) {
+    throw EUnreadable(ReadErrorMessage(e.what()));
   }
 }
 
@@ -42,7 +43,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   TMacro& root = *file.Macro;
   const std::vector<TNamedDevice> devices = NameDevices(root);
   for (const auto& [name, value] : options.Sets)
-    ApplySetting(FindNamed(devices, name), name, value);
+    ApplySetting(*FindNamed(devices, name).Device, name, value);
   const std::vector<TSignal> signals =
       ReportedSignals(root, devices, options.SignalsGiven, options.Signals);
 

@@ -5,7 +5,7 @@
 namespace velmora {
 
 const char* const kCliUsage =
-    "usage: velmora-cli run FILE [--steps N] [--set NAME=V]... [--signals NAME,NAME...]\n"
+    "usage: velmora-cli run FILE [--steps N] [--set NAME=V]... [--signals NAME,NAME...]...\n"
     "                        [--format table|csv|json] [--last | --quiet] [--vcd OUT]\n"
     "       velmora-cli info FILE\n"
     "       velmora-cli check FILE\n"
@@ -66,8 +66,10 @@ void ParseRunOption(const std::vector<std::string>& args, std::size_t& i, TCliOp
     }
     options.Sets.emplace_back(assignment.substr(0, equals), assignment.substr(equals + 1));
   } else if (option == "--signals") {
+    // Each further list adds to those before.
     options.SignalsGiven = true;
-    options.Signals = SplitNames(ValueOf(args, i));
+    const std::vector<std::string> names = SplitNames(ValueOf(args, i));
+    options.Signals.insert(options.Signals.end(), names.begin(), names.end());
   } else if (option == "--format") {
     options.Format = ParseFormat(ValueOf(args, i));
   } else if (option == "--last") {

@@ -24,7 +24,7 @@ struct TCliOptions {
   long Steps = 20;
   std::vector<std::pair<std::string, std::string>> Sets;  // NAME and value, in order given
   bool SignalsGiven = false;
-  std::vector<std::string> Signals;
+  std::vector<std::string> Signals;  // of every --signals, in order given
   TFormat Format = fmtTable;
   bool Last = false;
   bool Quiet = false;

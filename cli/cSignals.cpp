@@ -1,6 +1,7 @@
 #include "cli/cSignals.h"
 
 #include "cli/cCliOptions.h"
+#include "cli/cText.h"
 #include "devices/cInteractive.h"
 #include "devices/cOutput.h"
 
@@ -21,12 +22,13 @@ std::vector<TNamedDevice> NameDevices(const TMacro& level) {
   return named;
 }
 
-TDevice& FindNamed(const std::vector<TNamedDevice>& devices, const std::string& name) {
-  TDevice* found = nullptr;
+const TNamedDevice& FindNamed(const std::vector<TNamedDevice>& devices, const std::string& name) {
+  const std::string label = Win1252FromUtf8(name);
+  const TNamedDevice* found = nullptr;
   for (const TNamedDevice& each : devices) {
-    if (each.Name != name) continue;
+    if (each.Name != label) continue;
     if (found != nullptr) throw EUsage("two devices are named '" + name + "'");
-    found = each.Device;
+    found = &each;
   }
   if (found == nullptr) throw EUsage("no device is named '" + name + "'");
   return *found;
@@ -65,7 +67,8 @@ TSignal::TSignal(std::string name, const TDevice& device)
   } else if (dynamic_cast<const TNumericDevice*>(&device) != nullptr) {
     kind_ = skNumeric;
   } else {
-    throw EUsage("'" + name_ + "' is neither an input device nor an output device");
+    throw EUsage("'" + Utf8FromWin1252(name_) +
+                 "' is neither an input device nor an output device");
   }
 }
 
@@ -114,8 +117,10 @@ std::vector<TSignal> ReportedSignals(const TMacro& level, const std::vector<TNam
                                      bool namesGiven, const std::vector<std::string>& names) {
   std::vector<TSignal> signals;
   if (namesGiven) {
-    for (const std::string& name : names)
-      signals.emplace_back(name, FindNamed(devices, name));
+    for (const std::string& name : names) {
+      const TNamedDevice& named = FindNamed(devices, name);
+      signals.emplace_back(named.Name, *named.Device);
+    }
     return signals;
   }
   for (const TGraphicList* list : {level.Inputs.get(), level.Outputs.get()}) {

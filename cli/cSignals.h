@@ -16,8 +16,9 @@ struct TNamedDevice {
 
 // The devices of the level's Devices, Inputs and Outputs lists, in that order.
 std::vector<TNamedDevice> NameDevices(const TMacro& level);
-// The device of that name; a usage error when none or more than one has it.
-TDevice& FindNamed(const std::vector<TNamedDevice>& devices, const std::string& name);
+// The device of that name, given in UTF-8 as on the command line; a usage error when none or
+// more than one has it.
+const TNamedDevice& FindNamed(const std::vector<TNamedDevice>& devices, const std::string& name);
 // The name of a device of the level, or "none".
 std::string NameOf(const std::vector<TNamedDevice>& devices, const TDevice* device);
 

@@ -3,28 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/cText.h"
+
 namespace velmora {
 
 namespace {
-
-// Code points of the bytes 0x80 to 0x9F; the others map to themselves.
-constexpr char16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
@@ -94,15 +77,26 @@ void WriteTable(std::ostream& out, const TTrace& trace, const std::vector<const 
   }
 }
 
+// A field quoted as RFC 4180 has it when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
 void WriteCsv(std::ostream& out, const TTrace& trace, const std::vector<const TTraceRow*>& rows) {
   out << "step";
   for (const std::string& name : trace.Names)
-    out << ',' << Utf8FromWin1252(name);
+    out << ',' << CsvField(Utf8FromWin1252(name));
   out << '\n';
   for (const TTraceRow* row : rows) {
     out << row->Step;
     for (const std::string& value : row->Values)
-      out << ',' << value;
+      out << ',' << CsvField(value);
     out << '\n';
   }
 }
@@ -133,15 +127,6 @@ std::string VcdName(const std::string& name) {
 }
 
 }  // namespace
-
-std::string Utf8FromWin1252(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
-  }
-  return out;
-}
 
 void WriteTrace(std::ostream& out, const TTrace& trace, TCliOptions::TFormat format,
                 bool lastOnly) {

@@ -12,9 +12,6 @@
 
 namespace velmora {
 
-// Texts in circuits are Windows-1252 bytes; the command line speaks UTF-8.
-std::string Utf8FromWin1252(const std::string& text);
-
 struct TTraceRow {
   long Step;
   std::vector<std::string> Values;

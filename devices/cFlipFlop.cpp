@@ -108,6 +108,7 @@ void TClockedFlipFlop::Calculate(EvalResult& result) {
   if (Input(PresetPin)) {
     SlaveQ = 1;
     SlaveQBar = 0;
+    FirstCycle = false;  // Q is settled now; releasing the preset must not clear it
     DriveSlave(result);
   } else if (Input(ClearPin) || FirstCycle) {
     SlaveQ = 0;

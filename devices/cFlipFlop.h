@@ -49,7 +49,8 @@ class TClockedFlipFlop : public TFlipFlop {
 
   std::int32_t SlaveQ = 0;
   std::int32_t SlaveQBar = 1;
-  bool FirstCycle = true;  // the first evaluation after creation or reset clears Q
+  // The first evaluation after creation or reset clears Q, unless preset sets it.
+  bool FirstCycle = true;
 
   // Preset, else clear (or the first cycle), forces the slave and the outputs.
   void Calculate(EvalResult& result) override;

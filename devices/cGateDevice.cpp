@@ -86,13 +86,13 @@ void TTriState::Read(TSerializeReader& reader) {
 
 void TTriState::Calculate(EvalResult& result) {
   result.Clear();
-  if ((Pin(2)->Value & 1) == 0) return;  // high impedance: the net keeps what it has
   TPin* out = Pin(1);
+  out->Enabled = (Pin(2)->Value & 1) != 0;
+  if (!out->Enabled) return;  // high impedance: the net keeps what it has
   if (out->Driver != nullptr && out->Driver != this) {
-    // Someone else drove the net in this step; keep the loop from settling so that the macro
-    // reports a bus contention.
+    // Someone else drove the net in this step: leave it to them for this pass and ask for
+    // another. Whether the two fight is judged when the loop has ended.
     result.Changed = true;
-    Contention = true;
     out->Driver = nullptr;
     return;
   }

@@ -15,7 +15,8 @@
 namespace velmora {
 
 // Pin 0 data input, pin 1 tri-state output, pin 2 enable. While disabled it drives nothing;
-// while enabled it marks a contention when another device drove its net in this step.
+// while enabled it gives way for a pass to another device that drove its net in this step, and
+// its macro marks a contention when the two still share the net at the end of the loop.
 class TTriState final : public TDevice {
  public:
   static constexpr const char* StaticClassName = "TTriState";

@@ -153,10 +153,10 @@ void TMemoryDevice::DriveWord(std::uint16_t word, EvalResult& result) {
   for (int bit = 0; bit < dataLines_; ++bit) {
     TPin* pin = Pin(DataPin(bit));
     if (pin->Driver != nullptr && pin->Driver != this) {
-      // Another device drives the bus: keep reporting a change so the loop ends in contention.
+      // Another device drove this line in this step: leave it to them for this pass and ask for
+      // another. Whether the two fight is judged when the loop has ended.
       result.Changed = true;
       result.Source = this;
-      Contention = true;
       continue;
     }
     if (pin->SetValue(this, (word >> bit) & 1)) result.Changed = true;
@@ -165,8 +165,11 @@ void TMemoryDevice::DriveWord(std::uint16_t word, EvalResult& result) {
 
 void TMemoryDevice::Calculate(EvalResult& result) {
   result.Clear();
-  if ((Pin(ChipSelectPin())->Value & 1) != 0) return;
+  const bool selected = (Pin(ChipSelectPin())->Value & 1) == 0;
   const bool reading = !isRAM_ || (Pin(ReadWritePin())->Value & 1) != 0;
+  for (int bit = 0; bit < dataLines_; ++bit)
+    Pin(DataPin(bit))->Enabled = selected && reading;
+  if (!selected) return;
   lastAddress_ = DecodeAddress();
   auto& word = contents_[static_cast<std::size_t>(lastAddress_)];
   if (reading) {

@@ -204,9 +204,12 @@ void TDigitalDrawing::ReportFault(const EvalResult& result, bool race) {
     ShowMessageAt(centre.X, centre.Y, race ? kRaceConditionText : kBusContentionText, true,
                   msError);
   } else {
-    const TSize client = host_.ClientSize();
-    ShowMessageAt(client.Width / 2, client.Height / 2,
-                  race ? kRaceConditionAboveText : kBusContentionAboveText, false, msError);
+    // Above the level shown; or, at the root, somewhere no device of it can be named.
+    const TRect visible = VisibleRect();
+    const char* text = IsInsideMacro() ? (race ? kRaceConditionAboveText : kBusContentionAboveText)
+                                       : (race ? kRaceConditionText : kBusContentionText);
+    ShowMessageAt(visible.Left + (visible.Right - visible.Left) / 2,
+                  visible.Top + (visible.Bottom - visible.Top) / 2, text, false, msError);
   }
 }
 
@@ -318,6 +321,8 @@ void ShowReadFailure(TSurfaceHost& host, const std::exception_ptr& failure,
     host.ShowMessage(TMessageKind::Error, notThisKindMessage, mbOK);
   } catch (const EFileError& e) {
     host.ShowMessage(TMessageKind::Error, e.what(), mbOK);
+  } catch (const std::exception& e) {
+    host.ShowMessage(TMessageKind::Error, ReadErrorMessage(e.what()), mbOK);
   } catch (...) {
     host.ShowMessage(TMessageKind::Error, kReadErrorMessage, mbOK);
   }

@@ -1,5 +1,6 @@
 #include "editor/cClipboard.h"
 
+#include "circuit/cTagDevice.h"
 #include "editor/CDDraw.h"
 #include "persistence/cCircuitFile.h"
 
@@ -94,6 +95,12 @@ void TClipboard::PasteClipboard() {
   surface_.Host().SetBusy(true);
   std::unique_ptr<TMacro> copy = CloneRegion(*ClipboardMacro, ClipboardMacro->GetBounds());
   if (copy) {
+    // Pasted tags belong to no outline pin, so they show no number.
+    for (TSerialize* item : *copy->Tags->Items) {
+      auto* tag = static_cast<TTagDevice*>(item);
+      tag->LinkPin->Unlink();
+      tag->SetNumber(-1);
+    }
     surface_.Handles.ClearSelection();
     copy->Move(static_cast<float>(PasteOffset.X), static_cast<float>(PasteOffset.Y));
     copy->UpdateVertices();

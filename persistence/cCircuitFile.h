@@ -36,6 +36,11 @@ inline constexpr const char* kReadErrorMessage =
 inline constexpr const char* kLaterVersionMessage =
     "You need a later version of Velmora to read this file.";
 
+// The read error message, then why the reader gave up (with the byte offset where it did).
+inline std::string ReadErrorMessage(const std::string& reason) {
+  return std::string(kReadErrorMessage) + " Reason: " + reason;
+}
+
 // A circuit file of a version this system does not know yet.
 class ELaterVersion : public std::runtime_error {
  public:

@@ -41,6 +41,10 @@ TEST(MacroLoop, PassCountsAndThePassLimit) {
     EXPECT_EQ(line.Counter->Calls, c.passes) << c.k;
     EXPECT_EQ(result.RaceCondition, c.race) << c.k;
     EXPECT_FALSE(result.BusContention) << c.k;
+    // A race names the last gate to change, although the last pass changed nothing.
+    if (c.race) {
+      EXPECT_EQ(result.Source, LastChanged()) << c.k;
+    }
   }
 }
 
@@ -76,11 +80,11 @@ TEST(MacroLoop, TwoEnabledTriStatesEndInABusContention) {
   EXPECT_TRUE(result.BusContention);
   EXPECT_TRUE(result.Changed);
   EXPECT_FALSE(result.RaceCondition);
-  EXPECT_EQ(result.Source, fight.Second);  // the first in Devices with its mark set
-  EXPECT_FALSE(fight.First->Contention);
+  EXPECT_EQ(result.Source, fight.First);  // both are marked; the first in Devices is named
+  EXPECT_TRUE(fight.First->Contention && fight.Second->Contention);
 
   root->Reset();
-  EXPECT_FALSE(fight.Second->Contention);
+  EXPECT_FALSE(fight.First->Contention || fight.Second->Contention);
 }
 
 TEST(MacroLoop, SourceNamesADeviceOfTheShownLevelOrNone) {
@@ -109,7 +113,7 @@ TEST(MacroLoop, SourceNamesADeviceOfTheShownLevelOrNone) {
     TContention fight(*sub.Macro);
     EvalResult result = Step(*root);
     EXPECT_TRUE(result.BusContention);
-    EXPECT_EQ(result.Source, fight.Second);
+    EXPECT_EQ(result.Source, fight.First);
   }
   // Contention at the root while a sub-macro is shown: none ("at higher level").
   {
@@ -206,7 +210,6 @@ TEST(Tags, TriStateTagDrivenFromBothSidesIsABusContention) {
   EvalResult result = Step(*root);
   EXPECT_TRUE(result.BusContention);
   EXPECT_FALSE(result.RaceCondition);
-  EXPECT_TRUE(sub.TagsInside[0]->Contention);
   EXPECT_TRUE(sub.Macro->Contention);
   EXPECT_EQ(result.Source, sub.Macro);
 }
@@ -230,6 +233,34 @@ TEST(Tags, ATriStateTagCarriesOutwardOnlyWhatWasDrivenInside) {
   EXPECT_FALSE(Step(*root).Stops());
   EXPECT_EQ(lamp->Level, 1);
   EXPECT_EQ(sub.Outline[0]->Driver, nullptr);  // forgotten once carried
+}
+
+TEST(Tags, AnOutlinePinWhoseTagIsGoneIsDrivenNoMore) {
+  // Inside, an enabled buffer drives out through a tri-state tag; outside, a buffer that is
+  // enabled only once the tag is gone shares the net.
+  auto root = Root();
+  TSubMacro sub = AddSubMacro(*root, {0, 0}, {TTagDevice::tdTriState});
+  TTriState* inside = Place<TTriState>(*sub.Macro, {0, 0});
+  Connect(*sub.Macro, *Place<TTestSource>(*sub.Macro, {-100, 0}, 1)->Pin(0), *inside->Pin(0));
+  Connect(*sub.Macro, *Place<TTestSource>(*sub.Macro, {-100, 50}, 1)->Pin(0), *inside->Pin(2));
+  Connect(*sub.Macro, *inside->Pin(1), *sub.TagsInside[0]->GetPin());
+  TTriState* outside = Place<TTriState>(*root, {200, 100});
+  TTestSource* enable = Place<TTestSource>(*root, {100, 150}, 0);
+  Connect(*root, *Place<TTestSource>(*root, {100, 100}, 0)->Pin(0), *outside->Pin(0));
+  Connect(*root, *enable->Pin(0), *outside->Pin(2));
+  TSolder* joint = Joint(*root, {200, 0});
+  TTestLamp* lamp = Place<TTestLamp>(*root, {300, 0});
+  Connect(*root, *sub.Outline[0], *joint);
+  Connect(*root, *joint, *outside->Pin(1));
+  Connect(*root, *joint, *lamp->Pin(0));
+  root->Reset();
+
+  EXPECT_FALSE(Step(*root).Stops());
+  EXPECT_EQ(lamp->Level, 1);
+  sub.Macro->Tags->DeleteItem(sub.TagsInside[0]);
+  enable->Level = 1;
+  EXPECT_FALSE(Step(*root).Stops());
+  EXPECT_EQ(lamp->Level, 0);
 }
 
 TEST(Tags, AValueLeavingTheMacroDoesNotHideAStopFoundInside) {

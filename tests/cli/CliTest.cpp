@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "cli/cCli.h"
 #include "cli/cSignals.h"
+#include "devices/cInteractive.h"
 #include "devices/cMemory.h"
+#include "devices/cOutput.h"
 #include "examples/cExamples.h"
 #include "persistence/cCircuitFile.h"
 
@@ -84,7 +87,7 @@ TEST(Examples, TheRamStoresTheWordAndDrivesItBackWhileReading) {
   TMacro& root = *file.Macro;
   const std::vector<TNamedDevice> devices = NameDevices(root);
   for (const char* name : {"A2", "D3", "D0"})
-    ApplySetting(FindNamed(devices, name), name, "1");
+    ApplySetting(*FindNamed(devices, name).Device, name, "1");
   TMemoryDevice* ram = nullptr;
   for (TSerialize* item : *root.Devices->Items) {
     if (auto* memory = dynamic_cast<TMemoryDevice*>(item)) ram = memory;
@@ -105,7 +108,42 @@ TEST(CliRun, AHaltingStepIsNotRecordedAndExitsThree) {
       {"run", Example("tristate-bus.vlx"), "--set", "EX=1", "--set", "EY=1", "--format", "csv"});
   EXPECT_EQ(run.Exit, exHalted);
   EXPECT_EQ(run.Out, "step,X,Y,EX,EY,bus\n");
-  EXPECT_EQ(run.Err, "step 1: Bus contention, process halted: TTriState#3\n");
+  EXPECT_EQ(run.Err, "step 1: Bus contention, process halted: TTriState#2\n");
+}
+
+// A circuit file of an interactive input wired to an LED, labelled as given (Windows-1252).
+std::filesystem::path InputToLamp(const std::string& input, const std::string& lamp) {
+  auto root = std::make_unique<TMacro>();
+  root->Closed = false;
+  TCircuitBuilder build(*root);
+  build.Wire(*build.AddLabelled<TInteractiveInput>({0, 0}, input)->Pin(0),
+             *build.AddLabelled<TLEDDevice>({200, 0}, lamp)->Pin(0));
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "velmora-names.vlx";
+  WriteFileAtomically(file, WriteCircuit(*root, ""));
+  return file;
+}
+
+TEST(CliRun, AccentedNamesAreGivenInUtf8) {
+  // "Z\xE4hler" is "Zähler", "\x80" is the euro sign.
+  const std::filesystem::path file = InputToLamp("Z\xE4hler", "\x80 Gr\xFC\xDF");
+
+  TCliRun run = Cli({"run", file.string(), "--steps", "1", "--set", "Zähler=1", "--signals",
+                     "Zähler,€ Grüß", "--format", "csv"});
+  EXPECT_EQ(run.Exit, exDone) << run.Err;
+  EXPECT_EQ(run.Out, "step,Zähler,€ Grüß\n1,1,1\n");
+  // A character that Windows-1252 lacks names nothing; the message quotes it as given.
+  TCliRun unknown = Cli({"run", file.string(), "--set", "Zähler\u2126=1"});
+  EXPECT_EQ(unknown.Exit, exUsage);
+  EXPECT_EQ(unknown.Err.substr(0, unknown.Err.find('\n')),
+            "velmora-cli: no device is named 'Zähler\u2126'");
+  std::filesystem::remove(file);
+}
+
+TEST(CliRun, CsvFieldsAreQuotedWhereTheyMustBe) {
+  const std::filesystem::path file = InputToLamp("a,b", "say \"hi\"");
+  TCliRun run = Cli({"run", file.string(), "--steps", "1", "--format", "csv"});
+  EXPECT_EQ(run.Out, "step,\"a,b\",\"say \"\"hi\"\"\"\n1,0,0\n");
+  std::filesystem::remove(file);
 }
 
 TEST(CliRun, OutputFormatsAndOptions) {
@@ -119,6 +157,10 @@ TEST(CliRun, OutputFormatsAndOptions) {
   TCliRun quiet = Cli({"run", file, "--quiet"});
   EXPECT_EQ(quiet.Exit, exDone);
   EXPECT_EQ(quiet.Out, "");
+
+  TCliRun twice =
+      Cli({"run", file, "--steps", "1", "--signals", "C", "--signals", "A,S", "--format", "csv"});
+  EXPECT_EQ(twice.Out, "step,C,A,S\n1,0,0,0\n");
 
   TCliRun json = Cli({"run", file, "--steps", "1", "--signals", "S", "--format", "json"});
   EXPECT_EQ(json.Out,
@@ -180,6 +222,16 @@ TEST(CliErrors, ExitCodesAndMessages) {
   }
   EXPECT_NE(Cli({"run", (folder / "missing.vlx").string()}).Err.find("No such file or directory"),
             std::string::npos);
+
+  // The fixed text first, then the reader's reason and the byte where it gave up.
+  const std::string whole = ReadFileBytes(Example("half-adder.vlx"));
+  WriteFileAtomically(folder / "truncated.vlx", whole.substr(0, whole.size() - 10));
+  TCliRun truncated = Cli({"check", (folder / "truncated.vlx").string()});
+  EXPECT_EQ(truncated.Exit, exUnreadable);
+  EXPECT_TRUE(std::regex_match(truncated.Err,
+                               std::regex("velmora-cli: An error has occurred trying to read this "
+                                          "Velmora file\\. Reason: .+ \\(at byte [0-9]+\\)\n")))
+      << truncated.Err;
   std::filesystem::remove_all(folder);
 }
 

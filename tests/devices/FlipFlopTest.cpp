@@ -149,6 +149,24 @@ TEST(FlipFlops, PresetWinsOverClearAndBothOverrideTheClock) {
   }
 }
 
+TEST(FlipFlops, ReleasingAPresetHeldSincePowerOnWaitsForTheClockEdge) {
+  struct Case {
+    const char* flipFlop;
+    const char* q;
+  } cases[] = {
+      {"TDFlipFlop", "1111100"},   // D = 0 is shown from the rising edge of step 6
+      {"TJKFlipFlop", "1111000"},  // K = 1 is shown from the falling edge of step 5
+  };
+  for (const Case& c : cases) {
+    TBench bench(c.flipFlop);
+    bench.Feed(kClock, "0101010");
+    bench.Feed(kData, "0");
+    if (bench.Device->PinCount() > kK) bench.Feed(kK, "1");
+    bench.Feed(kPreset, "1110000");
+    EXPECT_EQ(bench.Run(7), c.q) << c.flipFlop;
+  }
+}
+
 TEST(FlipFlops, ReleasingClearWhileTheClockIsHighWaitsForTheNextRisingEdge) {
   TBench bench("TDFlipFlop");
   bench.Feed(kClock, "010101");

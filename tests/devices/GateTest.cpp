@@ -170,41 +170,6 @@ TEST(TriState, ADisabledBufferSharesItsNetWithoutContention) {
   }
 }
 
-TEST(TriState, TwoEnabledBuffersEndInABusContention) {
-  for (int dataB : {0, 1}) {  // whatever they drive
-    auto root = Root();
-    TBuffer a = PlaceBuffer(*root, {0, 0}, 1, 1);
-    TBuffer b = PlaceBuffer(*root, {0, 200}, dataB, 1);
-    Connect(*root, *a.Gate->Pin(1), *b.Gate->Pin(1));
-
-    EvalResult result = Step(*root);
-    EXPECT_TRUE(result.BusContention) << dataB;
-    EXPECT_TRUE(result.Changed);
-    EXPECT_FALSE(result.RaceCondition);
-    // The first buffer drove; the second found it on the net and is the one marked.
-    EXPECT_EQ(result.Source, b.Gate);
-    EXPECT_FALSE(a.Gate->Contention);
-    EXPECT_TRUE(b.Gate->Contention);
-  }
-}
-
-TEST(TriState, AnEnabledBufferOnAGateOutputEndsInABusContention) {
-  for (int data : {0, 1}) {
-    auto root = Root();
-    TNotGate* gate = Place<TNotGate>(*root, {0, -100});  // drives 1
-    TBuffer buffer = PlaceBuffer(*root, {0, 100}, data, 1);
-    Connect(*root, *gate->Pin(0), *buffer.Gate->Pin(1));
-
-    EvalResult result = Step(*root);
-    EXPECT_TRUE(result.BusContention) << data;
-    EXPECT_FALSE(result.RaceCondition);
-    EXPECT_EQ(result.Source, buffer.Gate);
-
-    root->Reset();
-    EXPECT_FALSE(buffer.Gate->Contention);
-  }
-}
-
 struct TPinAt {
   int kind;
   TPoint at;

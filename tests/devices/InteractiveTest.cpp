@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "circuit/CircuitTestSupport.h"
+#include "devices/cGateDevice.h"
 #include "devices/cInteractive.h"
 #include "support/RecordingCanvas.h"
 
@@ -105,24 +106,36 @@ TEST(InteractiveSwitch, ClosedItPassesTheDrivenSideOpenItPullsTheOtherSideLow) {
   }
 }
 
-TEST(InteractiveSwitch, ClosedBetweenTwoDrivenOutputsItReportsARace) {
-  for (bool closed : {false, true}) {
-    auto root = Root();
-    TTestInverter* high = Place<TTestInverter>(*root, {-60, -50});
-    TTestGate* low = Place<TTestGate>(*root, {-60, 50});
-    TInteractiveSwitch* contact = Place<TInteractiveSwitch>(*root, {0, 0});
-    Connect(*root, *high->Pin(0), *contact->Pin(0));
-    Connect(*root, *low->Pin(0), *contact->Pin(1));
-    contact->ContactClosed = closed;
+// Drives 1: an inverter with an open input, or an enabled tri-state buffer fed by sources.
+TPin* HighOutput(TMacro& root, bool triState) {
+  if (!triState) return Place<TTestInverter>(root, {-60, -50})->Pin(0);
+  auto* buffer = Place<TTriState>(root, {-60, -50});
+  Connect(root, *Place<TTestSource>(root, {-160, -50}, 1)->Pin(0), *buffer->Pin(0));
+  Connect(root, *Place<TTestSource>(root, {-160, 0}, 1)->Pin(0), *buffer->Pin(2));
+  return buffer->Pin(1);
+}
 
-    EvalResult result = Step(*root);
-    EXPECT_EQ(result.RaceCondition, closed);
-    EXPECT_FALSE(result.BusContention);
-    EXPECT_FALSE(contact->Contention);
-    EXPECT_EQ(result.Source, closed ? contact : nullptr);
-    if (!closed) {
-      EXPECT_EQ(contact->Pin(0)->Value, 1);  // each side keeps its own driver's value
-      EXPECT_EQ(contact->Pin(1)->Value, 0);
+TEST(InteractiveSwitch, ClosedBetweenTwoDrivenOutputsItReportsARace) {
+  // A tri-state output on one side makes it no bus contention: each net has a single driver.
+  for (bool triState : {false, true}) {
+    for (bool closed : {false, true}) {
+      auto root = Root();
+      TPin* high = HighOutput(*root, triState);
+      TTestGate* low = Place<TTestGate>(*root, {-60, 50});
+      TInteractiveSwitch* contact = Place<TInteractiveSwitch>(*root, {0, 0});
+      Connect(*root, *high, *contact->Pin(0));
+      Connect(*root, *low->Pin(0), *contact->Pin(1));
+      contact->ContactClosed = closed;
+
+      EvalResult result = Step(*root);
+      EXPECT_EQ(result.RaceCondition, closed) << triState;
+      EXPECT_FALSE(result.BusContention) << triState;
+      EXPECT_FALSE(contact->Contention);
+      EXPECT_EQ(result.Source, closed ? contact : nullptr) << triState;
+      if (!closed) {
+        EXPECT_EQ(contact->Pin(0)->Value, 1);  // each side keeps its own driver's value
+        EXPECT_EQ(contact->Pin(1)->Value, 0);
+      }
     }
   }
 }

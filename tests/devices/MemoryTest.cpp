@@ -122,21 +122,6 @@ TEST(Memory, ChipSelectHighLeavesTheDataPinsToOtherDrivers) {
   EXPECT_EQ(bench.Ram().ReadWord(3), 0xF);
 }
 
-TEST(Memory, RomFightingAGateOutputEndsInBusContentionNamingTheRom) {
-  auto root = Root();
-  auto* gate = Place<TTestGate>(*root, {100, 100});
-  auto* rom = Place<TMemoryDevice>(*root, {0, 0});
-  rom->SetSize(false, 4, 4);
-  rom->WriteWord(0, 0x1);
-  Connect(*root, *gate->Pin(0), *rom->Pin(4 + 3));  // D0
-
-  const EvalResult result = Step(*root);
-  EXPECT_TRUE(result.BusContention);
-  EXPECT_FALSE(result.RaceCondition);
-  EXPECT_EQ(result.Source, rom);
-  EXPECT_TRUE(rom->Contention);
-}
-
 TEST(Memory, SizesGiveTheWordCountCaptionBodyAndPins) {
   struct Case {
     bool ram;

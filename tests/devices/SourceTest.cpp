@@ -281,6 +281,24 @@ TEST(Sources, RecordsComeBackAndPlayTheSame) {
   }
 }
 
+TEST(Sources, AnEmptiedLabelStaysEmptyAfterSavingAndLoading) {
+  auto root = Root();
+  auto* clock = Place<TClockDevice>(*root, {300, 200});
+  auto* generator = Place<TBitGenerator>(*root, {300, 300});
+  for (TTextDevice* device : std::initializer_list<TTextDevice*>{clock, generator})
+    device->SetLabelText("");
+
+  auto copy = ReadCircuit(WriteCircuit(*root), SourceClasses());
+  for (int i = 0; i < 2; ++i) {
+    auto* device = static_cast<TTextDevice*>(copy->Inputs->Item(i));
+    EXPECT_EQ(device->GetLabelText(), "") << device->ClassName();
+    // The bounds are the symbol's alone, nowhere near the origin.
+    EXPECT_EQ(device->GetBounds(), static_cast<TTextDevice*>(root->Inputs->Item(i))->GetBounds())
+        << device->ClassName();
+    EXPECT_GT(device->GetBounds().Left, 250) << device->ClassName();
+  }
+}
+
 TEST(Sources, FilesWithBrokenSourcesAreRefused) {
   struct Case {
     const char* fault;

@@ -77,6 +77,24 @@ TEST_F(Clipboard, WiresAndJointsAloneAreNotCopied) {
   EXPECT_TRUE(Surface.Clipboard.CanPaste());
 }
 
+TEST_F(Clipboard, APastedTagIsUnlinkedAndUnnumbered) {
+  TSubMacro sub = AddSubMacro(Level(), {1000, 1000}, {TTagDevice::tdInput, TTagDevice::tdOutput});
+  sub.Macro->Closed = false;
+  Surface.OpenMacroLevel(*sub.Macro);
+  TTagDevice* original = sub.TagsInside[1];
+  Surface.Handles.Select(original);
+  ASSERT_TRUE(Surface.Clipboard.CopySelection());
+  Surface.Clipboard.PasteClipboard();
+
+  ASSERT_EQ(sub.Macro->Tags->Count(), 3);
+  auto* pasted = static_cast<TTagDevice*>(sub.Macro->Tags->Item(2));
+  EXPECT_EQ(pasted->LinkPin->Partner, nullptr);
+  EXPECT_EQ(pasted->GetNumber(), -1);
+  EXPECT_EQ(pasted->LabelText().Text, "");
+  EXPECT_EQ(original->LinkPin->Partner, sub.Outline[1]);
+  EXPECT_EQ(original->GetNumber(), 1);
+}
+
 TEST_F(Clipboard, OutlinePinsPasteAsNewUnlinkedPins) {
   TSubMacro sub = AddSubMacro(Level(), {1000, 1000}, {TTagDevice::tdInput});
   Surface.OpenMacroLevel(*sub.Macro);  // shown as its outline, as the Template Editor does

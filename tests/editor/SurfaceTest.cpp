@@ -85,24 +85,51 @@ TEST_F(DrawingSurface, BusContentionAtTheShownLevelIsShownAtTheDeviceAndResets) 
   ASSERT_TRUE(result.BusContention);
   EXPECT_TRUE(Surface.MessageBalloon.Visible);
   EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Bus contention, process halted");
-  EXPECT_EQ(Surface.MessageBalloon.Anchor(), CentreOf(*fight.Second));
+  EXPECT_EQ(Surface.MessageBalloon.Anchor(), CentreOf(*fight.First));
   EXPECT_EQ(Surface.MessageBalloon.TextColor(), clRed);
   EXPECT_EQ(Surface.MessageBalloon.FontStyle(), TMessageBox::Bold | TMessageBox::Italic);
-  EXPECT_FALSE(fight.Second->Contention);                 // reset
+  EXPECT_FALSE(fight.First->Contention);                  // reset
   EXPECT_FALSE(Host.Direct.CallsOf("Polyline").empty());  // the state was drawn first
 }
 
-TEST_F(DrawingSurface, FaultsAboveTheShownLevelAreShownAtTheWindowCentre) {
+TEST_F(DrawingSurface, FaultsAboveTheShownLevelAreShownAtTheCentreOfTheVisiblePart) {
   TContention fight(Level());
   TSubMacro sub = AddSubMacro(Level(), {500, 500}, {});
   sub.Macro->Closed = false;
   Surface.OpenMacroLevel(*sub.Macro);
   Host.Client = {640, 481};
+  Host.Scroll = {1000, 30};
   Surface.StepCircuit();
   EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Bus contention at higher level");
   EXPECT_EQ(Surface.MessageBalloon.Orientation, 4);
-  EXPECT_EQ(Surface.MessageBalloon.Anchor(), (TPoint{320, 240}));
-  EXPECT_FALSE(fight.Second->Contention);
+  EXPECT_EQ(Surface.MessageBalloon.Anchor(), (TPoint{1320, 270}));
+  EXPECT_FALSE(fight.First->Contention);
+}
+
+TEST_F(DrawingSurface, ARaceWhoseLastChangeFellInTheLastPassIsShownAtItsDevice) {
+  // A source and 200 copying gates listed against the signal: the last change falls in pass
+  // 200, and pass 201 changes nothing.
+  std::vector<TTestGate*> gates(200);
+  for (int i = 199; i >= 0; --i)
+    gates[static_cast<std::size_t>(i)] = Put<TTestGate>({60 * i, 0});
+  Connect(Level(), *Put<TTestSource>({-100, 0}, 1)->Pin(0), *gates[0]->Pin(1));
+  for (std::size_t i = 1; i < gates.size(); ++i)
+    Connect(Level(), *gates[i - 1]->Pin(0), *gates[i]->Pin(1));
+  EvalResult result = Surface.StepCircuit();
+  ASSERT_TRUE(result.RaceCondition);
+  EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Race condition, process halted");
+  EXPECT_EQ(Surface.MessageBalloon.Anchor(), CentreOf(*gates.back()));
+}
+
+TEST_F(DrawingSurface, ATroubleNamingNothingAtTheRootIsShownAtTheCentreOfTheVisiblePart) {
+  auto* stopper = static_cast<TStopper*>(Level().AddObject(std::make_unique<TStopper>()));
+  stopper->Report.RaceCondition = true;
+  Level().Current = false;  // so that the root passes up what its device named: nothing
+  Host.Client = {200, 100};
+  Host.Scroll = {40, 60};
+  Surface.StepCircuit();
+  EXPECT_EQ(BalloonText(Surface.MessageBalloon), "Race condition, process halted");
+  EXPECT_EQ(Surface.MessageBalloon.Anchor(), (TPoint{140, 110}));
 }
 
 TEST_F(DrawingSurface, BothFlagsKeepTheRaceTextAndAQuietStepKeepsTheBalloon) {
@@ -121,6 +148,24 @@ TEST_F(DrawingSurface, BothFlagsKeepTheRaceTextAndAQuietStepKeepsTheBalloon) {
 
   Press({5000, 5000});  // any press hides it first
   EXPECT_FALSE(Surface.MessageBalloon.Visible);
+}
+
+TEST_F(DrawingSurface, ANetSearchBetweenStepsLosesNoClockEdge) {
+  // A tag on the clock's net is searched by the tidy-up after every edit.
+  TTestSource* clock = Put<TTestSource>({0, 0}, 0, true);
+  TTestLamp* lamp = Put<TTestLamp>({200, 0});
+  TTagDevice* tag = Put<TTagDevice>({100, 100});
+  TSolder* joint = Joint(Level(), {100, 0});
+  Connect(Level(), *clock->Pin(0), *joint);
+  Connect(Level(), *joint, *lamp->Pin(0));
+  Connect(Level(), *joint, *tag->GetPin());
+  std::string levels;
+  for (int step = 0; step < 4; ++step) {
+    Surface.ResolveTagKinds(Level());
+    Surface.StepCircuit();
+    levels += std::to_string(lamp->Level);
+  }
+  EXPECT_EQ(levels, "1010");
 }
 
 TEST_F(DrawingSurface, OpeningAndClosingALevelFollowsChangedPins) {
@@ -210,15 +255,24 @@ TEST_F(SurfaceFiles, UnreadableFilesLeaveTheCircuitAsItWas) {
   std::string circuit = WriteCircuit(Level(), "x");
   std::string later = circuit;
   later[3] = 35;  // version byte of the header
+  const std::string broken = circuit.substr(0, circuit.size() / 2);
+  std::string reason;
+  try {
+    velmora::ReadCircuit(broken);
+  } catch (const EReadError& e) {
+    reason = e.what();
+  }
+  EXPECT_NE(reason.find("(at byte "), std::string::npos) << reason;
   struct Case {
     const char* name;
     std::string bytes;
     TMessageKind kind;
-    const char* text;
+    std::string text;
   } cases[] = {
       {"later.vlx", later, TMessageKind::Information, kLaterVersionMessage},
       {"template.vlp", WriteTemplate(Level()), TMessageKind::Error, kNotACircuitFileMessage},
-      {"broken.vlx", circuit.substr(0, circuit.size() / 2), TMessageKind::Error, kReadErrorMessage},
+      // The fixed text first, then why the reader gave up and where.
+      {"broken.vlx", broken, TMessageKind::Error, ReadErrorMessage(reason)},
   };
   for (const Case& c : cases) {
     WriteFileAtomically(folder_ / c.name, c.bytes);
