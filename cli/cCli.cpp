@@ -1,11 +1,14 @@
 #include "cli/cCli.h"
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "cli/cCliOptions.h"
 #include "cli/cSignals.h"
 #include "cli/cText.h"
 #include "cli/cTrace.h"
+#include "cli/cVcd.h"
 #include "persistence/cCircuitFile.h"
 
 namespace velmora {
@@ -51,9 +54,11 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   trace.DisplayName = file.Summary.DisplayName;
   for (const TSignal& signal : signals)
     trace.Names.push_back(signal.Name());
-  std::unique_ptr<TVcdRecorder> vcd;
+  // Opened before the first step, so that a path that cannot be written stops the run before
+  // anything was printed.
+  std::unique_ptr<TVcdWriter> vcd;
   if (!options.VcdPath.empty()) {
-    vcd = std::make_unique<TVcdRecorder>(file.Summary.DisplayName, signals);
+    vcd = std::make_unique<TVcdWriter>(options.VcdPath, file.Summary.DisplayName, signals);
   }
 
   root.Reset();
@@ -64,7 +69,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
       err << "step " << step << ": "
           << (result.RaceCondition ? "Race condition, process halted"
                                    : "Bus contention, process halted")
-          << ": " << Utf8FromWin1252(NameOf(devices, result.Source)) << '\n';
+          << ": " << TerminalText(NameOf(devices, result.Source)) << '\n';
       root.Reset();
       exit = exHalted;
       break;
@@ -78,7 +83,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
     }
   }
   if (!options.Quiet) WriteTrace(out, trace, options.Format, options.Last);
-  if (vcd) WriteFileAtomically(options.VcdPath, vcd->Text());
+  if (vcd) vcd->Finish();
   return exit;
 }
 
@@ -96,7 +101,7 @@ void CountClasses(const TMacro& level, const std::string& path, std::ostream& ou
       }
     }
   }
-  out << "Level " << Utf8FromWin1252(path) << ":";
+  out << "Level " << TerminalText(path) << ":";
   const char* separator = " ";
   for (const auto& [name, count] : counts) {
     out << separator << name << ' ' << count;
@@ -110,9 +115,9 @@ void CountClasses(const TMacro& level, const std::string& path, std::ostream& ou
 int Info(const TCliOptions& options, std::ostream& out) {
   TCircuitFile file = Load(options.File);
   const TMacro& root = *file.Macro;
-  out << "Name: " << Utf8FromWin1252(file.Summary.DisplayName) << '\n'
-      << "Datasheet: " << Utf8FromWin1252(file.Summary.Datasheet) << '\n'
-      << "Topic: " << Utf8FromWin1252(root.HelpTopic) << '\n'
+  out << "Name: " << TerminalText(file.Summary.DisplayName) << '\n'
+      << "Datasheet: " << TerminalText(file.Summary.Datasheet) << '\n'
+      << "Topic: " << TerminalText(root.HelpTopic) << '\n'
       << "Version: " << file.Summary.Version << '\n';
   CountClasses(root, "root", out);
   const std::vector<TNamedDevice> devices = NameDevices(root);
@@ -122,7 +127,7 @@ int Info(const TCliOptions& options, std::ostream& out) {
     const char* separator = " ";
     for (const TNamedDevice& each : devices) {
       if (list->Items->IndexOf(each.Device) < 0) continue;
-      out << separator << Utf8FromWin1252(each.Name);
+      out << separator << TerminalText(each.Name);
       separator = ", ";
     }
     out << '\n';
@@ -142,9 +147,7 @@ int Upgrade(const TCliOptions& options) {
   return exDone;
 }
 
-}  // namespace
-
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   try {
     const TCliOptions options = ParseCliOptions(args);
     switch (options.Command) {
@@ -175,6 +178,20 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return exUnreadable;
   }
   return exDone;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const int exit = RunCommand(args, out, err);
+  // What was printed must have arrived: a full disk or a closed pipe is a failure.
+  errno = 0;
+  if (!out.flush()) {
+    err << "velmora-cli: the output could not be written"
+        << (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string()) << '\n';
+    return exUnreadable;
+  }
+  return exit;
 }
 
 }  // namespace velmora

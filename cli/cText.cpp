@@ -1,6 +1,7 @@
 #include "cli/cText.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace velmora {
@@ -76,6 +77,28 @@ std::string Utf8FromWin1252(const std::string& text) {
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     AppendUtf8(out, byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte);
+  }
+  return out;
+}
+
+std::string TerminalText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const char32_t code = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
+    if (code == '\n') {
+      out += "\\n";
+    } else if (code == '\r') {
+      out += "\\r";
+    } else if (code == '\t') {
+      out += "\\t";
+    } else if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(byte));
+      out += escaped;
+    } else {
+      AppendUtf8(out, code);
+    }
   }
   return out;
 }

@@ -7,6 +7,9 @@
 namespace velmora {
 
 std::string Utf8FromWin1252(const std::string& text);
+// The same for a terminal: control characters, which a terminal would obey, are shown as
+// escapes instead ("\n", "\x1b").
+std::string TerminalText(const std::string& text);
 // Characters that Windows-1252 lacks, and broken UTF-8, become '?'.
 std::string Win1252FromUtf8(const std::string& text);
 

@@ -52,7 +52,7 @@ std::vector<const TTraceRow*> RowsToWrite(const TTrace& trace, bool lastOnly) {
 void WriteTable(std::ostream& out, const TTrace& trace, const std::vector<const TTraceRow*>& rows) {
   std::vector<std::string> header{"step"};
   for (const std::string& name : trace.Names)
-    header.push_back(Utf8FromWin1252(name));
+    header.push_back(TerminalText(name));
   std::vector<std::size_t> widths;
   for (const std::string& title : header)
     widths.push_back(title.size());
@@ -118,14 +118,6 @@ void WriteJson(std::ostream& out, const TTrace& trace, const std::vector<const T
   out << "]}\n";
 }
 
-// A VCD reference name: printable, without white space.
-std::string VcdName(const std::string& name) {
-  std::string out;
-  for (char c : Utf8FromWin1252(name))
-    out += (c == ' ' || c == '\t') ? '_' : c;
-  return out.empty() ? "_" : out;
-}
-
 }  // namespace
 
 void WriteTrace(std::ostream& out, const TTrace& trace, TCliOptions::TFormat format,
@@ -142,35 +134,6 @@ void WriteTrace(std::ostream& out, const TTrace& trace, TCliOptions::TFormat for
       WriteJson(out, trace, rows);
       break;
   }
-}
-
-TVcdRecorder::TVcdRecorder(const std::string& scope, const std::vector<TSignal>& signals)
-    : last_(signals.size()) {
-  text_ = "$version velmora-cli $end\n$timescale 1 ns $end\n$scope module " + VcdName(scope) +
-          " $end\n";
-  for (std::size_t i = 0; i < signals.size(); ++i) {
-    // Identifiers from the printable characters '!' to '~', as many as needed.
-    std::string id;
-    for (std::size_t n = i;; n = n / 94 - 1) {
-      id += static_cast<char>('!' + n % 94);
-      if (n < 94) break;
-    }
-    ids_.push_back(id);
-    text_ += "$var wire " + std::to_string(signals[i].Width()) + " " + id + " " +
-             VcdName(signals[i].Name()) + " $end\n";
-  }
-  text_ += "$upscope $end\n$enddefinitions $end\n";
-}
-
-void TVcdRecorder::Record(long step, const std::vector<TSignal>& signals) {
-  std::string changes;
-  for (std::size_t i = 0; i < signals.size(); ++i) {
-    std::string bits = signals[i].Bits();
-    if (bits == last_[i]) continue;
-    last_[i] = bits;
-    changes += signals[i].Width() == 1 ? bits + ids_[i] + "\n" : "b" + bits + " " + ids_[i] + "\n";
-  }
-  if (!changes.empty()) text_ += "#" + std::to_string(step) + "\n" + changes;
 }
 
 }  // namespace velmora

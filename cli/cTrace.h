@@ -1,7 +1,6 @@
 #pragma once
 
-// The trace of a run: one row of values per recorded step, written as a table, CSV or JSON, and
-// optionally as a value change dump.
+// The trace of a run: one row of values per recorded step, written as a table, CSV or JSON.
 
 #include <ostream>
 #include <string>
@@ -25,18 +24,5 @@ struct TTrace {
 
 // Writes the header and the rows (only the last with lastOnly).
 void WriteTrace(std::ostream& out, const TTrace& trace, TCliOptions::TFormat format, bool lastOnly);
-
-// Collects the value changes of the signals step by step and gives the dump's text.
-class TVcdRecorder {
- public:
-  TVcdRecorder(const std::string& scope, const std::vector<TSignal>& signals);
-  void Record(long step, const std::vector<TSignal>& signals);
-  const std::string& Text() const { return text_; }
-
- private:
-  std::vector<std::string> ids_;
-  std::vector<std::string> last_;
-  std::string text_;
-};
 
 }  // namespace velmora

@@ -36,7 +36,7 @@ std::filesystem::path FollowLinks(std::filesystem::path path) {
   }
 }
 
-// Closes a descriptor when it goes, unless it was closed on purpose before.
+// Closes a descriptor when it goes.
 class TFileHandle {
  public:
   explicit TFileHandle(int fd) : fd_(fd) {}
@@ -47,12 +47,6 @@ class TFileHandle {
   TFileHandle& operator=(const TFileHandle&) = delete;
 
   int Get() const { return fd_; }
-  // The error of closing, or 0.
-  int Close() {
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
 
  private:
   int fd_;
@@ -151,45 +145,67 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  const std::filesystem::path target = FollowLinks(path);
-
+TAtomicFile::TAtomicFile(const std::filesystem::path& path)
+    : path_(path), target_(FollowLinks(path)) {
   std::optional<struct stat> existing;
-  if (struct stat status{}; ::stat(target.c_str(), &status) == 0) {
+  if (struct stat status{}; ::stat(target_.c_str(), &status) == 0) {
     existing = status;
   } else if (errno != ENOENT) {
-    Fail(path);
+    Fail(path_);
   }
   if (existing) {
-    if (!S_ISREG(existing->st_mode)) throw EFileError(path.string() + ": not a regular file");
+    if (!S_ISREG(existing->st_mode)) throw EFileError(path_.string() + ": not a regular file");
     // A file marked read-only stays so, even for a user whom the system would let write it.
-    if (::access(target.c_str(), W_OK) != 0) Fail(path);
-    if ((existing->st_mode & 0222) == 0) Fail(path, EACCES);
+    if (::access(target_.c_str(), W_OK) != 0) Fail(path_);
+    if ((existing->st_mode & 0222) == 0) Fail(path_, EACCES);
   }
 
   const mode_t mode = existing ? existing->st_mode & 07777 : 0666;
-  TTemporary temporary = CreateTemporaryBeside(target, mode);
-  TFileHandle file(temporary.Fd);
-  int error = 0;
+  TTemporary temporary = CreateTemporaryBeside(target_, mode);
+  temporary_ = std::move(temporary.Path);
+  fd_ = temporary.Fd;
   if (existing) {
     // The new file takes the old one's owner, where the user may give it, and its exact mode,
     // which the creation mask may have narrowed.
-    if (::fchown(file.Get(), existing->st_uid, existing->st_gid) != 0) {
-      [[maybe_unused]] const int ignored =
-          ::fchown(file.Get(), static_cast<uid_t>(-1), existing->st_gid);
+    if (::fchown(fd_, existing->st_uid, existing->st_gid) != 0) {
+      [[maybe_unused]] const int ignored = ::fchown(fd_, static_cast<uid_t>(-1), existing->st_gid);
     }
-    if (::fchmod(file.Get(), mode) != 0) error = errno;
+    if (::fchmod(fd_, mode) != 0) Abandon(errno);
   }
-  if (error == 0) error = WriteAll(file.Get(), bytes);
-  if (error == 0 && ::fsync(file.Get()) != 0) error = errno;
-  if (const int closing = file.Close(); error == 0) error = closing;
-  if (error == 0 && ::rename(temporary.Path.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.Path.c_str());
-    Fail(path, error);
-  }
-  SyncFolder(target.parent_path());
-  RemoveLeftovers(target);
+}
+
+TAtomicFile::~TAtomicFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+void TAtomicFile::Write(std::string_view bytes) {
+  if (const int error = WriteAll(fd_, bytes); error != 0) Abandon(error);
+}
+
+void TAtomicFile::Commit() {
+  if (::fsync(fd_) != 0) Abandon(errno);
+  const int closing = ::close(fd_);
+  fd_ = -1;
+  if (closing != 0) Abandon(errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) Abandon(errno);
+  temporary_.clear();
+  SyncFolder(target_.parent_path());
+  RemoveLeftovers(target_);
+}
+
+void TAtomicFile::Abandon(int error) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
+  Fail(path_, error);
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  TAtomicFile file(path);
+  file.Write(bytes);
+  file.Commit();
 }
 
 }  // namespace velmora

@@ -26,6 +26,29 @@ inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{256} << 20;
 // larger than kMaxReadSize, is refused at once.
 std::string ReadFileBytes(const std::filesystem::path& path);
 
+// A file written as a whole or not at all, as WriteFileAtomically below describes: opening it
+// makes the temporary file, Write adds to it, Commit puts it in the target's place. One that is
+// destroyed uncommitted, or whose writing failed, leaves the target as it was. Every failure
+// throws EFileError with the system's reason.
+class TAtomicFile {
+ public:
+  explicit TAtomicFile(const std::filesystem::path& path);
+  ~TAtomicFile();
+  TAtomicFile(const TAtomicFile&) = delete;
+  TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+
+ private:
+  [[noreturn]] void Abandon(int error);
+
+  std::filesystem::path path_;    // as the caller named it, for messages
+  std::filesystem::path target_;  // the file it names, links followed
+  std::filesystem::path temporary_;
+  int fd_ = -1;
+};
+
 // Replaces the file's contents as a whole or not at all. A symbolic link is followed and the file
 // it names is replaced, so the link stays. A target the user may not write, or one that is not a
 // regular file, is refused. The bytes go to a new temporary file beside the target, hidden and

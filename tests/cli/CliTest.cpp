@@ -182,6 +182,52 @@ TEST(CliRun, ValueChangeDump) {
       << dump;
 }
 
+TEST(CliRun, HostileNamesKeepTheOutputsWellFormed) {
+  // "$end" and a line break would end a dump's declaration early; ESC would steer a terminal.
+  const std::filesystem::path file = InputToLamp("a $end\nb", "\x1b[2Jx");
+  const std::filesystem::path vcd = std::filesystem::temp_directory_path() / "velmora-names.vcd";
+  TCliRun table = Cli({"run", file.string(), "--steps", "1", "--vcd", vcd.string()});
+  EXPECT_EQ(table.Exit, exDone) << table.Err;
+  EXPECT_EQ(table.Out.substr(0, table.Out.find('\n')), "step  a $end\\nb  \\x1b[2Jx");
+
+  const std::string dump = ReadFileBytes(vcd);
+  EXPECT_NE(dump.find("$var wire 1 ! a__end_b $end\n$var wire 1 \" __2Jx $end\n"),
+            std::string::npos)
+      << dump;
+  TCliRun json = Cli({"run", file.string(), "--steps", "1", "--format", "json"});
+  EXPECT_NE(json.Out.find("\"a $end\\nb\", \"\\u001b[2Jx\""), std::string::npos) << json.Out;
+
+  // Names that come out alike once made safe stay apart.
+  InputToLamp("x y", "x-y");
+  Cli({"run", file.string(), "--steps", "1", "--vcd", vcd.string()});
+  EXPECT_NE(ReadFileBytes(vcd).find("! x_y $end\n$var wire 1 \" x_y_2 $end"), std::string::npos);
+  std::filesystem::remove(file);
+  std::filesystem::remove(vcd);
+}
+
+TEST(CliRun, AnOutputThatCannotBeWrittenFailsBeforeOrAfterTheRun) {
+  // A dump into a missing folder is refused before the first step prints anything.
+  TCliRun missing = Cli({"run", Example("half-adder.vlx"), "--vcd", "/no/such/folder/x.vcd"});
+  EXPECT_EQ(missing.Exit, exUnreadable);
+  EXPECT_EQ(missing.Out, "");
+  EXPECT_NE(missing.Err.find("No such file or directory"), std::string::npos) << missing.Err;
+
+  // A halted run still writes its dump and keeps its own exit code.
+  const std::filesystem::path vcd = std::filesystem::temp_directory_path() / "velmora-halt.vcd";
+  TCliRun halted = Cli({"run", Example("tristate-bus.vlx"), "--set", "EX=1", "--set", "EY=1",
+                        "--vcd", vcd.string()});
+  EXPECT_EQ(halted.Exit, exHalted);
+  EXPECT_NE(ReadFileBytes(vcd).find("$enddefinitions $end"), std::string::npos);
+  std::filesystem::remove(vcd);
+
+  // Standard output that takes nothing: a full disk.
+  std::ostringstream full;
+  full.setstate(std::ios::badbit);
+  std::ostringstream err;
+  EXPECT_EQ(RunCli({"run", Example("half-adder.vlx")}, full, err), exUnreadable);
+  EXPECT_EQ(err.str().substr(0, 44), "velmora-cli: the output could not be written");
+}
+
 TEST(CliErrors, ExitCodesAndMessages) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / "velmora-cli-errors";

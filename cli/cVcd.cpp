@@ -1,0 +1,79 @@
+#include "cli/cVcd.h"
+
+#include <set>
+
+#include "cli/cText.h"
+
+namespace velmora {
+
+namespace {
+
+// Written out once this much has gathered.
+constexpr std::size_t kFlushSize = 1 << 16;
+
+// The identifier code of the variable at index i: the printable characters '!' to '~', as
+// many as needed.
+std::string IdCode(std::size_t i) {
+  std::string id;
+  for (std::size_t n = i;; n = n / 94 - 1) {
+    id += static_cast<char>('!' + n % 94);
+    if (n < 94) break;
+  }
+  return id;
+}
+
+}  // namespace
+
+std::string VcdName(const std::string& name) {
+  std::string out;
+  for (char c : Utf8FromWin1252(name)) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool kept = byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                      (c >= 'a' && c <= 'z') || c == '_';
+    out += kept ? c : '_';
+  }
+  return out.empty() ? "_" : out;
+}
+
+TVcdWriter::TVcdWriter(const std::filesystem::path& path, const std::string& scope,
+                       const std::vector<TSignal>& signals)
+    : file_(path), last_(signals.size()) {
+  pending_ = "$version velmora-cli $end\n$timescale 1 ns $end\n$scope module " + VcdName(scope) +
+             " $end\n";
+  // Two labels may come out alike once made safe: the later ones are numbered.
+  std::set<std::string> taken;
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    const std::string base = VcdName(signals[i].Name());
+    std::string name = base;
+    for (int n = 2; !taken.insert(name).second; ++n)
+      name = base + "_" + std::to_string(n);
+    ids_.push_back(IdCode(i));
+    pending_ += "$var wire " + std::to_string(signals[i].Width()) + " " + ids_.back() + " " + name +
+                " $end\n";
+  }
+  pending_ += "$upscope $end\n$enddefinitions $end\n";
+}
+
+void TVcdWriter::Record(long step, const std::vector<TSignal>& signals) {
+  std::string changes;
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    std::string bits = signals[i].Bits();
+    if (bits == last_[i]) continue;
+    last_[i] = bits;
+    changes += signals[i].Width() == 1 ? bits + ids_[i] + "\n" : "b" + bits + " " + ids_[i] + "\n";
+  }
+  if (!changes.empty()) pending_ += "#" + std::to_string(step) + "\n" + changes;
+  if (pending_.size() >= kFlushSize) Flush();
+}
+
+void TVcdWriter::Finish() {
+  Flush();
+  file_.Commit();
+}
+
+void TVcdWriter::Flush() {
+  file_.Write(pending_);
+  pending_.clear();
+}
+
+}  // namespace velmora
