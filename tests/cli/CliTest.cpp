@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -220,7 +224,14 @@ TEST(CliRun, AnOutputThatCannotBeWrittenFailsBeforeOrAfterTheRun) {
   EXPECT_NE(ReadFileBytes(vcd).find("$enddefinitions $end"), std::string::npos);
   std::filesystem::remove(vcd);
 
-  // Standard output that takes nothing: a full disk.
+  // The program itself, its standard output on a device that is always full.
+  const std::string command =
+      std::string(VELMORA_CLI) + " run '" + Example("half-adder.vlx") + "' >/dev/full 2>/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), exUnreadable);
+
+  // The same for any stream that takes nothing.
   std::ostringstream full;
   full.setstate(std::ios::badbit);
   std::ostringstream err;
