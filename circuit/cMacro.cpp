@@ -57,8 +57,32 @@ TMacro::TMacro()
 
 TMacro::~TMacro() = default;
 
-std::vector<TGraphicList*> TMacro::ListsInHitOrder() const {
-  return {Devices.get(), Tags.get(), Inputs.get(), Outputs.get(), Solders.get(), Wires.get()};
+namespace {
+
+using TMemberList = std::unique_ptr<TGraphicList> TMacro::*;
+
+// The one place that says in which order the files hold the lists, and the one that says in
+// which order they are painted (wires over devices, input and output devices over all).
+constexpr TMemberList kFileOrder[6] = {&TMacro::Devices, &TMacro::Tags,    &TMacro::Inputs,
+                                       &TMacro::Outputs, &TMacro::Solders, &TMacro::Wires};
+constexpr TMemberList kPaintOrder[6] = {&TMacro::Devices, &TMacro::Tags,   &TMacro::Wires,
+                                        &TMacro::Solders, &TMacro::Inputs, &TMacro::Outputs};
+
+std::array<TGraphicList*, 6> ListsOf(const TMacro& macro, const TMemberList (&order)[6]) {
+  std::array<TGraphicList*, 6> lists{};
+  for (std::size_t i = 0; i < lists.size(); ++i)
+    lists[i] = (macro.*order[i]).get();
+  return lists;
+}
+
+}  // namespace
+
+std::array<TGraphicList*, 6> TMacro::ListsInFileOrder() const {
+  return ListsOf(*this, kFileOrder);
+}
+
+std::array<TGraphicList*, 6> TMacro::ListsInPaintOrder() const {
+  return ListsOf(*this, kPaintOrder);
 }
 
 TGraphicList& TMacro::ListFor(const TGraphicObject& object) const {
@@ -78,7 +102,7 @@ TGraphicObject* TMacro::AddObject(std::unique_ptr<TGraphicObject> object) {
 }
 
 bool TMacro::IsEmpty() const {
-  for (const TGraphicList* list : ListsInHitOrder()) {
+  for (const TGraphicList* list : ListsInFileOrder()) {
     if (list->Count() > 0) return false;
   }
   return true;
@@ -93,8 +117,7 @@ TTagDevice* TMacro::FindTagOfPin(const TMacroPin* pin) const {
 }
 
 const TEvalPlan& TMacro::Plan() {
-  const TGraphicList* lists[6] = {Devices.get(), Tags.get(),   Wires.get(),
-                                  Solders.get(), Inputs.get(), Outputs.get()};
+  const std::array<TGraphicList*, 6> lists = ListsInFileOrder();
   bool stale = false;
   for (int i = 0; i < 6; ++i)
     stale = stale || plan_.Versions[i] != lists[i]->Items->Version();
@@ -322,10 +345,8 @@ void TMacro::Clear() {
     return;
   }
   Datasheet.clear();
-  for (TGraphicList* list :
-       {Devices.get(), Tags.get(), Inputs.get(), Outputs.get(), Solders.get(), Wires.get()}) {
+  for (TGraphicList* list : ListsInFileOrder())
     list->Clear();
-  }
   HitItem = nullptr;
   HitPin = nullptr;
 }
@@ -338,7 +359,7 @@ bool TMacro::HitTest(int x, int y) {
   }
   HitItem = nullptr;
   HitPin = nullptr;
-  for (TGraphicList* list : ListsInHitOrder()) {
+  for (TGraphicList* list : ListsInFileOrder()) {
     if (list->HitTest(x, y)) {
       HitItem = list->HitItem;
       if (auto* device = dynamic_cast<TDevice*>(HitItem)) HitPin = device->HitPin;
@@ -353,10 +374,8 @@ void TMacro::Paint(TCanvas& canvas) const {
     TDevice::Paint(canvas);
     return;
   }
-  for (const TGraphicList* list :
-       {Devices.get(), Tags.get(), Wires.get(), Solders.get(), Inputs.get(), Outputs.get()}) {
+  for (const TGraphicList* list : ListsInPaintOrder())
     list->Paint(canvas);
-  }
 }
 
 void TMacro::Move(float dx, float dy) {
@@ -364,7 +383,7 @@ void TMacro::Move(float dx, float dy) {
     TDevice::Move(dx, dy);
     return;
   }
-  for (TGraphicList* list : ListsInHitOrder())
+  for (TGraphicList* list : ListsInFileOrder())
     list->Move(dx, dy);
 }
 
@@ -373,14 +392,14 @@ void TMacro::UpdateVertices() {
     TDevice::UpdateVertices();
     return;
   }
-  for (TGraphicList* list : ListsInHitOrder())
+  for (TGraphicList* list : ListsInFileOrder())
     list->UpdateVertices();
 }
 
 TRect TMacro::GetBounds() const {
   if (Closed) return TDevice::GetBounds();
   TRect bounds{INT_MAX, INT_MAX, 0, 0};
-  for (const TGraphicList* list : ListsInHitOrder())
+  for (const TGraphicList* list : ListsInFileOrder())
     bounds = UnionRect(bounds, list->GetBounds());
   return bounds;
 }
@@ -388,7 +407,7 @@ TRect TMacro::GetBounds() const {
 FloatExtent TMacro::GetExtent() const {
   if (Closed) return TDevice::GetExtent();
   FloatExtent extent;
-  for (const TGraphicList* list : ListsInHitOrder())
+  for (const TGraphicList* list : ListsInFileOrder())
     extent.Include(list->GetExtent());
   return extent;
 }
@@ -417,7 +436,7 @@ bool TMacro::CollectInside(const TRect& r, TGraphicList& target) const {
     added = Collect(*Pins, r, target, true) || added;
     return added;
   }
-  for (const TGraphicList* list : ListsInHitOrder()) {
+  for (const TGraphicList* list : ListsInFileOrder()) {
     added = Collect(*list, r, target, true) || added;
   }
   return added;
@@ -427,7 +446,7 @@ bool TMacro::CollectOutside(const TRect& r, TGraphicList& target) const {
   target.Items->DetachAll();
   if (Closed) return false;
   bool added = false;
-  for (const TGraphicList* list : ListsInHitOrder()) {
+  for (const TGraphicList* list : ListsInFileOrder()) {
     added = Collect(*list, r, target, false) || added;
   }
   return added;
@@ -442,10 +461,8 @@ void TMacro::Write(TSerializeWriter& writer) const {
   writer.WriteInt(0);
   writer.WriteBool(Closed);
   writer.WriteBool(Embedded);
-  for (const TGraphicList* list :
-       {Devices.get(), Tags.get(), Inputs.get(), Outputs.get(), Solders.get(), Wires.get()}) {
+  for (const TGraphicList* list : ListsInFileOrder())
     writer.WriteObject(list);
-  }
 }
 
 void TMacro::Read(TSerializeReader& reader) {
@@ -454,10 +471,8 @@ void TMacro::Read(TSerializeReader& reader) {
   HelpTopic = std::to_string(reader.ReadInt());
   Closed = reader.ReadBool();
   Embedded = reader.ReadBool();
-  for (std::unique_ptr<TGraphicList>* list :
-       {&Devices, &Tags, &Inputs, &Outputs, &Solders, &Wires}) {
-    reader.ReadOwned(*list);
-  }
+  for (TMemberList list : kFileOrder)
+    reader.ReadOwned(this->*list);
   CheckListItems();
 }
 
@@ -467,7 +482,7 @@ void TMacro::CheckListItems() const {
       throw EReadError("a macro's outline pin is not a macro pin");
     }
   }
-  for (const TGraphicList* list : ListsInHitOrder()) {
+  for (const TGraphicList* list : ListsInFileOrder()) {
     for (const TSerialize* item : *list->Items) {
       if (&ListFor(*static_cast<const TGraphicObject*>(item)) != list) {
         throw EReadError(std::string("a macro's list holds a ") + item->ClassName() +

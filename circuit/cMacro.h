@@ -3,6 +3,7 @@
 // A circuit: devices, tags, wires, solder joints, input and output devices in six lists, and the
 // evaluation loop that runs them pass after pass until the circuit settles.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +55,10 @@ class TMacro final : public TDevice {
   std::unique_ptr<TGraphicList> Inputs;
   std::unique_ptr<TGraphicList> Outputs;
 
+  // The six member lists in the order the files hold them, which is also the order in which a
+  // hit test looks; and in the order they are painted.
+  std::array<TGraphicList*, 6> ListsInFileOrder() const;
+  std::array<TGraphicList*, 6> ListsInPaintOrder() const;
   // The list an object of this kind is filed into when it is added to an open macro (a pin goes
   // to the outline's Pins).
   TGraphicList& ListFor(const TGraphicObject& object) const;
@@ -93,8 +98,6 @@ class TMacro final : public TDevice {
   void ClearDrivers() override;
 
  private:
-  // The six lists in the order hit testing, collecting and clearing use.
-  std::vector<TGraphicList*> ListsInHitOrder() const;
   const TEvalPlan& Plan();
   // Marks every device of this level that drives an enabled tri-state output into a net that
   // another device drives too; the first of them in list order, or none.

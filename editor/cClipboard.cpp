@@ -107,16 +107,13 @@ void TClipboard::PasteClipboard() {
     TGraphicList pasted(TListOwnership::Borrowing);
     copy->CollectInside(copy->GetBounds(), pasted);
     // The objects move over into the same lists of the level, in order.
-    const std::pair<TGraphicList*, TGraphicList*> lists[] = {
-        {copy->Devices.get(), level.Devices.get()}, {copy->Tags.get(), level.Tags.get()},
-        {copy->Wires.get(), level.Wires.get()},     {copy->Solders.get(), level.Solders.get()},
-        {copy->Inputs.get(), level.Inputs.get()},   {copy->Outputs.get(), level.Outputs.get()}};
-    for (auto [source, target] : lists) {
-      for (TSerialize* item : *source->Items)
-        target->Items->Add(std::unique_ptr<TSerialize>(item));
+    const std::array<TGraphicList*, 6> from = copy->ListsInPaintOrder();
+    const std::array<TGraphicList*, 6> to = level.ListsInPaintOrder();
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      for (std::unique_ptr<TSerialize>& item : from[i]->Items->TakeAll())
+        to[i]->Items->Add(std::move(item));
     }
     if (pasted.Count() > 0) surface_.Handles.Select(pasted.Count() == 1 ? pasted.Item(0) : &pasted);
-    DetachContents(*copy);
     PasteOffset = {PasteOffset.X + kPasteStep.X, PasteOffset.Y + kPasteStep.Y};
     surface_.SetModified(true);
   }
@@ -129,13 +126,6 @@ void TClipboard::CopyPictureToClipboard(const TMacro& macro) {
     canvas.ViewOrigin = {bounds.Left, bounds.Top};
     macro.Paint(canvas);
   });
-}
-
-void TClipboard::DetachContents(TMacro& macro) {
-  for (TGraphicList* list : {macro.Devices.get(), macro.Tags.get(), macro.Wires.get(),
-                             macro.Solders.get(), macro.Inputs.get(), macro.Outputs.get()}) {
-    list->Items->DetachAll();
-  }
 }
 
 std::unique_ptr<TGraphicList> TClipboard::CloneList(const TGraphicList& list) {
@@ -172,9 +162,8 @@ bool TClipboard::CopyTemplateSelection() {
     selection.Borrow(object);
   std::unique_ptr<TGraphicList> copy = CloneList(selection);
   if (!copy) return false;
-  for (TSerialize* item : *copy->Items)
-    TemplateClipboard.Items->Add(std::unique_ptr<TSerialize>(item));
-  copy->Items->DetachAll();
+  for (std::unique_ptr<TSerialize>& item : copy->Items->TakeAll())
+    TemplateClipboard.Items->Add(std::move(item));
   return true;
 }
 
@@ -197,8 +186,8 @@ void TClipboard::PasteTemplateSelection() {
   copy->Move(static_cast<float>(PasteOffset.X), static_cast<float>(PasteOffset.Y));
   copy->UpdateVertices();
   TGraphicList pasted(TListOwnership::Borrowing);
-  for (TSerialize* item : *copy->Items) {
-    auto* object = static_cast<TGraphicObject*>(item);
+  for (std::unique_ptr<TSerialize>& item : copy->Items->TakeAll()) {
+    auto* object = static_cast<TGraphicObject*>(item.release());
     pasted.Borrow(object);
     if (auto* pin = dynamic_cast<TPin*>(object)) {
       macro.AddPin(std::unique_ptr<TPin>(pin));
@@ -206,7 +195,6 @@ void TClipboard::PasteTemplateSelection() {
       macro.Add(std::unique_ptr<TGraphicObject>(object));
     }
   }
-  copy->Items->DetachAll();
   if (pasted.Count() > 0) surface_.Handles.Select(pasted.Count() == 1 ? pasted.Item(0) : &pasted);
   PasteOffset = {PasteOffset.X + kPasteStep.X, PasteOffset.Y + kPasteStep.Y};
   surface_.SetModified(true);

@@ -37,9 +37,6 @@ class TClipboard {
   // A deep copy of the objects, each macro pin replaced by a new unlinked one at its centre.
   std::unique_ptr<TGraphicList> CloneList(const TGraphicList& list);
   void CopyPictureToClipboard(const TMacro& macro);
-  // Empties the macro's six lists without destroying the objects, which moved elsewhere. Its
-  // outline and pins stay and go with it.
-  static void DetachContents(TMacro& macro);
 
  private:
   void CopyFailed();

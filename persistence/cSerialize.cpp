@@ -117,6 +117,17 @@ void TSerializeList::DetachAll() {
   Touch();
 }
 
+std::vector<std::unique_ptr<TSerialize>> TSerializeList::TakeAll() {
+  assert(IsOwning());
+  std::vector<std::unique_ptr<TSerialize>> taken;
+  taken.reserve(items_.size());
+  for (TSerialize* item : items_)
+    taken.emplace_back(item);
+  items_.clear();
+  Touch();
+  return taken;
+}
+
 void TSerializeList::Write(TSerializeWriter& writer) const {
   writer.WriteListBegin();
   for (const TSerialize* item : items_)

@@ -115,6 +115,8 @@ class TSerializeList final : public TSerialize {
   void FreeAll();
   // Empties the list without destroying anything.
   void DetachAll();
+  // Empties an owning list and hands its items to the caller, in order.
+  [[nodiscard]] std::vector<std::unique_ptr<TSerialize>> TakeAll();
 
   // Changes with every change of the list's contents or order, and differs between lists, so
   // that a cache built from a list can tell when it is stale.
