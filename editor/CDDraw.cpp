@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "circuit/cNetTidy.h"
 #include "circuit/cTagDevice.h"
 #include "persistence/cCircuitFile.h"
 
@@ -38,16 +39,6 @@ class TBusy {
  private:
   TSurfaceHost& host_;
 };
-
-template <class T>
-T* ItemOf(const TGraphicList& list, int i) {
-  return static_cast<T*>(list.Item(i));
-}
-
-// The node at the other end of a wire from node.
-const TNetNode* FarEnd(const TWire& wire, const TNetNode* node) {
-  return wire.EndA == node ? wire.EndB : wire.EndA;
-}
 
 }  // namespace
 
@@ -177,8 +168,8 @@ void TDigitalDrawing::CloseMacroLevel() {
   host_.InvalidateAll();
   // The outline and pins of the macro just left may have changed.
   UpdateWireEnds(*CurrentMacro);
-  RemoveDanglingWires(*CurrentMacro);
-  RemoveRedundantSolders(*CurrentMacro);
+  RemoveDanglingWires(*CurrentMacro, this);
+  RemoveRedundantSolders(*CurrentMacro, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,12 +279,18 @@ std::vector<THistoryDevice*> TDigitalDrawing::CollectHistoryDevices() const {
 }
 
 void TDigitalDrawing::DeleteFromLevel(TMacro& macro, TGraphicObject* object) {
+  Forget(object);
+  macro.DeleteItem(object);
+}
+
+void TDigitalDrawing::Forget(const TGraphicObject* object) {
   // The probe must not keep reading an object that is gone, nor a pin of one.
   if (ProbedObject == object) ProbedObject = nullptr;
-  if (auto* device = dynamic_cast<TDevice*>(object); device != nullptr && ProbedObject != nullptr) {
+  if (auto* device = dynamic_cast<const TDevice*>(object);
+      device != nullptr && ProbedObject != nullptr) {
     if (device->Pins->Items->IndexOf(ProbedObject) >= 0) ProbedObject = nullptr;
   }
-  macro.DeleteItem(object);
+  if (Handles.Holds(object)) Handles.ClearSelection();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -482,7 +479,7 @@ void TDigitalDrawing::CancelDrawing() {
   InvalidateErase(bounds);
   Invalidate(RubberLineRect());
   // A wire started on another wire made a joint that now joins only two.
-  if (wasWire) RemoveRedundantSolders(*CurrentMacro);
+  if (wasWire) RemoveRedundantSolders(*CurrentMacro, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -758,7 +755,7 @@ void TDigitalDrawing::SplitWireAtPoint(TWire& wire) {
     WireInProgress->AttachEnd(solder);
     CurrentMacro->AddObject(std::move(WireInProgress));
     DrawingInProgress = false;
-    ResolveTagKinds(*CurrentMacro);
+    velmora::ResolveTagKinds(*CurrentMacro);
   } else {
     WireInProgress = std::make_unique<TWire>();
     WireInProgress->AttachEnd(solder);
@@ -788,7 +785,7 @@ void TDigitalDrawing::FinishWireAtPin(TPin& pin) {
     Invalidate(wire->GetBounds());
   }
   DrawingInProgress = false;
-  ResolveTagKinds(*CurrentMacro);
+  velmora::ResolveTagKinds(*CurrentMacro);
   SetModified(true);
 }
 
@@ -832,15 +829,11 @@ void TDigitalDrawing::DeleteSelection() {
     Handles.ClearSelection();
     for (TGraphicObject* member : members)
       DeleteFromLevel(*CurrentMacro, member);
-    RemoveDanglingWires(*CurrentMacro);
   } else {
-    const bool wire = dynamic_cast<TWire*>(selected) != nullptr;
     Handles.ClearSelection();
     DeleteFromLevel(*CurrentMacro, selected);
-    if (!wire) RemoveDanglingWires(*CurrentMacro);
   }
-  RemoveRedundantSolders(*CurrentMacro);
-  ResolveTagKinds(*CurrentMacro);
+  TidyNets(*CurrentMacro);
   SetModified(true);
   InvalidateErase(bounds);
 }
@@ -913,80 +906,16 @@ void TDigitalDrawing::UpdateWireEnds(TMacro& macro) {
   }
 }
 
-void TDigitalDrawing::RemoveDanglingWires(TMacro& macro) {
-  for (bool deleted = true; deleted;) {
-    deleted = false;
-    for (int i = 0; i < macro.Wires->Count(); ++i) {
-      auto* wire = ItemOf<TWire>(*macro.Wires, i);
-      if (wire->EndCount() == 2) continue;
-      InvalidateErase(wire->GetBounds());
-      DeleteFromLevel(macro, wire);
-      deleted = true;
-      break;
-    }
-  }
+void TDigitalDrawing::TidyNets(TMacro& macro) {
+  velmora::TidyNets(macro, this);
 }
 
-void TDigitalDrawing::RemoveRedundantSolders(TMacro& macro) {
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int i = 0; i < macro.Solders->Count(); ++i) {
-      auto* solder = ItemOf<TSolder>(*macro.Solders, i);
-      const int count = solder->WireCount();
-      if (count >= 3) continue;
-      if (count == 2) {
-        std::vector<TWire*> two;
-        for (TWire* w : {solder->WireA, solder->WireB, solder->WireC}) {
-          if (w != nullptr) two.push_back(w);
-        }
-        if (two[0] == two[1] || FarEnd(*two[0], solder) == FarEnd(*two[1], solder)) {
-          // Two wires that run from this joint to one other node close a loop; joining them
-          // would make a wire that ends twice on that node, so the loop goes instead.
-          InvalidateErase(two[0]->GetBounds());
-          DeleteFromLevel(macro, two[0]);
-          if (two[1] != two[0]) {
-            InvalidateErase(two[1]->GetBounds());
-            DeleteFromLevel(macro, two[1]);
-          }
-        } else {
-          auto joined = std::make_unique<TWire>();
-          joined->Join(*two[0], *two[1]);
-          Invalidate(joined->GetBounds());
-          macro.AddObject(std::move(joined));
-          for (TWire* w : two) {
-            InvalidateErase(w->GetBounds());
-            DeleteFromLevel(macro, w);
-          }
-        }
-      }
-      InvalidateErase(solder->GetBounds());
-      DeleteFromLevel(macro, solder);
-      if (count < 2) RemoveDanglingWires(macro);
-      changed = true;
-      break;
-    }
-  }
+void TDigitalDrawing::Removing(TGraphicObject& object) {
+  Forget(&object);
 }
 
-void TDigitalDrawing::ResolveTagKinds(TMacro& macro) {
-  for (int i = 0; i < macro.Tags->Count(); ++i) {
-    auto* tag = ItemOf<TTagDevice>(*macro.Tags, i);
-    tag->Direction = TTagDevice::tdNone;
-    if (tag->GetPin()->HasWire()) {
-      static constexpr std::pair<std::int32_t, std::int32_t> kSearch[] = {
-          {pkOutput, TTagDevice::tdOutput},
-          {pkTriState, TTagDevice::tdTriState},
-          {pkInput, TTagDevice::tdInput}};
-      for (auto [kind, direction] : kSearch) {
-        macro.ClearVisited();
-        if (tag->FindPinOfKind(kind) != nullptr) {
-          tag->Direction = direction;
-          break;
-        }
-      }
-    }
-    if (tag->LinkPin->Partner != nullptr) tag->LinkPin->Partner->Kind = tag->Direction;
-  }
+void TDigitalDrawing::Changed(const TRect& r, bool erase) {
+  host_.Invalidate(r, erase);
 }
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "circuit/cMacro.h"
+#include "circuit/cNetTidy.h"
 #include "devices/cMessageBox.h"
 #include "editor/CDigitalHandle.h"
 #include "editor/cClipboard.h"
@@ -17,7 +18,7 @@
 
 namespace velmora {
 
-class TDigitalDrawing {
+class TDigitalDrawing : private TTidyObserver {
  public:
   enum TMessageStyle { msError = 0, msInformation = 1 };
   enum TProbeState { psFloating = 0, psOn = 1, psOff = 2 };
@@ -140,13 +141,19 @@ class TDigitalDrawing {
   // Deletes an object from its list of the level, forgetting it wherever the surface refers to it.
   void DeleteFromLevel(TMacro& macro, TGraphicObject* object);
 
-  // Connection tidy-up of a level.
+  // Connection tidy-up of a level: wire ends onto their pins, and the nets as cNetTidy tidies
+  // them, forgetting and repainting what goes.
   void UpdateWireEnds(TMacro& macro);
-  void RemoveDanglingWires(TMacro& macro);
-  void RemoveRedundantSolders(TMacro& macro);
-  void ResolveTagKinds(TMacro& macro);
+  void TidyNets(TMacro& macro);
 
  private:
+  // TTidyObserver
+  void Removing(TGraphicObject& object) override;
+  void Changed(const TRect& r, bool erase) override;
+  // Drops every reference the surface keeps to an object that is going: the probe, the
+  // selection.
+  void Forget(const TGraphicObject* object);
+
   void SwitchToolsOff(bool keepSelect, bool keepInteract, bool keepProbe, bool keepWiring,
                       bool keepPolygon, bool keepPolyline);
   void CancelDrawing();

@@ -102,6 +102,10 @@ TGraphicObject* TDigitalHandles::SelectedItem(int index) const {
   return selection_.Item(index);
 }
 
+bool TDigitalHandles::Holds(const TGraphicObject* object) const {
+  return selection_.Items->IndexOf(object) >= 0;
+}
+
 const TGraphicObject& TDigitalHandles::Offered() const {
   if (IsSingle()) return *SelectedItem(0);
   return groupView_;

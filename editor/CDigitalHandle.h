@@ -40,6 +40,8 @@ class TDigitalHandles {
   bool IsGroup() const;
   int SelectionCount() const;
   TGraphicObject* SelectedItem(int index) const;
+  // Whether the object is selected, alone or in the group.
+  bool Holds(const TGraphicObject* object) const;
   void SetVertexEditing(bool on);
   bool VertexEditing() const { return vertexEditing_; }
   // Moves the selection by whole units, without snapping.

@@ -1,5 +1,6 @@
 #include "editor/cClipboard.h"
 
+#include "circuit/cNetTidy.h"
 #include "circuit/cTagDevice.h"
 #include "editor/CDDraw.h"
 #include "persistence/cCircuitFile.h"
@@ -51,9 +52,7 @@ std::unique_ptr<TMacro> TClipboard::CloneRegion(const TMacro& macro, const TRect
   copy->CollectOutside(r, outside);
   for (int i = 0; i < outside.Count(); ++i)
     copy->DeleteItem(outside.Item(i));
-  surface_.RemoveDanglingWires(*copy);
-  surface_.RemoveRedundantSolders(*copy);
-  surface_.ResolveTagKinds(*copy);
+  TidyNets(*copy);
   return copy;
 }
 
@@ -83,9 +82,7 @@ void TClipboard::CutSelection() {
   surface_.Handles.ClearSelection();
   for (TGraphicObject* object : doomed)
     surface_.DeleteFromLevel(level, object);
-  surface_.RemoveDanglingWires(level);
-  surface_.RemoveRedundantSolders(level);
-  surface_.ResolveTagKinds(level);
+  surface_.TidyNets(level);
   surface_.SetModified(true);
 }
 

@@ -161,7 +161,7 @@ TEST_F(DrawingSurface, ANetSearchBetweenStepsLosesNoClockEdge) {
   Connect(Level(), *joint, *tag->GetPin());
   std::string levels;
   for (int step = 0; step < 4; ++step) {
-    Surface.ResolveTagKinds(Level());
+    ResolveTagKinds(Level());
     Surface.StepCircuit();
     levels += std::to_string(lamp->Level);
   }
