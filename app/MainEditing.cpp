@@ -12,7 +12,7 @@ namespace velmora {
 void TMainForm::SpeedUpdateClick(QAction* sender) {
   if (sender != nullptr && sender->actionGroup() == palette_) ReleaseGroup(*modes_);
   TDigitalDrawing& surface = Surface();
-  if (!wireTool_->isChecked() && surface.WiringMode) {
+  if (!wireTool_->isChecked() && surface.WiringMode()) {
     surface.SetWiringMode(false);
     view_->SetCursor(crDefault);
   }
@@ -54,7 +54,7 @@ void TMainForm::CancelWire() {
 // Raised before the surface handles the press, which then finds the new device under the mouse.
 void TMainForm::DrawingMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TDigitalDrawing& surface = Surface();
-  if (button == TMouseButton::Right && surface.WiringMode && surface.DrawingInProgress) {
+  if (button == TMouseButton::Right && surface.WiringMode() && surface.DrawingInProgress) {
     EndWireOnNewTag(x, y);
     return;
   }

@@ -223,7 +223,7 @@ void TMainForm::UpdateMenus() {
 
 QString TMainForm::StatusHint() const {
   const TDigitalDrawing& surface = Surface();
-  if (surface.WiringMode && surface.HoverActive) {
+  if (surface.WiringMode() && surface.HoverActive) {
     QString hint =
         QString::fromLatin1(surface.DrawingInProgress ? kFinishWiringHint : kBeginWiringHint);
     const auto* macro = dynamic_cast<const TMacro*>(surface.CurrentMacro->HitItem);
@@ -233,7 +233,7 @@ QString TMainForm::StatusHint() const {
     }
     return hint;
   }
-  if (surface.InteractMode && surface.HoverActive) return QString::fromLatin1(kInteractionHint);
+  if (surface.InteractMode() && surface.HoverActive) return QString::fromLatin1(kInteractionHint);
   return {};
 }
 

@@ -239,7 +239,7 @@ void TDigitalDrawing::HideMessage() {
 }
 
 void TDigitalDrawing::UpdateProbe() {
-  if (!ProbeMode) return;
+  if (!ProbeMode()) return;
   if (auto* wire = dynamic_cast<TWire*>(ProbedObject)) {
     if (wire->Value > 0) ProbeState = psOn;
     if (wire->Value == 0) ProbeState = psOff;
@@ -406,62 +406,69 @@ bool TDigitalDrawing::LoadTemplate(TMacro& macro, const std::filesystem::path& p
 // ---------------------------------------------------------------------------------------------
 // Tools
 
-void TDigitalDrawing::SwitchToolsOff(bool keepSelect, bool keepInteract, bool keepProbe,
-                                     bool keepWiring, bool keepPolygon, bool keepPolyline) {
-  if (!keepSelect) SetSelectMode(false);
-  if (!keepInteract) SetInteractMode(false);
-  if (!keepProbe) SetProbeMode(false);
-  if (!keepWiring) SetWiringMode(false);
-  if (!keepPolygon) SetPolygonMode(false);
-  if (!keepPolyline) SetPolylineMode(false);
+void TDigitalDrawing::SetTool(TTool tool, bool on) {
+  if (!on) {
+    if (tool_ == tool) tool_ = TTool::None;
+    LeaveTool(tool);
+    return;
+  }
+  tool_ = tool;
+  for (TTool other : {TTool::Select, TTool::Interact, TTool::Probe, TTool::Wiring, TTool::Polygon,
+                      TTool::Polyline}) {
+    // The selector keeps the selection it works on; every other tool starts afresh.
+    if (other == TTool::Select && tool == TTool::Select) continue;
+    LeaveTool(other);
+  }
+  if (tool == TTool::Wiring) host_.SetCursor(crWireDefault);
+}
+
+void TDigitalDrawing::LeaveTool(TTool tool) {
+  host_.SetCursor(crDefault);
+  switch (tool) {
+    case TTool::Select:
+      Handles.ClearSelection();
+      break;
+    case TTool::Probe:
+      ProbeState = psFloating;
+      ProbedObject = nullptr;
+      break;
+    case TTool::Wiring:
+      if (WireInProgress) CancelDrawing();
+      break;
+    case TTool::Polygon:
+      if (PolygonInProgress) CancelDrawing();
+      break;
+    case TTool::Polyline:
+      if (PolylineInProgress) CancelDrawing();
+      break;
+    case TTool::None:
+    case TTool::Interact:
+      break;
+  }
 }
 
 void TDigitalDrawing::SetSelectMode(bool on) {
-  host_.SetCursor(crDefault);
-  SelectMode = on;
-  if (!on) {
-    Handles.ClearSelection();
-  } else {
-    SwitchToolsOff(true, false, false, false, false, false);
-  }
+  SetTool(TTool::Select, on);
 }
 
 void TDigitalDrawing::SetInteractMode(bool on) {
-  InteractMode = on;
-  host_.SetCursor(crDefault);
-  if (on) SwitchToolsOff(false, true, false, false, false, false);
+  SetTool(TTool::Interact, on);
 }
 
 void TDigitalDrawing::SetProbeMode(bool on) {
-  ProbeMode = on;
-  ProbeState = psFloating;
-  ProbedObject = nullptr;
-  host_.SetCursor(crDefault);
-  if (on) SwitchToolsOff(false, false, true, false, false, false);
+  SetTool(TTool::Probe, on);
 }
 
 void TDigitalDrawing::SetWiringMode(bool on) {
-  WiringMode = on;
-  host_.SetCursor(crDefault);
-  if (WireInProgress) CancelDrawing();
-  if (on) {
-    SwitchToolsOff(false, false, false, true, false, false);
-    host_.SetCursor(crWireDefault);
-  }
+  SetTool(TTool::Wiring, on);
 }
 
 void TDigitalDrawing::SetPolygonMode(bool on) {
-  host_.SetCursor(crDefault);
-  PolygonMode = on;
-  if (PolygonInProgress) CancelDrawing();
-  if (on) SwitchToolsOff(false, false, false, false, true, false);
+  SetTool(TTool::Polygon, on);
 }
 
 void TDigitalDrawing::SetPolylineMode(bool on) {
-  host_.SetCursor(crDefault);
-  PolylineMode = on;
-  if (PolylineInProgress) CancelDrawing();
-  if (on) SwitchToolsOff(false, false, false, false, false, true);
+  SetTool(TTool::Polyline, on);
 }
 
 void TDigitalDrawing::CancelDrawing() {
@@ -507,12 +514,12 @@ void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, i
   TGraphicObject* hitItem = hit ? CurrentMacro->HitItem : nullptr;
   if (!hit) {
     Handles.ClearSelection();
-  } else if (WiringMode && left) {
+  } else if (WiringMode() && left) {
     conflict = WiringPress(previousAnchor);
   }
 
   if (left) {
-    if (InteractMode) {
+    if (InteractMode()) {
       if (auto* device = dynamic_cast<TDevice*>(hitItem);
           device != nullptr && device->Interactive) {
         device->Press();
@@ -520,20 +527,20 @@ void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, i
         SetModified(true);
       }
     }
-    if (ProbeMode) {
+    if (ProbeMode()) {
       ProbedObject = CurrentMacro->HitPin != nullptr && hit     ? CurrentMacro->HitPin
                      : dynamic_cast<TWire*>(hitItem) != nullptr ? hitItem
                                                                 : nullptr;
       UpdateProbe();
     }
-    if (PolygonMode && !DrawingInProgress) {
+    if (PolygonMode() && !DrawingInProgress) {
       PolygonInProgress = std::make_unique<TPolygon>();
       PolygonInProgress->Unfinished = true;
       DrawingInProgress = true;
       AnchorPoint = Snap({x, y});
       SetModified(true);
     }
-    if (PolylineMode && !DrawingInProgress) {
+    if (PolylineMode() && !DrawingInProgress) {
       PolylineInProgress = std::make_unique<TPolyline>();
       DrawingInProgress = true;
       AnchorPoint = Snap({x, y});
@@ -542,7 +549,7 @@ void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, i
     if (DrawingInProgress && !conflict) AddDrawingPoint();
   }
 
-  if (SelectMode) {
+  if (SelectMode()) {
     if (hitItem != nullptr) {
       SelectHit(hitItem);
       if (OnObjectSelected) OnObjectSelected(button, shift, x, y);
@@ -554,10 +561,10 @@ void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, i
 }
 
 void TDigitalDrawing::AddDrawingPoint() {
-  if (WiringMode && WireInProgress) {
+  if (WiringMode() && WireInProgress) {
     WireInProgress->AddPoint(AnchorPoint);
     Invalidate(WireInProgress->GetBounds());
-  } else if (PolygonMode && PolygonInProgress) {
+  } else if (PolygonMode() && PolygonInProgress) {
     const TPoint first = PolygonInProgress->FirstVertex();
     const TRect near{first.X - kCloseDistance, first.Y - kCloseDistance, first.X + kCloseDistance,
                      first.Y + kCloseDistance};
@@ -566,7 +573,7 @@ void TDigitalDrawing::AddDrawingPoint() {
     } else {
       PolygonInProgress->AddPoint(AnchorPoint);
     }
-  } else if (PolylineMode && PolylineInProgress) {
+  } else if (PolylineMode() && PolylineInProgress) {
     PolylineInProgress->AddPoint(AnchorPoint);
   }
   SetModified(true);
@@ -577,11 +584,11 @@ void TDigitalDrawing::MouseMove(TShiftState shift, int x, int y) {
     Handles.MouseMove(shift, x - Handles.Bounds.Left, y - Handles.Bounds.Top);
     return;
   }
-  if (InteractMode) host_.SetCursor(crHand);
-  if (ProbeMode) {
+  if (InteractMode()) host_.SetCursor(crHand);
+  if (ProbeMode()) {
     host_.SetCursor(ProbeCursor(ProbeState));
   }
-  if (WiringMode) {
+  if (WiringMode()) {
     HoverActive = false;
     if (CurrentMacro->HitTest(x, y)) {
       HoverActive = dynamic_cast<TWire*>(CurrentMacro->HitItem) != nullptr;
@@ -590,7 +597,7 @@ void TDigitalDrawing::MouseMove(TShiftState shift, int x, int y) {
     host_.SetCursor(HoverActive         ? crWireConnect
                     : DrawingInProgress ? crWireIsWiring
                                         : crWireDefault);
-  } else if (InteractMode) {
+  } else if (InteractMode()) {
     HoverActive = false;
     if (CurrentMacro->HitTest(x, y)) {
       auto* device = dynamic_cast<TDevice*>(CurrentMacro->HitItem);
@@ -622,7 +629,7 @@ void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int
     EndBand();
     if (OnObjectSelected) OnObjectSelected(button, shift, x, y);
   }
-  if (InteractMode) {
+  if (InteractMode()) {
     auto* device = dynamic_cast<TDevice*>(CurrentMacro->HitItem);
     if (device != nullptr && device->Interactive) {
       device->Release();
@@ -668,7 +675,7 @@ void TDigitalDrawing::SelectHit(TGraphicObject* object) {
 }
 
 void TDigitalDrawing::OnHandlesDetach(TGraphicObject* object, int x, int y, bool selectionLost) {
-  if (!SelectMode) return;
+  if (!SelectMode()) return;
   if (!selectionLost) {
     SelectHit(object);
   } else if (CurrentMacro->HitTest(x, y)) {

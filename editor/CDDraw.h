@@ -41,13 +41,16 @@ class TDigitalDrawing : private TTidyObserver {
   TMessageBox MessageBalloon;
   TClipboard Clipboard;
 
-  // Tools: at most one is on; with none on, the main window's device tool places devices.
-  bool WiringMode = false;
-  bool PolygonMode = false;
-  bool PolylineMode = false;
-  bool SelectMode = false;
-  bool InteractMode = false;
-  bool ProbeMode = false;
+  // The tool the mouse works with: one at a time, by construction. With none, the main
+  // window's device tool places devices.
+  enum class TTool { None, Select, Interact, Probe, Wiring, Polygon, Polyline };
+  TTool Tool() const { return tool_; }
+  bool SelectMode() const { return tool_ == TTool::Select; }
+  bool InteractMode() const { return tool_ == TTool::Interact; }
+  bool ProbeMode() const { return tool_ == TTool::Probe; }
+  bool WiringMode() const { return tool_ == TTool::Wiring; }
+  bool PolygonMode() const { return tool_ == TTool::Polygon; }
+  bool PolylineMode() const { return tool_ == TTool::Polyline; }
 
   // Drawing state.
   bool DrawingInProgress = false;
@@ -154,8 +157,10 @@ class TDigitalDrawing : private TTidyObserver {
   // selection.
   void Forget(const TGraphicObject* object);
 
-  void SwitchToolsOff(bool keepSelect, bool keepInteract, bool keepProbe, bool keepWiring,
-                      bool keepPolygon, bool keepPolyline);
+  // Turns a tool on, which turns every other off, or off. Leaving a tool undoes what it left
+  // half done; switching tools always does that for every tool but the one turned on.
+  void SetTool(TTool tool, bool on);
+  void LeaveTool(TTool tool);
   void CancelDrawing();
   TRect RubberLineRect() const;
   void InvalidateErase(const TRect& r) { host_.Invalidate(r, true); }
@@ -179,6 +184,7 @@ class TDigitalDrawing : private TTidyObserver {
 
   TSurfaceHost& host_;
   std::unique_ptr<TMacro> root_;
+  TTool tool_ = TTool::None;
   bool handlesCaptured_ = false;
 };
 

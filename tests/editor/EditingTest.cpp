@@ -257,7 +257,7 @@ TEST_F(Editing, PolygonsCloseNearTheirFirstPointAndPolylinesOnDoubleClick) {
   for (TPoint p : {TPoint{0, 0}, TPoint{40, 0}, TPoint{40, 40}, TPoint{1, 1}})
     Click(p);
   EXPECT_EQ(finished, 1);
-  EXPECT_FALSE(Surface.PolygonMode);
+  EXPECT_FALSE(Surface.PolygonMode());
   ASSERT_EQ(Level().Count(), outline + 1);
   auto* polygon = static_cast<TPolygon*>(Level().Item(outline));
   EXPECT_FALSE(polygon->Unfinished);

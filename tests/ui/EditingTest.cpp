@@ -57,7 +57,7 @@ TEST_F(Editing, AModeButtonReleasesThePalette) {
   Click("SpeedLED");
   Click("SpeedInteract");
   EXPECT_FALSE(Down("SpeedLED"));
-  EXPECT_TRUE(Surface().InteractMode);
+  EXPECT_TRUE(Surface().InteractMode());
   ClickCanvas({100, 100});
   EXPECT_TRUE(Surface().CurrentMacro->Outputs->Count() == 0);
 }
@@ -97,7 +97,7 @@ TEST_F(Editing, ReleasingTheWiringToolDiscardsTheWireInProgress) {
   StartWireAtInverter();
   Click("SpeedWireTool");
   EXPECT_FALSE(Surface().DrawingInProgress);
-  EXPECT_FALSE(Surface().WiringMode);
+  EXPECT_FALSE(Surface().WiringMode());
   EXPECT_EQ(Surface().CurrentMacro->Wires->Count(), 0);
 }
 
@@ -107,7 +107,7 @@ TEST_F(Editing, DeleteAndEscapeCancelAWireInProgressWithoutAsking) {
     TModalAnswers answers;
     Key(key);
     EXPECT_FALSE(Surface().DrawingInProgress) << key;
-    EXPECT_TRUE(Surface().WiringMode) << key;
+    EXPECT_TRUE(Surface().WiringMode()) << key;
     EXPECT_FALSE(PinOfKind(gate, pkOutput)->Wire) << key;
     EXPECT_TRUE(answers.Seen.isEmpty()) << key;
     Click("SpeedSelect");

@@ -124,7 +124,7 @@ TEST_F(StartAndClose, AFirstStartPlacesTheWindowAndTheGridByDefault) {
   EXPECT_TRUE(Surface().Grid().ShowGrid);
   EXPECT_EQ(form->Clock.interval(), 100);
   EXPECT_FALSE(form->Clock.isActive());
-  EXPECT_TRUE(Surface().SelectMode);
+  EXPECT_TRUE(Surface().SelectMode());
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Velmora - Untitled"));
 }
 
