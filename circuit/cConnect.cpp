@@ -330,8 +330,7 @@ bool TWire::FollowEnds() {
 
   auto follow = [&](TNetNode* end, int vertex, int neighbour) {
     if (end == nullptr) return;
-    TPointF centre = end->GetCentre();
-    TPoint c{RoundToInt(centre.X), RoundToInt(centre.Y)};
+    const TPoint c = RoundPoint(end->GetCentre());
     TPoint old = GetVertex(vertex);
     if (old == c) return;
     TPoint next = GetVertex(neighbour);

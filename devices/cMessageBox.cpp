@@ -51,8 +51,7 @@ void TGraphicBox::Rebuild() {
 
 TPoint TGraphicBox::Anchor() const {
   if (Orientation == kPlainBox) {
-    TPointF centre = GetCentre();
-    return {RoundToInt(centre.X), RoundToInt(centre.Y)};
+    return RoundPoint(GetCentre());
   }
   return Vertices.Count() > 4 ? GetVertex(4) : TPoint{};
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The drawing surface: shows one level of a circuit, turns mouse input into edits by the active
-// tool, tidies connections after every edit, and drives the simulation one step at a time.
+// The drawing surface TDigitalDrawing: shows one level of a circuit, turns mouse input into
+// edits by the active tool, tidies connections after every edit, and drives the simulation one
+// step at a time. Its work is split by job over CDDraw.cpp (state, levels, painting, objects),
+// CDDrawSimulation, CDDrawFiles, CDDrawTools, CDDrawInput, CDDrawWiring and CDDrawEditing.
 
 #include <filesystem>
 #include <functional>
@@ -166,6 +168,8 @@ class TDigitalDrawing : private TTidyObserver {
   void InvalidateErase(const TRect& r) { host_.Invalidate(r, true); }
   void Invalidate(const TRect& r) { host_.Invalidate(r, false); }
   void ReportFault(const EvalResult& result, bool race);
+  void ShowProbeCursor();
+  void RestackSelection(void (TGraphicList::*restack)(TGraphicObject*));
 
   bool WiringPress(TPoint previousAnchor);
   bool OutputsConflict(TWire& hit);

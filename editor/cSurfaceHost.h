@@ -75,4 +75,16 @@ class TSurfaceHost {
   virtual void PutPictureOnClipboard(TSize size, const std::function<void(TCanvas&)>& paint) = 0;
 };
 
+// Shows the host's busy cursor for as long as it lives.
+class TBusyCursor {
+ public:
+  explicit TBusyCursor(TSurfaceHost& host) : host_(host) { host_.SetBusy(true); }
+  ~TBusyCursor() { host_.SetBusy(false); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+ private:
+  TSurfaceHost& host_;
+};
+
 }  // namespace velmora

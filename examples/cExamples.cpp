@@ -13,8 +13,7 @@ namespace velmora {
 namespace {
 
 TPoint CentreOf(const TGraphicObject& object) {
-  const TPointF c = object.GetCentre();
-  return {RoundToInt(c.X), RoundToInt(c.Y)};
+  return RoundPoint(object.GetCentre());
 }
 
 }  // namespace

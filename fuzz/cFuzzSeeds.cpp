@@ -27,10 +27,8 @@ T* Place(TMacro& level, std::unique_ptr<T> object, TPoint at) {
 
 TWire* Connect(TMacro& level, TNetNode& a, TNetNode& b) {
   auto wire = std::make_unique<TWire>();
-  for (const TNetNode* end : {&a, &b}) {
-    const TPointF centre = end->GetCentre();
-    wire->AddPoint({RoundToInt(centre.X), RoundToInt(centre.Y)});
-  }
+  for (const TNetNode* end : {&a, &b})
+    wire->AddPoint(RoundPoint(end->GetCentre()));
   wire->AttachEnd(&a);
   wire->AttachEnd(&b);
   a.AttachWire(wire.get());

@@ -29,6 +29,10 @@ int RoundToInt(double value) {
   return static_cast<int>(std::nearbyint(clamped));
 }
 
+TPoint RoundPoint(TPointF p) {
+  return {RoundToInt(p.X), RoundToInt(p.Y)};
+}
+
 TRect UnionRect(const TRect& a, const TRect& b) {
   if (a.IsEmpty()) return b.IsEmpty() ? TRect{} : b;
   if (b.IsEmpty()) return a;

@@ -72,6 +72,8 @@ inline constexpr int kCoordinateLimit = 1 << 28;
 
 // Nearest integer, halves to even; NaN gives 0 and values beyond the limit are clamped.
 int RoundToInt(double value);
+// The point with both coordinates rounded to the nearest integer.
+TPoint RoundPoint(TPointF p);
 
 // The union of two rectangles; an empty one adds nothing, two empty ones give the zero rectangle.
 TRect UnionRect(const TRect& a, const TRect& b);

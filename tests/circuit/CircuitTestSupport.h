@@ -135,8 +135,7 @@ inline TDevice* PlaceNamed(TMacro& macro, const TClassRegistry& classes,
 }
 
 inline TPoint CentreOf(const TGraphicObject& object) {
-  TPointF c = object.GetCentre();
-  return {RoundToInt(c.X), RoundToInt(c.Y)};
+  return RoundPoint(object.GetCentre());
 }
 
 // A straight wire between two free pins or joints of the macro's shown level.
