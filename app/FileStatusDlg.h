@@ -1,5 +1,6 @@
 #pragma once
 
+// FileStatusDlg.h: TFileStatusDialog, the "File Status" window.
 // The "File Status" window shown while a circuit file is read: a text and a progress bar.
 
 #include <QDialog>

@@ -12,7 +12,7 @@
 #include "app/FileStatusDlg.h"
 #include "editor/ui/DrawingView.h"
 #include "editor/ui/GridSetupDlg.h"
-#include "platform/MessageBoxes.h"
+#include "platform/cModalDialogs.h"
 
 namespace velmora {
 

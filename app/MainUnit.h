@@ -1,5 +1,6 @@
 #pragma once
 
+// MainUnit.h: TMainForm, the main window.
 // The main window: the drawing surface in its scroll box, the menus, toolbars and device palette,
 // the simulation clock, the file commands and the user's settings.
 

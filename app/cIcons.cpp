@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "model/Cgobject.h"
-#include "platform/Cursors.h"
-#include "platform/QtCanvas.h"
+#include "platform/cCursors.h"
+#include "platform/cQtCanvas.h"
 
 namespace velmora {
 

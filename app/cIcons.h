@@ -1,5 +1,6 @@
 #pragma once
 
+// cIcons.h: TCommandIcon and the pictures of the toolbars.
 // The toolbar pictures, all drawn here: the palette's are the devices themselves painted small,
 // the mode buttons' are the pointers of their tools, the commands' are drawn by hand.
 

@@ -1,5 +1,6 @@
 #pragma once
 
+// cPalette.h: TPaletteTool, the buttons of the device palette.
 // The device palette of the main window, in toolbar order: each button's name and hint, and the
 // object a click on the canvas creates with that button down.
 

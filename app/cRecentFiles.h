@@ -1,5 +1,6 @@
 #pragma once
 
+// cRecentFiles.h: AddRecentFile, the rule of the recent-files list.
 // The recent-files list of the File menu's "&Reopen": full paths, the most recent first.
 
 #include <QString>

@@ -1,5 +1,6 @@
 #pragma once
 
+// cSettings.h: TSettings and TSettingsStore, the user's settings.
 // The user's settings: what the main window keeps between runs, in the per-user store under the
 // group "3.04" of "Brisko"/"Velmora". Each subkey is read as a whole: one missing or unreadable
 // value gives the whole subkey its defaults.

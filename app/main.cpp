@@ -4,7 +4,7 @@
 #include <QApplication>
 
 #include "app/MainUnit.h"
-#include "platform/QtTextMetrics.h"
+#include "platform/cQtTextMetrics.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

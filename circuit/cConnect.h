@@ -1,5 +1,6 @@
 #pragma once
 
+// cConnect.h: TPin, TMacroPin, TWire and TSolder, the parts of nets.
 // Pins, wires and solder joints. A net is the set of wires and joints reachable from one another
 // with the pins at their ends; a value driven onto a pin travels along the whole net in one
 // depth-first walk. References between pins, wires and joints are plain pointers that every

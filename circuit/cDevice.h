@@ -1,5 +1,6 @@
 #pragma once
 
+// cDevice.h: TDevice, TTextDevice, THistoryDevice, TInputDevice, TOutputDevice and EvalResult.
 // The device base of every logic device, with the logic-value conventions: pins carry 32-bit
 // values of which devices read bit 0, and each pin records the device that drove it this step.
 

@@ -1,5 +1,6 @@
 #pragma once
 
+// cMacro.h: TMacro, a circuit level, and TEvalPlan, the plan of its evaluation loop.
 // A circuit: devices, tags, wires, solder joints, input and output devices in six lists, and the
 // evaluation loop that runs them pass after pass until the circuit settles.
 

@@ -1,5 +1,6 @@
 #pragma once
 
+// cNetTidy.h: TidyNets and its parts, with TTidyObserver.
 // The tidy-up of a level's nets after an edit: a wire left with a loose end goes, a joint left
 // with fewer than three wires goes (two wires through it become one), and every tag takes the
 // direction of what its net holds.

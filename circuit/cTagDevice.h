@@ -1,5 +1,7 @@
 #pragma once
 
+// cTagDevice.h: TTagDevice, the tag.
+
 #include <cstdint>
 #include <memory>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// cCli.h: RunCli, velmora-cli as a whole, and its exit codes.
+
 #include <ostream>
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 #pragma once
 
+// cCliOptions.h: TCliOptions and EUsage, the arguments of velmora-cli.
 // The command line of velmora-cli.
 
 #include <stdexcept>

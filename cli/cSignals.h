@@ -1,5 +1,6 @@
 #pragma once
 
+// cSignals.h: TNamedDevice and TSignal, the named devices and their values.
 // Naming the devices of a circuit's root level and reading what each shows, for velmora-cli.
 
 #include <string>

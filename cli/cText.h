@@ -1,5 +1,6 @@
 #pragma once
 
+// cText.h: Utf8FromWin1252, Win1252FromUtf8 and TerminalText.
 // Texts in circuits are Windows-1252 bytes; the command line speaks UTF-8.
 
 #include <string>

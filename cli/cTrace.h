@@ -1,5 +1,6 @@
 #pragma once
 
+// cTrace.h: TTrace and WriteTrace, the rows of a run.
 // The trace of a run: one row of values per recorded step, written as a table, CSV or JSON.
 
 #include <ostream>

@@ -1,5 +1,6 @@
 #pragma once
 
+// cVcd.h: TVcdWriter, the value change dump.
 // The value change dump of a run, which GTKWave opens: one variable for each signal, one time
 // unit for each step, written to its file as the run goes.
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "devices/cDrawing.h"
+#include "devices/cDeviceShapes.h"
 
 namespace velmora {
 

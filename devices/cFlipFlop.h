@@ -1,5 +1,6 @@
 #pragma once
 
+// cFlipFlop.h: TRSFlipFlop, TDFlipFlop and TJKFlipFlop.
 // The storage devices: a level-sensitive RS flip-flop and the master-slave D and JK flip-flops.
 // The clocked ones drive their outputs from the slave state during the loop; their macro has them
 // capture their inputs into it once the loop has settled (SetSlaveInputs).

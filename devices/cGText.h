@@ -1,5 +1,7 @@
 #pragma once
 
+// cGText.h: TGraphicText, the annotation and label text.
+
 #include <memory>
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "devices/cGateDevice.h"
 
-#include "devices/cDrawing.h"
+#include "devices/cDeviceShapes.h"
 
 namespace velmora {
 

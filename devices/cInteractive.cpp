@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "devices/cDrawing.h"
+#include "devices/cDeviceShapes.h"
 
 namespace velmora {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+// cInteractive.h: TInteractiveSwitch and TInteractiveInput.
 // The devices the user operates with the mouse while the circuit runs: a switch between two
 // nets and an input whose level a click flips.
 

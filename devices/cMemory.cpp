@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "devices/cDrawing.h"
+#include "devices/cDeviceShapes.h"
 
 namespace velmora {
 

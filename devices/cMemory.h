@@ -1,5 +1,6 @@
 #pragma once
 
+// cMemory.h: TMemoryDevice, RAM and ROM.
 // A RAM or ROM chip of 4 to 14 address lines and 1 to 16 data lines, with an active-low chip
 // select and, for RAM, a read/write line. Its contents are saved with the circuit.
 

@@ -1,5 +1,6 @@
 #pragma once
 
+// cMemoryMap.h: memory map files, and EInvalidMemoryMap.
 // Memory map files: the contents of a memory device as the magic number ABCD, a word count and
 // the words in address order, each a 32-bit little-endian number.
 //

@@ -1,5 +1,7 @@
 #pragma once
 
+// cMessageBox.h: TGraphicBox and TMessageBox, the canvas balloon.
+
 #include <cstdint>
 #include <string>
 #include <vector>

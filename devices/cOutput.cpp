@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "devices/cDrawing.h"
+#include "devices/cDeviceShapes.h"
 
 namespace velmora {
 

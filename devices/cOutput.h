@@ -1,5 +1,6 @@
 #pragma once
 
+// cOutput.h: TLEDDevice, TLEDSegmentDevice and TNumericDevice.
 // The indicators: a single LED, a seven-segment digit and a numeric display of 2 to 16 lines.
 // Their macro updates them once per step after its loop (Calculate) and, once the step is drawn,
 // lets them repaint only what shows state (ShowState). They drive nothing.

@@ -1,6 +1,6 @@
 #include "devices/cinput.h"
 
-#include "devices/cDrawing.h"
+#include "devices/cDeviceShapes.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,5 +1,6 @@
 #pragma once
 
+// cinput.h: TGround, TSupply, TClockDevice and TBitGenerator.
 // Sources: devices without inputs that feed a circuit. Their macro calculates them once per step,
 // before its loop, so clocks and sequence generators advance exactly one character per step.
 

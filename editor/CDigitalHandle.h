@@ -1,5 +1,6 @@
 #pragma once
 
+// CDigitalHandle.h: TDigitalHandles, the selection and its handles.
 // The selection of a drawing surface and the handles that move, size and rotate it or drag the
 // vertices of a segment. A windowless child of the surface: it lies over the selection's bounding
 // box and receives the mouse input that falls inside it, in its own coordinates.

@@ -1,5 +1,6 @@
 #pragma once
 
+// cClipboard.h: TClipboard, cut, copy and paste.
 // Cut, copy and paste of a drawing surface: deep copies of circuit regions or of outline objects,
 // kept in the surface; a picture of a copied circuit also goes to the system clipboard.
 

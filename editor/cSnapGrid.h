@@ -1,5 +1,7 @@
 #pragma once
 
+// cSnapGrid.h: TGrid, the snap grid.
+
 #include "model/cUtils.h"
 
 namespace velmora {

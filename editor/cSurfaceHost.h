@@ -1,5 +1,6 @@
 #pragma once
 
+// cSurfaceHost.h: TSurfaceHost, the window behind a surface, and TBusyCursor.
 // What a drawing surface needs from the window that hosts it. The editor logic is plain C++; the
 // Qt widget implements this interface, and tests use a host that records every request.
 

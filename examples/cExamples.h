@@ -1,5 +1,6 @@
 #pragma once
 
+// cExamples.h: BuildExamples and TCircuitBuilder.
 // The example circuits that ship with Velmora, built with the core's own operations so that they
 // can be made again (velmora-make-examples writes them into examples/).
 

@@ -1,5 +1,6 @@
 #pragma once
 
+// cFuzzSeeds.h: BuildFuzzSeeds, the fuzzers' seeds.
 // The seed inputs of the fuzz harnesses, built with the core's own operations so that they follow
 // the formats (velmora-make-fuzz-seeds writes them into fuzz/seeds/). Each is small, so that the
 // fuzzer's mutations stay quick, and together they reach every class a reader creates.

@@ -1,5 +1,7 @@
 #pragma once
 
+// CImage.h: the composite drawable TGraphicList.
+
 #include <memory>
 
 #include "model/Cgobject.h"

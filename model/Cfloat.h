@@ -1,5 +1,7 @@
 #pragma once
 
+// Cfloat.h: TFloatPoint, a model point.
+
 #include "persistence/cSerialize.h"
 
 namespace velmora {

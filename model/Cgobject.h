@@ -1,5 +1,7 @@
 #pragma once
 
+// Cgobject.h: TGraphicObject, the abstract drawable.
+
 #include <string>
 
 #include "model/cCanvas.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+// Cmapvert.h: TMapVertices, the vertex cache.
 // The integer vertex cache through which shapes paint and hit-test.
 
 #include <vector>

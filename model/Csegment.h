@@ -1,5 +1,7 @@
 #pragma once
 
+// Csegment.h: TSegment, TPolygon and TPolyline.
+
 #include <initializer_list>
 #include <memory>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+// cCanvas.h: TCanvas, with its pens, brushes, fonts and text options.
 // The one drawing interface through which everything in the system paints. The platform layer
 // implements it on a real painter; tests use a canvas that records the calls.
 

@@ -1,5 +1,6 @@
 #pragma once
 
+// cTextMetrics.h: TTextMetrics, the text-extent provider.
 // Text extents for laying out annotations and balloons. The core asks one process-wide provider;
 // its default is a fixed table, so that layout does not depend on the fonts a machine has. The
 // application installs a provider backed by real fonts before it creates any object.

@@ -1,5 +1,6 @@
 #pragma once
 
+// cUtils.h: TPoint, TRect, colours and the geometry and text helpers.
 // Geometry types and the small geometry and binary/hex text helpers shared across the system.
 
 #include <cstdint>

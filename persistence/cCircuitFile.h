@@ -1,5 +1,6 @@
 #pragma once
 
+// cCircuitFile.h: circuit, template and clipboard streams.
 // Circuit, template and clipboard streams as plain functions: the drawing surface and the command
 // line wrap them with cursors, status windows and messages. Reading throws EInvalidFileType,
 // ELaterVersion or EReadError; file access throws EFileError with the operating system's reason.

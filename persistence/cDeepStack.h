@@ -1,5 +1,6 @@
 #pragma once
 
+// cDeepStack.h: RunOnDeepStack, the stream's own stacks.
 // Stacks of their own for the object stream. Objects are written in full where they are first
 // referred to, so a net of chained joints nests the record of every joint and wire inside the one
 // before it; writing and reading such a net recurse once per record, far deeper than a thread's

@@ -1,5 +1,6 @@
 #pragma once
 
+// cFileIO.h: ReadFileBytes, TAtomicFile and EFileError.
 // File input and output for every file the system reads or writes: whole files read into memory,
 // and the one atomic writer through which circuits, templates, memory maps and the command line's
 // outputs are saved.

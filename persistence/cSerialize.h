@@ -1,5 +1,6 @@
 #pragma once
 
+// cSerialize.h: TSerialize, TSerializeList, TSerializeWriter and TSerializeReader.
 // The object stream: every persistent object writes and reads itself through it. Objects are
 // named by class on their first appearance and referred back to by index afterwards, so that
 // shared references between pins, wires and joints survive a round trip.

@@ -11,10 +11,10 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/Cursors.h"
-#include "platform/MessageBoxes.h"
-#include "platform/QtCanvas.h"
-#include "platform/Win1252.h"
+#include "platform/cCursors.h"
+#include "platform/cModalDialogs.h"
+#include "platform/cQtCanvas.h"
+#include "platform/cWin1252.h"
 
 namespace velmora {
 

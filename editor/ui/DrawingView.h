@@ -1,5 +1,6 @@
 #pragma once
 
+// DrawingView.h: TDrawingView, the widget of a drawing surface.
 // The Qt widget that hosts a drawing surface inside a scroll area: it paints the visible part
 // through one off-screen image, passes the mouse to the surface, and gives the surface what a
 // window gives it (TSurfaceHost).

@@ -1,5 +1,6 @@
 #pragma once
 
+// GridSetupDlg.h: TGridSetupDialog, the "Grid Setup" dialog.
 // The "Grid Setup" dialog: grid spacing, dot frequency, rotation step, snap and show flags.
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CircuitTestSupport.h"
+#include "support/CircuitTestSupport.h"
 
 namespace velmora {
 namespace {

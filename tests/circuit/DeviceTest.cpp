@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CircuitTestSupport.h"
 #include "devices/cMessageBox.h"
 #include "model/cTextMetrics.h"
+#include "support/CircuitTestSupport.h"
 #include "support/RecordingCanvas.h"
 
 namespace velmora {

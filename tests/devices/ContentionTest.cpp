@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "circuit/CircuitTestSupport.h"
 #include "devices/cGateDevice.h"
 #include "devices/cInteractive.h"
 #include "devices/cMemory.h"
 #include "devices/cinput.h"
+#include "support/CircuitTestSupport.h"
 
 namespace velmora {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "circuit/CircuitTestSupport.h"
 #include "devices/cFlipFlop.h"
 #include "devices/cGateDevice.h"
 #include "devices/cinput.h"
+#include "support/CircuitTestSupport.h"
 
 namespace velmora {
 namespace {

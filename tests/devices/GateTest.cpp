@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "circuit/CircuitTestSupport.h"
 #include "devices/cGateDevice.h"
+#include "support/CircuitTestSupport.h"
 
 namespace velmora {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "circuit/CircuitTestSupport.h"
 #include "devices/cGateDevice.h"
 #include "devices/cInteractive.h"
+#include "support/CircuitTestSupport.h"
 #include "support/RecordingCanvas.h"
 
 namespace velmora {

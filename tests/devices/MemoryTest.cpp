@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "circuit/CircuitTestSupport.h"
 #include "devices/cMemory.h"
+#include "support/CircuitTestSupport.h"
 
 namespace velmora {
 namespace {

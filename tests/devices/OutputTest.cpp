@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "circuit/CircuitTestSupport.h"
 #include "devices/cOutput.h"
+#include "support/CircuitTestSupport.h"
 #include "support/RecordingCanvas.h"
 
 namespace velmora {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "circuit/CircuitTestSupport.h"
 #include "devices/cinput.h"
+#include "support/CircuitTestSupport.h"
 #include "support/RecordingCanvas.h"
 
 namespace velmora {

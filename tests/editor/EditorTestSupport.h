@@ -1,11 +1,12 @@
 #pragma once
 
+// EditorTestSupport.h: TSurfaceFixture, a surface driven like a user.
 // A drawing surface on a recording host, and mouse gestures as a user makes them.
 
 #include <memory>
 
-#include "circuit/CircuitTestSupport.h"
 #include "editor/CDDraw.h"
+#include "support/CircuitTestSupport.h"
 #include "support/RecordingHost.h"
 
 namespace velmora::test {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "circuit/CircuitTestSupport.h"
 #include "circuit/cConnect.h"
 #include "editor/CDigitalHandle.h"
+#include "support/CircuitTestSupport.h"
 #include "support/RecordingHost.h"
 
 namespace velmora {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <limits>
 
-#include "circuit/CircuitTestSupport.h"
 #include "persistence/cCircuitFile.h"
+#include "support/CircuitTestSupport.h"
 
 namespace velmora {
 namespace {

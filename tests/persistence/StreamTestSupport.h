@@ -1,5 +1,6 @@
 #pragma once
 
+// StreamTestSupport.h: TNode and helpers for stream tests.
 // Helpers for stream tests, and a small persistent class: a node owns a list of child nodes and
 // keeps a plain two-way link to a peer, the shape of the references between pins and wires.
 

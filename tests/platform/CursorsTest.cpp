@@ -1,4 +1,4 @@
-#include "platform/Cursors.h"
+#include "platform/cCursors.h"
 
 #include <gtest/gtest.h>
 

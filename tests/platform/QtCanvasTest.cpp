@@ -1,4 +1,4 @@
-#include "platform/QtCanvas.h"
+#include "platform/cQtCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -8,27 +8,18 @@
 #include <functional>
 #include <vector>
 
-#include "platform/QtTextMetrics.h"
+#include "platform/cQtTextMetrics.h"
+#include "support/PixelSupport.h"
 
 namespace velmora {
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kBlack = 0xFF000000;
+using test::InkBounds;
+using test::kBlack;
+using test::kWhite;
 
 QRgb Pixel(const TQtCanvas& canvas, int x, int y) {
   return canvas.Image()->pixel(x, y);
-}
-
-// The smallest rectangle holding every pixel that is not the background; empty when none.
-QRect InkBounds(const QImage& image, QRgb background) {
-  QRect bounds;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) != background) bounds |= QRect(x, y, 1, 1);
-    }
-  }
-  return bounds;
 }
 
 int CountPixels(const QImage& image, QRgb colour) {

@@ -7,23 +7,15 @@
 #include <QImage>
 #include <memory>
 
-#include "platform/QtCanvas.h"
-#include "platform/QtTextMetrics.h"
+#include "platform/cQtCanvas.h"
+#include "platform/cQtTextMetrics.h"
+#include "support/PixelSupport.h"
 
 namespace velmora {
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
-
-QRect InkBounds(const QImage& image, QRgb background) {
-  QRect bounds;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) != background) bounds |= QRect(x, y, 1, 1);
-    }
-  }
-  return bounds;
-}
+using test::InkBounds;
+using test::kWhite;
 
 TFont FontOf(const char* name, int height, int weight = 400) {
   TFont font;

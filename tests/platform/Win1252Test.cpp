@@ -1,4 +1,4 @@
-#include "platform/Win1252.h"
+#include "platform/cWin1252.h"
 
 #include <gtest/gtest.h>
 

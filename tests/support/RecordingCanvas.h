@@ -1,5 +1,6 @@
 #pragma once
 
+// RecordingCanvas.h: TRecordingCanvas.
 // A canvas that lists what is painted on it, with the pen, brush and font in force at each call.
 
 #include <string>

@@ -1,5 +1,6 @@
 #pragma once
 
+// RecordingHost.h: TRecordingHost.
 // A surface host for tests: it records every request and answers message boxes as told.
 
 #include <deque>

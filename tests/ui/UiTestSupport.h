@@ -1,5 +1,6 @@
 #pragma once
 
+// UiTestSupport.h: TModalAnswers and the MainWindow fixture.
 // Driving the real main window: the answers for the modal boxes and file dialogs it will show,
 // its buttons, and a fixture with fresh settings.
 

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "platform/QtTextMetrics.h"
+#include "platform/cQtTextMetrics.h"
 
 namespace {
 

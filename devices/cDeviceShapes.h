@@ -1,5 +1,6 @@
 #pragma once
 
+// cDeviceShapes.h: the shape helpers that device constructors draw with.
 // Parts of device drawings: constructors add them about the device's origin, with their vertices
 // up to date, in the order they are painted.
 

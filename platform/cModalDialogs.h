@@ -1,5 +1,6 @@
 #pragma once
 
+// cModalDialogs.h: ShowMessageBox and PutPictureOnClipboard.
 // The four kinds of message box, and the picture that a copied circuit region leaves on the
 // system clipboard.
 

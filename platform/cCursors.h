@@ -1,5 +1,6 @@
 #pragma once
 
+// cCursors.h: CursorForNumber, the pointer shapes.
 // The drawing surface's pointer shapes, by the numbers the editor registers them under.
 
 #include <QCursor>

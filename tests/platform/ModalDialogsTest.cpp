@@ -1,4 +1,4 @@
-#include "platform/MessageBoxes.h"
+#include "platform/cModalDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ void PressWhenShown(QMessageBox::StandardButton button, QString* title, QMessage
   });
 }
 
-TEST(MessageBoxesTest, EachKindHasItsTitleAndReturnsThePressedButton) {
+TEST(ModalDialogs, EachKindHasItsTitleAndReturnsThePressedButton) {
   struct TCase {
     TMessageKind Kind;
     const char* Title;
@@ -51,7 +51,7 @@ TEST(MessageBoxesTest, EachKindHasItsTitleAndReturnsThePressedButton) {
   }
 }
 
-TEST(MessageBoxesTest, PictureReachesTheClipboard) {
+TEST(ModalDialogs, PictureReachesTheClipboard) {
   QImage picture(12, 8, QImage::Format_RGB32);
   picture.fill(Qt::white);
   picture.setPixel(3, 4, qRgb(255, 0, 0));

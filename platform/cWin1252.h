@@ -1,5 +1,6 @@
 #pragma once
 
+// cWin1252.h: FromWin1252 and ToWin1252.
 // Text in the core is Windows-1252 bytes, as the files store it; Qt speaks Unicode. These two
 // functions are the only crossing between them.
 

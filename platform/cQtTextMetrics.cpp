@@ -1,4 +1,4 @@
-#include "platform/QtTextMetrics.h"
+#include "platform/cQtTextMetrics.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Win1252.h"
+#include "platform/cWin1252.h"
 
 namespace velmora {
 

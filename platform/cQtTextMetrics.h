@@ -1,5 +1,6 @@
 #pragma once
 
+// cQtTextMetrics.h: TQtTextMetrics and the fonts behind it.
 // Real fonts behind the core's text measuring, and the font and text conventions that drawing
 // and measuring share so that a laid-out text fits what is painted.
 

@@ -1,5 +1,6 @@
 #pragma once
 
+// CircuitTestSupport.h: test devices and wiring helpers for circuits.
 // Small devices and wiring helpers for circuit tests. The devices follow the driving rules of the
 // real library (bit 0 read, SetValue with the device as driver) without its drawings.
 

@@ -1,4 +1,4 @@
-#include "platform/MessageBoxes.h"
+#include "platform/cModalDialogs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/QtCanvas.h"
+#include "platform/cQtCanvas.h"
 
 #include <QFontMetrics>
 #include <QPaintEngine>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/QtTextMetrics.h"
-#include "platform/Win1252.h"
+#include "platform/cQtTextMetrics.h"
+#include "platform/cWin1252.h"
 
 namespace velmora {
 
