@@ -1,6 +1,10 @@
 #pragma once
 
 // MainUnit.h: TMainForm, the main window.
+// Layer: the application, at the top. The window hosts the drawing surface TDigitalDrawing
+// (editor/CDDraw) in the widget TDrawingView (editor/ui) and is split by job over MainActions,
+// MainEditing, MainFileCommands and MainSimulation.
+//
 // The main window: the drawing surface in its scroll box, the menus, toolbars and device palette,
 // the simulation clock, the file commands and the user's settings.
 

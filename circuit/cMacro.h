@@ -1,6 +1,9 @@
 #pragma once
 
 // cMacro.h: TMacro, a circuit level, and TEvalPlan, the plan of its evaluation loop.
+// Layer: the circuit, on the graphic model: nets (cConnect), the device base (cDevice), tags,
+// the tidy-up of nets (cNetTidy), and this macro with its evaluation loop.
+//
 // A circuit: devices, tags, wires, solder joints, input and output devices in six lists, and the
 // evaluation loop that runs them pass after pass until the circuit settles.
 

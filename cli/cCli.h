@@ -1,6 +1,9 @@
 #pragma once
 
 // cCli.h: RunCli, velmora-cli as a whole, and its exit codes.
+// Layer: the command line, on the plain C++ core alone. RunCli reads a circuit through
+// persistence/cCircuitFile, steps its root TMacro (circuit/cMacro) and writes what the devices
+// show (cSignals, cTrace, cVcd).
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,9 @@
 #pragma once
 
 // cGateDevice.h: the gates (TNotGate, T2AndGate ...) and TTriState.
+// Layer: the devices, each a TDevice (circuit/cDevice) with its drawing (cDeviceShapes), its
+// pins and its record; cGText alone sits lower, with the graphic model.
+//
 // The combinational primitives: inverter, AND, NAND, OR, NOR, XOR and XNOR gates, and the
 // tri-state buffer. A family class draws the body and holds the truth function; its sized
 // classes add the input leads and the pins. Gates keep no state between evaluations.

@@ -1,6 +1,9 @@
 #pragma once
 
 // CDDraw.h: TDigitalDrawing, the drawing surface.
+// Layer: the editor logic, plain C++ on the circuit files; it reaches its window only through
+// TSurfaceHost (cSurfaceHost.h).
+//
 // The drawing surface TDigitalDrawing: shows one level of a circuit, turns mouse input into
 // edits by the active tool, tidies connections after every edit, and drives the simulation one
 // step at a time. Its work is split by job over CDDraw.cpp (state, levels, painting, objects),

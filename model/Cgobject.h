@@ -1,6 +1,8 @@
 #pragma once
 
 // Cgobject.h: TGraphicObject, the abstract drawable.
+// Layer: the graphic model, directly on the object stream: every drawable is a TSerialize
+// (persistence/cSerialize) and paints through the abstract canvas (cCanvas).
 
 #include <string>
 

@@ -1,6 +1,9 @@
 #pragma once
 
 // cCircuitFile.h: circuit, template and clipboard streams.
+// Layer: the circuit files, above the devices (StandardClasses registers every class) and
+// below the editor.
+//
 // Circuit, template and clipboard streams as plain functions: the drawing surface and the command
 // line wrap them with cursors, status windows and messages. Reading throws EInvalidFileType,
 // ELaterVersion or EReadError; file access throws EFileError with the operating system's reason.

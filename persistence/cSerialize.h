@@ -1,6 +1,8 @@
 #pragma once
 
 // cSerialize.h: TSerialize, TSerializeList, TSerializeWriter and TSerializeReader.
+// Layer: the bottom, with cFileIO and cDeepStack; it includes nothing of the system above.
+//
 // The object stream: every persistent object writes and reads itself through it. Objects are
 // named by class on their first appearance and referred back to by index afterwards, so that
 // shared references between pins, wires and joints survive a round trip.

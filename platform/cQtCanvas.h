@@ -1,6 +1,9 @@
 #pragma once
 
 // cQtCanvas.h: TQtCanvas, the canvas on a QPainter.
+// Layer: the Qt platform, where the core's interfaces (TCanvas, TTextMetrics) meet Qt; nothing
+// below it includes a Qt header.
+//
 // The canvas on a QPainter: either its own off-screen image, or a painter that someone else has
 // begun on a widget, a printer or an image. Every call applies the canvas's pen, brush, font and
 // view origin afresh and leaves a borrowed painter's own state as it found it.

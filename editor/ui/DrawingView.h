@@ -1,6 +1,8 @@
 #pragma once
 
 // DrawingView.h: TDrawingView, the widget of a drawing surface.
+// Layer: the editor widgets, on the editor logic and the Qt platform.
+//
 // The Qt widget that hosts a drawing surface inside a scroll area: it paints the visible part
 // through one off-screen image, passes the mouse to the surface, and gives the surface what a
 // window gives it (TSurfaceHost).
