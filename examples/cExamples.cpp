@@ -27,8 +27,9 @@ TWire* TCircuitBuilder::Wire(TNetNode& from, TNetNode& to, const std::vector<TPo
   auto wire = std::make_unique<TWire>();
   wire->AddPoint(a);
   if (!bends.empty()) {
-    for (TPoint bend : bends)
-      wire->AddPoint(bend);
+    for (TPoint bend : bends) {
+      if (bend != a && bend != b) wire->AddPoint(bend);
+    }
   } else if (a.X != b.X && a.Y != b.Y) {
     const int middle = (a.X + b.X) / 20 * 10;
     wire->AddPoint({middle, a.Y});
@@ -50,7 +51,11 @@ void TCircuitBuilder::Fan(TPin& from, const std::vector<TPin*>& to, int x) {
   TNetNode* feed = &from;
   for (std::size_t i = 0; i + 1 < to.size(); ++i) {
     TSolder* joint = Joint({x, CentreOf(*to[i]).Y});
-    Wire(*feed, *joint);  // from the pin, or straight down the column from the last joint
+    if (feed == &from) {
+      Wire(from, *joint, {{x, CentreOf(from).Y}});  // across to the column, then along it
+    } else {
+      Wire(*feed, *joint);  // straight along the column from the last joint
+    }
     Wire(*joint, *to[i]);
     feed = joint;
   }
@@ -282,28 +287,51 @@ TExample RamReadBack() {
     buffers.push_back(build.Add<TTriState>({640, 100 + 60 * k}));
   auto memory = std::make_unique<TMemoryDevice>();
   memory->SetSize(true, 4, 4);  // rebuilt about the origin, then placed
-  memory->Move(440, 260);
+  memory->Move(440, 420);
   memory->UpdateVertices();
   auto* ram = static_cast<TMemoryDevice*>(root->AddObject(std::move(memory)));
-  auto* display = build.AddLabelled<TNumericDevice>({780, 460}, "bus");
+  auto* display = build.AddLabelled<TNumericDevice>({840, 560}, "bus");
   display->DisplayFormat = dfHexadecimal;
 
-  std::vector<TPin*> enables{readWrite->Pin(1)};
-  for (int k = 0; k < 4; ++k) {
-    // Line k of address and data, the most significant first.
-    const std::string bit = std::to_string(3 - k);
-    build.Wire(*Input(build, {200, 180 + 40 * k}, "A" + bit)->Pin(0), *ram->Pin(k));
-    TTriState* buffer = buffers[static_cast<std::size_t>(k)];
-    build.Wire(*Input(build, {580, 100 + 60 * k}, "D" + bit)->Pin(0), *buffer->Pin(0));
-    enables.push_back(buffer->Pin(2));
-    TSolder* bus = build.Joint({700 + 10 * k, 100 + 60 * k});
-    build.Wire(*buffer->Pin(1), *bus);
-    build.Wire(*bus, *ram->Pin(4 + k));
-    build.Wire(*bus, *display->Pin(3 - k),
-               {{700 + 10 * k, 440 - 10 * k}, {CentreOf(*display->Pin(3 - k)).X, 440 - 10 * k}});
+  // The write line runs up a column and branches under each buffer to its enable from below.
+  TSolder* writeJoint = build.Joint({250, 500});
+  build.Wire(*write->Pin(0), *writeJoint);
+  build.Wire(*writeJoint, *readWrite->Pin(1), {{250, 540}});
+  TNetNode* column = writeJoint;
+  for (int k = 3; k >= 0; --k) {
+    TPin& enable = *buffers[static_cast<std::size_t>(k)]->Pin(2);
+    const int y = 130 + 60 * k;
+    if (k == 0) {
+      build.Wire(*column, enable, {{250, y}, {CentreOf(enable).X, y}});
+    } else {
+      TSolder* branch = build.Joint({250, y});
+      build.Wire(*column, *branch);
+      build.Wire(*branch, enable, {{CentreOf(enable).X, y}});
+      column = branch;
+    }
   }
-  build.Fan(*write->Pin(0), enables, 250);
-  build.Wire(*readWrite->Pin(0), *ram->Pin(9));
+
+  for (int k = 0; k < 4; ++k) {
+    // Line k of address and data, the most significant first. The address lines turn down
+    // one column apart, so that none runs along another.
+    const std::string bit = std::to_string(3 - k);
+    TPin& address = *ram->Pin(k);
+    const int turn = 340 - 10 * k;
+    build.Wire(*Input(build, {200, 300 + 40 * k}, "A" + bit)->Pin(0), address,
+               {{turn, 300 + 40 * k}, {turn, CentreOf(address).Y}});
+    TTriState* buffer = buffers[static_cast<std::size_t>(k)];
+    build.Wire(*Input(build, {560, 100 + 60 * k}, "D" + bit)->Pin(0), *buffer->Pin(0));
+    // The bus line leaves the buffer to the RAM below and to the display on the right.
+    const int x = 700 + 10 * k;
+    TSolder* bus = build.Joint({x, 100 + 60 * k});
+    build.Wire(*buffer->Pin(1), *bus);
+    TPin& data = *ram->Pin(4 + k);
+    build.Wire(*bus, data, {{x, CentreOf(data).Y}});
+    TPin& digit = *display->Pin(3 - k);
+    build.Wire(*bus, digit, {{CentreOf(digit).X, 100 + 60 * k}});
+  }
+  TPin& readWriteLine = *ram->Pin(9);
+  build.Wire(*readWrite->Pin(0), readWriteLine, {{CentreOf(readWriteLine).X, 540}});
   return {"ram.vlx", "RAM write and read back", std::move(root)};
 }
 
@@ -316,9 +344,10 @@ TExample TriStateBus() {
   auto* second = build.Add<TTriState>({240, 240});
   build.Wire(*Input(build, {100, 120}, "X")->Pin(0), *first->Pin(0));
   build.Wire(*Input(build, {100, 240}, "Y")->Pin(0), *second->Pin(0));
-  build.Wire(*Input(build, {100, 170}, "EX")->Pin(0), *first->Pin(2));
-  build.Wire(*Input(build, {100, 290}, "EY")->Pin(0), *second->Pin(2));
-  build.Fan(*Led(build, {400, 180}, "bus")->Pin(0), {first->Pin(1), second->Pin(1)}, 320);
+  // The enables come up to the buffers from below.
+  build.Wire(*Input(build, {100, 170}, "EX")->Pin(0), *first->Pin(2), {{240, 170}});
+  build.Wire(*Input(build, {100, 290}, "EY")->Pin(0), *second->Pin(2), {{240, 290}});
+  build.Fan(*Led(build, {400, 120}, "bus")->Pin(0), {first->Pin(1), second->Pin(1)}, 320);
   return {"tristate-bus.vlx", "Tri-state bus", std::move(root)};
 }
 
