@@ -9,6 +9,7 @@
 #include "cli/cText.h"
 #include "cli/cTrace.h"
 #include "cli/cVcd.h"
+#include "cli/cVectorTest.h"
 #include "persistence/cCircuitFile.h"
 
 namespace velmora {
@@ -87,6 +88,32 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   return exit;
 }
 
+int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
+  TCircuitFile file = Load(options.File);
+  std::unique_ptr<TAtomicFile> junit;
+  std::vector<TCheckResult> results;
+  try {
+    const TVectorFile vectors = ReadVectors(ReadFileBytes(options.VectorsPath));
+    // Opened before anything runs, as a dump is.
+    if (!options.JUnitPath.empty()) junit = std::make_unique<TAtomicFile>(options.JUnitPath);
+    results = RunVectors(*file.Macro, vectors);
+  } catch (const EVectorSyntax& e) {
+    err << "velmora-cli: " << options.VectorsPath << ":" << e.Line << ": " << e.what() << '\n';
+    return exUsage;
+  }
+  if (options.Tap) {
+    WriteTap(out, results);
+  } else {
+    WriteTextReport(out, results);
+  }
+  if (junit) {
+    junit->Write(
+        JUnitReport(std::filesystem::path(options.VectorsPath).filename().string(), results));
+    junit->Commit();
+  }
+  return FailureCount(results) == 0 ? exDone : exChecksFailed;
+}
+
 // Counts of each class, per level, the root first and then every sub-macro below it.
 void CountClasses(const TMacro& level, const std::string& path, std::ostream& out) {
   std::map<std::string, int> counts;
@@ -159,6 +186,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return exDone;
       case TCliOptions::cmdRun:
         return Run(options, out, err);
+      case TCliOptions::cmdTest:
+        return Test(options, out, err);
       case TCliOptions::cmdInfo:
         return Info(options, out);
       case TCliOptions::cmdCheck:

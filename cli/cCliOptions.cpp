@@ -7,6 +7,7 @@ namespace velmora {
 const char* const kCliUsage =
     "usage: velmora-cli run FILE [--steps N] [--set NAME=V]... [--signals NAME,NAME...]...\n"
     "                        [--format table|csv|json] [--last | --quiet] [--vcd OUT]\n"
+    "       velmora-cli test FILE VECTORS [--junit OUT] [--tap]\n"
     "       velmora-cli info FILE\n"
     "       velmora-cli check FILE\n"
     "       velmora-cli upgrade FILE [-o OUT]\n"
@@ -99,6 +100,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
   }
   if (command == "run") {
     options.Command = TCliOptions::cmdRun;
+  } else if (command == "test") {
+    options.Command = TCliOptions::cmdTest;
   } else if (command == "info") {
     options.Command = TCliOptions::cmdInfo;
   } else if (command == "check") {
@@ -116,16 +119,25 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         ParseRunOption(args, i, options);
       } else if (options.Command == TCliOptions::cmdUpgrade && arg == "-o") {
         options.OutPath = ValueOf(args, i);
+      } else if (options.Command == TCliOptions::cmdTest && arg == "--junit") {
+        options.JUnitPath = ValueOf(args, i);
+      } else if (options.Command == TCliOptions::cmdTest && arg == "--tap") {
+        options.Tap = true;
       } else {
         throw EUsage(command + " does not know the option '" + arg + "'");
       }
     } else if (options.File.empty()) {
       options.File = arg;
+    } else if (options.Command == TCliOptions::cmdTest && options.VectorsPath.empty()) {
+      options.VectorsPath = arg;
     } else {
       throw EUsage("only one FILE is taken, '" + arg + "' is one too many");
     }
   }
   if (options.File.empty()) throw EUsage(command + " needs a FILE");
+  if (options.Command == TCliOptions::cmdTest && options.VectorsPath.empty()) {
+    throw EUsage("test needs a file of VECTORS");
+  }
   if (options.Last && options.Quiet) throw EUsage("--last and --quiet exclude each other");
   return options;
 }

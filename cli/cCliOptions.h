@@ -17,7 +17,7 @@ class EUsage : public std::runtime_error {
 };
 
 struct TCliOptions {
-  enum TCommand { cmdRun, cmdInfo, cmdCheck, cmdUpgrade, cmdHelp, cmdVersion };
+  enum TCommand { cmdRun, cmdTest, cmdInfo, cmdCheck, cmdUpgrade, cmdHelp, cmdVersion };
   enum TFormat { fmtTable, fmtCsv, fmtJson };
 
   TCommand Command = cmdHelp;
@@ -30,7 +30,10 @@ struct TCliOptions {
   bool Last = false;
   bool Quiet = false;
   std::string VcdPath;
-  std::string OutPath;  // upgrade -o
+  std::string OutPath;      // upgrade -o
+  std::string VectorsPath;  // test
+  std::string JUnitPath;
+  bool Tap = false;
 };
 
 TCliOptions ParseCliOptions(const std::vector<std::string>& args);

@@ -72,6 +72,12 @@ TSignal::TSignal(std::string name, const TDevice& device)
   }
 }
 
+bool TSignal::CouldShow(const std::string& value) const {
+  if (kind_ == skNumeric) return !value.empty();
+  return static_cast<int>(value.size()) == Width() &&
+         value.find_first_not_of("01") == std::string::npos;
+}
+
 std::string TSignal::Value() const {
   switch (kind_) {
     case skInput:

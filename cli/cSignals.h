@@ -35,6 +35,9 @@ class TSignal {
   const std::string& Name() const { return name_; }
   // What the device shows now: a bit, seven segment bits a to g, or the display's text.
   std::string Value() const;
+  // Whether a text could be what the device shows: bits of the right number, or any text of a
+  // numeric display.
+  bool CouldShow(const std::string& value) const;
   // For a value change dump: the number of bits, and the bits now, most significant first.
   int Width() const;
   std::string Bits() const;
