@@ -8,9 +8,9 @@
 #include "cli/cSignals.h"
 #include "cli/cText.h"
 #include "cli/cTrace.h"
-#include "cli/cVcd.h"
 #include "cli/cVectorTest.h"
 #include "persistence/cCircuitFile.h"
+#include "persistence/cVcdFile.h"
 
 namespace velmora {
 
@@ -42,6 +42,13 @@ TCircuitFile Load(const std::string& path) {
   }
 }
 
+std::vector<std::string> BitsOf(const std::vector<TSignal>& signals) {
+  std::vector<std::string> bits;
+  for (const TSignal& signal : signals)
+    bits.push_back(signal.Bits());
+  return bits;
+}
+
 int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   TCircuitFile file = Load(options.File);
   TMacro& root = *file.Macro;
@@ -59,7 +66,11 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   // anything was printed.
   std::unique_ptr<TVcdWriter> vcd;
   if (!options.VcdPath.empty()) {
-    vcd = std::make_unique<TVcdWriter>(options.VcdPath, file.Summary.DisplayName, signals);
+    std::vector<TVcdVariable> variables;
+    for (const TSignal& signal : signals)
+      variables.push_back({Utf8FromWin1252(signal.Name()), signal.Width()});
+    vcd = std::make_unique<TVcdWriter>(options.VcdPath, Utf8FromWin1252(file.Summary.DisplayName),
+                                       variables);
   }
 
   root.Reset();
@@ -80,7 +91,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
       for (const TSignal& signal : signals)
         row.Values.push_back(signal.Value());
       if (!options.Quiet) trace.Rows.push_back(std::move(row));
-      if (vcd) vcd->Record(step, signals);
+      if (vcd) vcd->Record(step, BitsOf(signals));
     }
   }
   if (!options.Quiet) WriteTrace(out, trace, options.Format, options.Last);

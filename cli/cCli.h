@@ -3,7 +3,8 @@
 // cCli.h: RunCli, velmora-cli as a whole, and its exit codes.
 // Layer: the command line, on the plain C++ core alone. RunCli reads a circuit through
 // persistence/cCircuitFile, steps its root TMacro (circuit/cMacro) and writes what the devices
-// show (cSignals, cTrace, cVcd), or checks it against test vectors (cVectors, cVectorTest).
+// show (cSignals, cTrace, persistence/cVcdFile), or checks it against test vectors (cVectors,
+// cVectorTest).
 
 #include <ostream>
 #include <string>

@@ -1,8 +1,6 @@
-#include "cli/cVcd.h"
+#include "persistence/cVcdFile.h"
 
 #include <set>
-
-#include "cli/cText.h"
 
 namespace velmora {
 
@@ -24,9 +22,9 @@ std::string IdCode(std::size_t i) {
 
 }  // namespace
 
-std::string VcdName(const std::string& name) {
+std::string VcdName(const std::string& utf8) {
   std::string out;
-  for (char c : Utf8FromWin1252(name)) {
+  for (char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     const bool kept = byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
                       (c >= 'a' && c <= 'z') || c == '_';
@@ -36,31 +34,31 @@ std::string VcdName(const std::string& name) {
 }
 
 TVcdWriter::TVcdWriter(const std::filesystem::path& path, const std::string& scope,
-                       const std::vector<TSignal>& signals)
-    : file_(path), last_(signals.size()) {
+                       const std::vector<TVcdVariable>& variables)
+    : file_(path), last_(variables.size()) {
   pending_ = "$version velmora-cli $end\n$timescale 1 ns $end\n$scope module " + VcdName(scope) +
              " $end\n";
   // Two labels may come out alike once made safe: the later ones are numbered.
   std::set<std::string> taken;
-  for (std::size_t i = 0; i < signals.size(); ++i) {
-    const std::string base = VcdName(signals[i].Name());
+  for (std::size_t i = 0; i < variables.size(); ++i) {
+    const std::string base = VcdName(variables[i].Name);
     std::string name = base;
     for (int n = 2; !taken.insert(name).second; ++n)
       name = base + "_" + std::to_string(n);
     ids_.push_back(IdCode(i));
-    pending_ += "$var wire " + std::to_string(signals[i].Width()) + " " + ids_.back() + " " + name +
+    pending_ += "$var wire " + std::to_string(variables[i].Width) + " " + ids_.back() + " " + name +
                 " $end\n";
   }
   pending_ += "$upscope $end\n$enddefinitions $end\n";
 }
 
-void TVcdWriter::Record(long step, const std::vector<TSignal>& signals) {
+void TVcdWriter::Record(long step, const std::vector<std::string>& bits) {
   std::string changes;
-  for (std::size_t i = 0; i < signals.size(); ++i) {
-    std::string bits = signals[i].Bits();
-    if (bits == last_[i]) continue;
-    last_[i] = bits;
-    changes += signals[i].Width() == 1 ? bits + ids_[i] + "\n" : "b" + bits + " " + ids_[i] + "\n";
+  for (std::size_t i = 0; i < bits.size() && i < last_.size(); ++i) {
+    if (bits[i] == last_[i]) continue;
+    last_[i] = bits[i];
+    changes +=
+        bits[i].size() == 1 ? bits[i] + ids_[i] + "\n" : "b" + bits[i] + " " + ids_[i] + "\n";
   }
   if (!changes.empty()) pending_ += "#" + std::to_string(step) + "\n" + changes;
   if (pending_.size() >= kFlushSize) Flush();

@@ -1,25 +1,30 @@
 #pragma once
 
-// cVcd.h: TVcdWriter, the value change dump.
-// The value change dump of a run, which GTKWave opens: one variable for each signal, one time
-// unit for each step, written to its file as the run goes.
+// cVcdFile.h: TVcdWriter, the value change dump that GTKWave opens.
+// One variable for each traced signal, one time unit for each step, written to its file as the
+// run goes. velmora-cli's --vcd and the Logic History's export both write through it.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "cli/cSignals.h"
 #include "persistence/cFileIO.h"
 
 namespace velmora {
+
+struct TVcdVariable {
+  std::string Name;  // UTF-8, as shown to the user; made safe for the dump
+  int Width = 1;     // bits
+};
 
 class TVcdWriter {
  public:
   // Opens the file, before anything runs: a path that cannot be written fails here, with
   // EFileError.
   TVcdWriter(const std::filesystem::path& path, const std::string& scope,
-             const std::vector<TSignal>& signals);
-  void Record(long step, const std::vector<TSignal>& signals);
+             const std::vector<TVcdVariable>& variables);
+  // The bits of every variable at the step, most significant first; only changes are written.
+  void Record(long step, const std::vector<std::string>& bits);
   // Writes what is left and puts the file in place.
   void Finish();
 
@@ -34,6 +39,6 @@ class TVcdWriter {
 
 // A name as a dump's scope or variable may bear it: letters, digits and '_' of ASCII, and any
 // character beyond ASCII; everything else, '$' and white space included, becomes '_'.
-std::string VcdName(const std::string& name);
+std::string VcdName(const std::string& utf8);
 
 }  // namespace velmora
