@@ -20,12 +20,22 @@ TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
   Handles.OnDetach = [this](TGraphicObject* object, int x, int y, bool lost) {
     OnHandlesDetach(object, x, y, lost);
   };
-  Handles.OnItemMoving = Handles.OnItemMoved = Handles.OnItemRotating = Handles.OnItemRotated =
-      Handles.OnItemSized = [this] { AfterHandlesGesture(); };
+  Handles.OnItemMoving = Handles.OnItemRotating = [this] { AfterHandlesGesture(); };
+  const std::pair<std::function<void()>*, const char*> gestures[] = {
+      {&Handles.OnItemMoved, "Move"},
+      {&Handles.OnItemSized, "Size"},
+      {&Handles.OnItemRotated, "Rotate"}};
+  for (auto [event, name] : gestures) {
+    *event = [this, edit = std::string(name)] {
+      AfterHandlesGesture();
+      gestureEdit_ = edit;
+    };
+  }
   Handles.OnDblClick = [this] {
     TGraphicObject* selected = Handles.Selected();
     if (selected != nullptr && OnObjectDblClick) OnObjectDblClick(selected);
   };
+  History.Reset(CaptureState());
 }
 
 TDigitalDrawing::~TDigitalDrawing() {
@@ -98,6 +108,7 @@ void TDigitalDrawing::Clear() {
   CurrentMacro->Clear();
   host_.InvalidateAll();
   SetModified(false);
+  History.Reset(CaptureState());
   FileName.clear();
   FileNameOfLevel = false;
   Description.clear();
@@ -148,6 +159,7 @@ TGraphicObject* TDigitalDrawing::AddObject(std::unique_ptr<TGraphicObject> objec
   TGraphicObject* added = CurrentMacro->AddObject(std::move(object));
   if (redraw) Invalidate(added->GetBounds());
   SetModified(true);
+  gestureEdit_ = "Place";
   return added;
 }
 

@@ -21,6 +21,7 @@
 #include "editor/CDigitalHandle.h"
 #include "editor/cClipboard.h"
 #include "editor/cSurfaceHost.h"
+#include "editor/cUndoHistory.h"
 
 namespace velmora {
 
@@ -46,6 +47,7 @@ class TDigitalDrawing : private TTidyObserver {
   TDigitalHandles Handles;
   TMessageBox MessageBalloon;
   TClipboard Clipboard;
+  TUndoHistory History;
 
   // The tool the mouse works with: one at a time, by construction. With none, the main
   // window's device tool places devices.
@@ -80,6 +82,8 @@ class TDigitalDrawing : private TTidyObserver {
   std::function<void(TMouseButton, TShiftState, int x, int y)> OnMouseUp;
   std::function<void(TShiftState, int x, int y)> OnMouseMove;
   std::function<void()> OnDblClick;
+  // Undo or redo replaced the objects of the circuit: whatever holds one must let go of it.
+  std::function<void()> OnCircuitReplaced;
 
   TMacro& Root() const { return LevelStack.empty() ? *CurrentMacro : *LevelStack.front(); }
   TSurfaceHost& Host() const { return host_; }
@@ -120,6 +124,13 @@ class TDigitalDrawing : private TTidyObserver {
   // The template file of a macro's outline; a failure to read is shown and changes nothing.
   void SaveTemplate(const TMacro& macro, const std::filesystem::path& path);
   bool LoadTemplate(TMacro& macro, const std::filesystem::path& path);
+
+  // Undo and redo. An edit ends by committing the circuit it left as one step of the history;
+  // the surface commits its own gestures and operations, the window the commands it adds.
+  // Undo and Redo do nothing while something is being drawn, and false then or at an end.
+  void CommitEdit(const std::string& name);
+  bool Undo();
+  bool Redo();
 
   // Tools.
   void SetSelectMode(bool on);
@@ -174,6 +185,10 @@ class TDigitalDrawing : private TTidyObserver {
   void ReportFault(const EvalResult& result, bool race);
   void ShowProbeCursor();
   void RestackSelection(void (TGraphicList::*restack)(TGraphicObject*));
+  TEditorState CaptureState() const;
+  void RestoreState(const TEditorState& state);
+  // Commits the edit that a mouse gesture made, when it has ended.
+  void CommitGesture();
 
   bool WiringPress(TPoint previousAnchor);
   bool OutputsConflict(TWire& hit);
@@ -193,6 +208,7 @@ class TDigitalDrawing : private TTidyObserver {
   TSurfaceHost& host_;
   std::unique_ptr<TMacro> root_;
   TTool tool_ = TTool::None;
+  std::string gestureEdit_;  // the name of the edit the mouse is making, to commit on release
   bool handlesCaptured_ = false;
 };
 

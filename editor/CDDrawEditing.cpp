@@ -25,6 +25,7 @@ void TDigitalDrawing::DeleteSelection() {
   }
   TidyNets(*CurrentMacro);
   SetModified(true);
+  CommitEdit("Delete");
   InvalidateErase(bounds);
 }
 

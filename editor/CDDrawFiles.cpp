@@ -15,6 +15,7 @@ void TDigitalDrawing::SaveToFile(const std::filesystem::path& path) {
   FileName = path.string();
   FileNameOfLevel = IsInsideMacro();
   SetModified(false);
+  History.MarkSaved();
 }
 
 namespace {
@@ -72,6 +73,7 @@ bool TDigitalDrawing::LoadFromFile(const std::filesystem::path& path) {
   Description = file.Summary.DisplayName;
   host_.InvalidateAll();
   SetModified(false);
+  History.Reset(CaptureState());
   return true;
 }
 
@@ -98,6 +100,7 @@ TMacro* TDigitalDrawing::InsertMacroFile(const std::filesystem::path& path, int 
   if (select) Handles.Select(inserted);
   ResetCircuit();
   SetModified(true);
+  CommitEdit("Insert Macro");
   return inserted;
 }
 

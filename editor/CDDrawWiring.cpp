@@ -84,6 +84,7 @@ void TDigitalDrawing::SplitWireAtPoint(TWire& wire) {
     CurrentMacro->AddObject(std::move(WireInProgress));
     DrawingInProgress = false;
     velmora::ResolveTagKinds(*CurrentMacro);
+    gestureEdit_ = "Wire";
   } else {
     WireInProgress = std::make_unique<TWire>();
     WireInProgress->AttachEnd(solder);
@@ -115,6 +116,7 @@ void TDigitalDrawing::FinishWireAtPin(TPin& pin) {
   DrawingInProgress = false;
   velmora::ResolveTagKinds(*CurrentMacro);
   SetModified(true);
+  gestureEdit_ = "Wire";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -131,6 +133,7 @@ void TDigitalDrawing::FinishPolygon(bool byDoubleClick) {
   }
   DrawingInProgress = false;
   SetPolygonMode(false);
+  CommitEdit("Draw");
   if (OnEndDrawing) OnEndDrawing();
 }
 
@@ -139,6 +142,7 @@ void TDigitalDrawing::FinishPolyline() {
   CurrentMacro->Add(std::move(PolylineInProgress));
   DrawingInProgress = false;
   SetPolylineMode(false);
+  CommitEdit("Draw");
   if (OnEndDrawing) OnEndDrawing();
 }
 

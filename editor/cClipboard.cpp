@@ -84,6 +84,7 @@ void TClipboard::CutSelection() {
     surface_.DeleteFromLevel(level, object);
   surface_.TidyNets(level);
   surface_.SetModified(true);
+  surface_.CommitEdit("Cut");
 }
 
 void TClipboard::PasteClipboard() {
@@ -113,6 +114,7 @@ void TClipboard::PasteClipboard() {
     if (pasted.Count() > 0) surface_.Handles.Select(pasted.Count() == 1 ? pasted.Item(0) : &pasted);
     PasteOffset = {PasteOffset.X + kPasteStep.X, PasteOffset.Y + kPasteStep.Y};
     surface_.SetModified(true);
+    surface_.CommitEdit("Paste");
   }
   surface_.Host().SetBusy(false);
 }
@@ -172,6 +174,7 @@ void TClipboard::CutTemplateSelection() {
   for (TGraphicObject* object : doomed)
     surface_.DeleteFromLevel(macro, object);
   surface_.SetModified(true);
+  surface_.CommitEdit("Cut");
 }
 
 void TClipboard::PasteTemplateSelection() {
@@ -195,6 +198,7 @@ void TClipboard::PasteTemplateSelection() {
   if (pasted.Count() > 0) surface_.Handles.Select(pasted.Count() == 1 ? pasted.Item(0) : &pasted);
   PasteOffset = {PasteOffset.X + kPasteStep.X, PasteOffset.Y + kPasteStep.Y};
   surface_.SetModified(true);
+  surface_.CommitEdit("Paste");
 }
 
 }  // namespace velmora

@@ -93,9 +93,12 @@ void ApplyTemplate(TMacro& macro, TTemplate&& outline);
 std::string WriteObjectStream(const TSerialize& object);
 std::unique_ptr<TSerialize> ReadObjectStream(std::string_view bytes, const TSlot& expected);
 template <class T>
+std::unique_ptr<T> ReadObjectStreamOf(std::string_view bytes) {
+  return std::unique_ptr<T>(static_cast<T*>(ReadObjectStream(bytes, OwnedSlot<T>).release()));
+}
+template <class T>
 std::unique_ptr<T> DeepCopy(const T& object) {
-  std::unique_ptr<TSerialize> copy = ReadObjectStream(WriteObjectStream(object), OwnedSlot<T>);
-  return std::unique_ptr<T>(static_cast<T*>(copy.release()));
+  return ReadObjectStreamOf<T>(WriteObjectStream(object));
 }
 
 // Prepares a macro read from a file for placing inside another: closed, embedded, not shown, with

@@ -1,0 +1,75 @@
+// The drawing surface: undo and redo, by whole states of the circuit.
+
+#include "editor/CDDraw.h"
+#include "persistence/cCircuitFile.h"
+
+namespace velmora {
+
+TEditorState TDigitalDrawing::CaptureState() const {
+  std::vector<TMacro*> levels = LevelStack;
+  levels.push_back(CurrentMacro);
+  TEditorState state;
+  for (std::size_t i = 0; i + 1 < levels.size(); ++i)
+    state.Path.push_back(levels[i]->Devices->Items->IndexOf(levels[i + 1]));
+  // The open levels are written as the closed macros they are at any other level shown, so
+  // that a state shows right wherever it is restored.
+  for (std::size_t i = 1; i < levels.size(); ++i)
+    levels[i]->Closed = true;
+  CurrentMacro->Current = false;
+  state.Bytes = WriteObjectStream(Root());
+  for (std::size_t i = 1; i < levels.size(); ++i)
+    levels[i]->Closed = false;
+  CurrentMacro->Current = true;
+  return state;
+}
+
+void TDigitalDrawing::RestoreState(const TEditorState& state) {
+  Handles.ClearSelection();
+  HideMessage();
+  ProbedObject = nullptr;
+  LevelStack.clear();
+  root_ = ReadObjectStreamOf<TMacro>(state.Bytes);
+  root_->Closed = false;
+  root_->Embedded = false;
+  CurrentMacro = root_.get();
+  for (int index : state.Path) {
+    // A level that is not there in this state is not opened.
+    if (index < 0 || index >= CurrentMacro->Devices->Count()) break;
+    auto* macro = dynamic_cast<TMacro*>(CurrentMacro->Devices->Item(index));
+    if (macro == nullptr) break;
+    CurrentMacro->Current = false;
+    LevelStack.push_back(CurrentMacro);
+    CurrentMacro = macro;
+    macro->Closed = false;
+  }
+  CurrentMacro->Current = true;
+  host_.InvalidateAll();
+  if (OnCircuitReplaced) OnCircuitReplaced();
+}
+
+void TDigitalDrawing::CommitEdit(const std::string& name) {
+  if (DrawingInProgress) return;  // the edit goes on
+  History.Commit(name, CaptureState());
+}
+
+void TDigitalDrawing::CommitGesture() {
+  if (gestureEdit_.empty() || DrawingInProgress) return;
+  CommitEdit(gestureEdit_);
+  gestureEdit_.clear();
+}
+
+bool TDigitalDrawing::Undo() {
+  if (DrawingInProgress || !History.CanUndo()) return false;
+  RestoreState(History.Undo());
+  SetModified(!History.AtSaved());
+  return true;
+}
+
+bool TDigitalDrawing::Redo() {
+  if (DrawingInProgress || !History.CanRedo()) return false;
+  RestoreState(History.Redo());
+  SetModified(!History.AtSaved());
+  return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#pragma once
+
+// cUndoHistory.h: TUndoHistory, the steps an editor can undo and redo.
+//
+// A step is the whole circuit as the stream writes it, with the path of macro levels that was
+// shown, taken when an edit has ended: undoing puts back the state before it. Whole states,
+// rather than recorded changes, cannot drift from what an edit did, however it did it. The
+// history is bounded by a count of steps and by the bytes they take; the oldest go first.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct TEditorState {
+  std::string Bytes;      // the root macro, streamed
+  std::vector<int> Path;  // the shown level: its position in each level's Devices, from the root
+  friend bool operator==(const TEditorState&, const TEditorState&) = default;
+};
+
+class TUndoHistory {
+ public:
+  static constexpr std::size_t DefaultMaxSteps = 100;
+  static constexpr std::size_t DefaultMaxBytes = std::size_t{64} << 20;
+
+  explicit TUndoHistory(std::size_t maxSteps = DefaultMaxSteps,
+                        std::size_t maxBytes = DefaultMaxBytes);
+
+  // Starts afresh from a state that is also the saved one (a new or loaded circuit).
+  void Reset(TEditorState state);
+  // Records the state an edit left, under the edit's name ("Move"); anything that could be
+  // redone goes. False when the circuit is as it was (the edit changed nothing).
+  bool Commit(const std::string& name, TEditorState state);
+
+  bool CanUndo() const { return current_ > 0; }
+  bool CanRedo() const { return current_ + 1 < states_.size(); }
+  // The names of the edits that Undo and Redo would take back or make again.
+  const std::string& UndoName() const;
+  const std::string& RedoName() const;
+  // Steps back or forward; the state to show. Undoing shows the circuit before the edit at the
+  // level where the edit was made.
+  TEditorState Undo();
+  const TEditorState& Redo();
+
+  // The state shown is the one in the file.
+  void MarkSaved() { saved_ = current_; }
+  bool AtSaved() const { return saved_ == current_; }
+  std::size_t Bytes() const { return bytes_; }
+
+ private:
+  void Trim();
+
+  std::size_t maxSteps_;
+  std::size_t maxBytes_;
+  std::vector<TEditorState> states_;
+  std::vector<std::string> names_;  // names_[i] leads from states_[i] to states_[i + 1]
+  std::size_t current_ = 0;
+  std::optional<std::size_t> saved_;
+  std::size_t bytes_ = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "EditorTestSupport.h"
+#include "devices/cGateDevice.h"
+#include "persistence/cCircuitFile.h"
+
+namespace velmora {
+namespace {
+
+using namespace test;
+
+class Undo : public ::testing::Test, public TSurfaceFixture {
+ public:
+  // An AND gate at (100, 100) (output pin at (130, 100)) and an inverter at (300, 100) (input
+  // pin at (280, 100)), placed as a user places them: each a step of its own.
+  void SetUp() override {
+    And = Place<T2AndGate>({100, 100});
+    Not = Place<TNotGate>({300, 100});
+  }
+  template <class T>
+  T* Place(TPoint at) {
+    T* device = Put<T>(at);
+    Release(at);
+    return device;
+  }
+  std::string Circuit() const { return WriteObjectStream(Surface.Root()); }
+
+  T2AndGate* And = nullptr;
+  TNotGate* Not = nullptr;
+};
+
+TEST_F(Undo, EveryEditIsOneStepThatUndoesAndRedoesExactly) {
+  struct TEdit {
+    const char* Name;
+    std::function<void(Undo&)> Make;
+  };
+  const TEdit edits[] = {
+      {"Place",
+       [](Undo& t) {
+         t.Place<TNotGate>({300, 300});
+       }},
+      {"Wire", [](Undo& t) { t.Wire(*t.And->Pin(0), *t.Not->Pin(1)); }},
+      {"Move",
+       [](Undo& t) {
+         t.Surface.SetSelectMode(true);
+         t.Click({300, 100});
+         t.Drag({300, 100}, {340, 160});
+       }},
+      {"Delete",
+       [](Undo& t) {
+         t.Surface.SetSelectMode(true);
+         t.Click({100, 100});
+         t.Surface.DeleteSelection();
+       }},
+      {"Cut",
+       [](Undo& t) {
+         t.Surface.SetSelectMode(true);
+         t.Click({100, 100});
+         t.Surface.Clipboard.CutSelection();
+       }},
+      {"Paste",
+       [](Undo& t) {
+         t.Surface.SetSelectMode(true);
+         t.Click({300, 100});
+         t.Surface.Clipboard.CopySelection();
+         t.Surface.Clipboard.PasteClipboard();
+       }},
+      {"Draw",
+       [](Undo& t) {
+         t.Surface.SetPolylineMode(true);
+         t.Click({500, 500});
+         t.Click({560, 500});
+         t.Surface.DblClick(560, 500);
+       }},
+  };
+  for (const TEdit& edit : edits) {
+    SCOPED_TRACE(edit.Name);
+    Surface.Clear();
+    SetUp();
+    const std::string before = Circuit();
+    edit.Make(*this);
+    const std::string after = Circuit();
+    ASSERT_NE(after, before);
+    EXPECT_EQ(Surface.History.UndoName(), edit.Name);
+    ASSERT_TRUE(Surface.Undo());
+    EXPECT_EQ(Circuit(), before);
+    EXPECT_EQ(Surface.History.RedoName(), edit.Name);
+    ASSERT_TRUE(Surface.Redo());
+    EXPECT_EQ(Circuit(), after);
+    EXPECT_FALSE(Surface.Redo());
+  }
+}
+
+TEST_F(Undo, UndoingBackToTheSavedStateClearsTheModifiedFlag) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "velmora-undo-saved.vlx";
+  Surface.SaveToFile(file);
+  EXPECT_FALSE(Surface.Modified);
+  Wire(*And->Pin(0), *Not->Pin(1));
+  EXPECT_TRUE(Surface.Modified);
+  Surface.Undo();
+  EXPECT_FALSE(Surface.Modified);
+  Surface.Undo();  // before the save: the inverter goes again
+  EXPECT_TRUE(Surface.Modified);
+  Surface.Redo();
+  EXPECT_FALSE(Surface.Modified);
+  std::filesystem::remove(file);
+
+  // Opening a circuit starts its own history.
+  EXPECT_TRUE(Surface.History.CanUndo());
+  Surface.Clear();
+  EXPECT_FALSE(Surface.History.CanUndo());
+}
+
+TEST_F(Undo, AStepAtAMacroLevelUndoesThereAfterTheLevelWasClosed) {
+  // A closed sub-macro holding an inverter, opened as the user does.
+  auto macro = std::make_unique<TMacro>();
+  macro->Embedded = true;
+  auto* sub = static_cast<TMacro*>(Surface.AddObject(std::move(macro), 500, 300, true));
+  Release({500, 300});
+  Surface.OpenMacroLevel(*sub);
+  sub->Closed = false;
+  Place<TNotGate>({100, 100});
+  const std::string inside = Circuit();
+  Surface.CloseMacroLevel();
+  sub->Closed = true;
+
+  ASSERT_TRUE(Surface.Undo());  // the inverter placed inside goes, and the level is shown again
+  EXPECT_TRUE(Surface.IsInsideMacro());
+  EXPECT_EQ(Surface.CurrentMacro->Devices->Count(), 0);
+  ASSERT_TRUE(Surface.Redo());
+  EXPECT_EQ(Circuit(), inside);
+  EXPECT_EQ(Surface.CurrentMacro->Devices->Count(), 1);
+  EXPECT_EQ(Surface.LevelStack.size(), 1u);
+}
+
+TEST_F(Undo, NothingIsUndoneWhileAWireIsDrawn) {
+  Surface.SetWiringMode(true);
+  Click({130, 100});  // a wire starts
+  EXPECT_FALSE(Surface.Undo());
+  Click({280, 100});
+  EXPECT_TRUE(Surface.Undo());
+  EXPECT_EQ(Level().Wires->Count(), 0);
+}
+
+TEST(UndoHistory, KeepsToItsBoundsDroppingTheOldestSteps) {
+  TUndoHistory byCount(3, 1 << 20);
+  byCount.Reset({"0", {}});
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_TRUE(byCount.Commit("Edit " + std::to_string(i), {std::to_string(i), {}}));
+  EXPECT_FALSE(byCount.Commit("Nothing", {"5", {}}));
+  int undone = 0;
+  while (byCount.CanUndo()) {
+    byCount.Undo();
+    ++undone;
+  }
+  EXPECT_EQ(undone, 3);
+  EXPECT_EQ(byCount.Redo().Bytes, "3");
+  EXPECT_FALSE(byCount.AtSaved());  // the saved state, "0", was dropped
+
+  TUndoHistory byBytes(100, 10);
+  byBytes.Reset({"aaaa", {}});
+  byBytes.Commit("B", {"bbbb", {}});
+  byBytes.Commit("C", {"cccc", {}});  // 12 bytes: the oldest goes
+  EXPECT_EQ(byBytes.Bytes(), 8u);
+  EXPECT_EQ(byBytes.Undo().Bytes, "bbbb");
+  EXPECT_FALSE(byBytes.CanUndo());
+  // A new edit after an undo drops what could have been redone.
+  byBytes.Commit("D", {"dddd", {}});
+  EXPECT_FALSE(byBytes.CanRedo());
+  EXPECT_EQ(byBytes.UndoName(), "D");
+}
+
+}  // namespace
+}  // namespace velmora
