@@ -125,6 +125,13 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   return FailureCount(results) == 0 ? exDone : exChecksFailed;
 }
 
+int Export(const TCliOptions& options, const TPictureExporter& exportPicture) {
+  if (!exportPicture) throw EUsage("this program cannot draw pictures");
+  TCircuitFile file = Load(options.File);
+  exportPicture(*file.Macro, options.OutPath, options.Scale);
+  return exDone;
+}
+
 // Counts of each class, per level, the root first and then every sub-macro below it.
 void CountClasses(const TMacro& level, const std::string& path, std::ostream& out) {
   std::map<std::string, int> counts;
@@ -185,7 +192,8 @@ int Upgrade(const TCliOptions& options) {
   return exDone;
 }
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const TPictureExporter& exportPicture) {
   try {
     const TCliOptions options = ParseCliOptions(args);
     switch (options.Command) {
@@ -199,6 +207,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         return Run(options, out, err);
       case TCliOptions::cmdTest:
         return Test(options, out, err);
+      case TCliOptions::cmdExport:
+        return Export(options, exportPicture);
       case TCliOptions::cmdInfo:
         return Info(options, out);
       case TCliOptions::cmdCheck:
@@ -222,8 +232,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const int exit = RunCommand(args, out, err);
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const TPictureExporter& exportPicture) {
+  const int exit = RunCommand(args, out, err, exportPicture);
   // What was printed must have arrived: a full disk or a closed pipe is a failure.
   errno = 0;
   if (!out.flush()) {

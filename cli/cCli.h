@@ -6,6 +6,8 @@
 // show (cSignals, cTrace, persistence/cVcdFile), or checks it against test vectors (cVectors,
 // cVectorTest).
 
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,7 +23,15 @@ enum TCliExit : int {
   exChecksFailed = 4,  // test: a check of the vectors failed
 };
 
+class TMacro;
+
+// Draws a circuit level into a picture file at a scale; the program hands one in where it has a
+// canvas to draw with (the command line itself has none).
+using TPictureExporter =
+    std::function<void(const TMacro& level, const std::filesystem::path& path, double scale)>;
+
 // Runs the command line (without the program name); traces go to out, errors to err.
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+           const TPictureExporter& exportPicture = {});
 
 }  // namespace velmora

@@ -1,6 +1,9 @@
 #include "cli/cCliOptions.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
 
 namespace velmora {
 
@@ -8,6 +11,7 @@ const char* const kCliUsage =
     "usage: velmora-cli run FILE [--steps N] [--set NAME=V]... [--signals NAME,NAME...]...\n"
     "                        [--format table|csv|json] [--last | --quiet] [--vcd OUT]\n"
     "       velmora-cli test FILE VECTORS [--junit OUT] [--tap]\n"
+    "       velmora-cli export FILE OUT.png|OUT.svg|OUT.pdf [--scale S]\n"
     "       velmora-cli info FILE\n"
     "       velmora-cli check FILE\n"
     "       velmora-cli upgrade FILE [-o OUT]\n"
@@ -40,6 +44,23 @@ long ParseSteps(const std::string& text) {
     throw EUsage("--steps needs a whole number of steps, not '" + text + "'");
   }
   return steps;
+}
+
+bool IsPicturePath(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".png" || extension == ".svg" || extension == ".pdf";
+}
+
+double ParseScale(const std::string& text) {
+  // Up to 16: a picture of the largest circuit stays within what an image may hold.
+  char* end = nullptr;
+  const double scale = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !(scale > 0 && scale <= 16)) {
+    throw EUsage("--scale needs a number above 0 and up to 16, not '" + text + "'");
+  }
+  return scale;
 }
 
 TCliOptions::TFormat ParseFormat(const std::string& text) {
@@ -102,6 +123,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     options.Command = TCliOptions::cmdRun;
   } else if (command == "test") {
     options.Command = TCliOptions::cmdTest;
+  } else if (command == "export") {
+    options.Command = TCliOptions::cmdExport;
   } else if (command == "info") {
     options.Command = TCliOptions::cmdInfo;
   } else if (command == "check") {
@@ -121,6 +144,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         options.OutPath = ValueOf(args, i);
       } else if (options.Command == TCliOptions::cmdTest && arg == "--junit") {
         options.JUnitPath = ValueOf(args, i);
+      } else if (options.Command == TCliOptions::cmdExport && arg == "--scale") {
+        options.Scale = ParseScale(ValueOf(args, i));
       } else if (options.Command == TCliOptions::cmdTest && arg == "--tap") {
         options.Tap = true;
       } else {
@@ -130,6 +155,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       options.File = arg;
     } else if (options.Command == TCliOptions::cmdTest && options.VectorsPath.empty()) {
       options.VectorsPath = arg;
+    } else if (options.Command == TCliOptions::cmdExport && options.OutPath.empty()) {
+      options.OutPath = arg;
     } else {
       throw EUsage("only one FILE is taken, '" + arg + "' is one too many");
     }
@@ -137,6 +164,9 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
   if (options.File.empty()) throw EUsage(command + " needs a FILE");
   if (options.Command == TCliOptions::cmdTest && options.VectorsPath.empty()) {
     throw EUsage("test needs a file of VECTORS");
+  }
+  if (options.Command == TCliOptions::cmdExport && !IsPicturePath(options.OutPath)) {
+    throw EUsage("export needs a picture file to write: OUT.png, OUT.svg or OUT.pdf");
   }
   if (options.Last && options.Quiet) throw EUsage("--last and --quiet exclude each other");
   return options;

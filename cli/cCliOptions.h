@@ -17,7 +17,7 @@ class EUsage : public std::runtime_error {
 };
 
 struct TCliOptions {
-  enum TCommand { cmdRun, cmdTest, cmdInfo, cmdCheck, cmdUpgrade, cmdHelp, cmdVersion };
+  enum TCommand { cmdRun, cmdTest, cmdExport, cmdInfo, cmdCheck, cmdUpgrade, cmdHelp, cmdVersion };
   enum TFormat { fmtTable, fmtCsv, fmtJson };
 
   TCommand Command = cmdHelp;
@@ -30,7 +30,8 @@ struct TCliOptions {
   bool Last = false;
   bool Quiet = false;
   std::string VcdPath;
-  std::string OutPath;      // upgrade -o
+  std::string OutPath;      // upgrade -o, export OUT
+  double Scale = 1.0;       // export
   std::string VectorsPath;  // test
   std::string JUnitPath;
   bool Tap = false;

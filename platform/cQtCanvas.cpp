@@ -163,10 +163,12 @@ class TQtCanvas::TPainterState {
   TPainterState(const TPainterState&) = delete;
   TPainterState& operator=(const TPainterState&) = delete;
 
-  // True when drawing units are device pixels, only shifted: then thin lines are drawn pixel by
-  // pixel.
+  // True when drawing units are pixels of an image, only shifted: then thin lines are drawn
+  // pixel by pixel. Vector devices (SVG, PDF, a printer) get lines.
   bool PixelAligned() const {
-    return painter_.combinedTransform().type() <= QTransform::TxTranslate;
+    const QPaintEngine* engine = painter_.paintEngine();
+    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
+           painter_.combinedTransform().type() <= QTransform::TxTranslate;
   }
 
   // The device's area in drawing units, widened a little so that clipped lines end off-view.

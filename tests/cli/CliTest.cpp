@@ -266,6 +266,13 @@ TEST(CliErrors, ExitCodesAndMessages) {
       {{"run", Example("half-adder.vlx"), "--set", "Q=1"}, exUsage, "velmora-cli: no device"},
       {{"run", Example("half-adder.vlx"), "--steps", "-3"}, exUsage, "velmora-cli: --steps"},
       {{"run", Example("half-adder.vlx"), "--last", "--quiet"}, exUsage, "velmora-cli: --last"},
+      {{"export", Example("half-adder.vlx"), "adder.bmp"}, exUsage, "velmora-cli: export needs"},
+      {{"export", Example("half-adder.vlx"), "a.png", "--scale", "0"},
+       exUsage,
+       "velmora-cli: --scale"},
+      {{"export", Example("half-adder.vlx"), "a.png", "--scale", "17"},
+       exUsage,
+       "velmora-cli: --scale"},
       {{"frobnicate"}, exUsage, "velmora-cli: unknown command"},
       {{"run"}, exUsage, "velmora-cli: run needs a FILE"},
   };
