@@ -38,6 +38,11 @@ TUpDown::TUpDown(int minimum, int maximum, int position, QWidget* parent) : QSpi
   lineEdit()->setReadOnly(true);
 }
 
+TPowerOfTwoUpDown::TPowerOfTwoUpDown(int minimum, int maximum, int position, QWidget* parent)
+    : TUpDown(minimum, maximum, position, parent) {
+  setValue(value());  // shows the number, now that the field's text comes from here
+}
+
 int TPowerOfTwoUpDown::PositionOf(int number) const {
   for (int position = minimum(); position <= maximum(); ++position) {
     if (1 << position == number) return position;

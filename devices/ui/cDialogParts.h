@@ -35,7 +35,7 @@ class TPowerOfTwoUpDown : public TUpDown {
   Q_OBJECT
 
  public:
-  using TUpDown::TUpDown;
+  TPowerOfTwoUpDown(int minimum, int maximum, int position, QWidget* parent = nullptr);
   // The number the field shows.
   int Number() const { return 1 << value(); }
   // Takes the position of a number the field can show; false for any other number.
