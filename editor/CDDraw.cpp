@@ -288,6 +288,7 @@ std::vector<THistoryDevice*> TDigitalDrawing::CollectHistoryDevices() const {
 }
 
 void TDigitalDrawing::DeleteFromLevel(TMacro& macro, TGraphicObject* object) {
+  if (OnDeleting) OnDeleting(*object);
   // The probe must not keep reading an object that is gone, nor a pin of one.
   if (ProbedObject == object) ProbedObject = nullptr;
   if (auto* device = dynamic_cast<TDevice*>(object); device != nullptr && ProbedObject != nullptr) {

@@ -70,6 +70,9 @@ class TDigitalDrawing {
   std::function<void(TMouseButton, TShiftState, int x, int y)> OnMouseUp;
   std::function<void(TShiftState, int x, int y)> OnMouseMove;
   std::function<void()> OnDblClick;
+  // An object is about to be deleted from a level: whoever holds on to it, or to what it holds,
+  // lets go.
+  std::function<void(const TGraphicObject& object)> OnDeleting;
 
   TMacro& Root() const { return LevelStack.empty() ? *CurrentMacro : *LevelStack.front(); }
   TSurfaceHost& Host() const { return host_; }
