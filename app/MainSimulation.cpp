@@ -15,6 +15,7 @@ void TMainForm::SpeedRunClick() {
   }
   Surface().HideMessage();
   Surface().ResetCircuit();
+  RebuildHistory();
 }
 
 void TMainForm::MenuRunClick() {

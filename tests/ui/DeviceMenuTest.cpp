@@ -32,6 +32,11 @@ class DeviceMenu : public MainWindow {
   bool Checked(const char* name) { return Item(name)->isChecked(); }
 };
 
+template <class T>
+std::unique_ptr<TOutputDevice> New() {
+  return std::make_unique<T>();
+}
+
 const QStringList kEditItems = {"PopCut", "PopCopy", "PopPaste"};
 const QStringList kDelete = {"SeparatorThree", "PopDelete"};
 
@@ -271,40 +276,20 @@ TEST_F(DeviceMenu, SubmenusTickTheStateOfTheSelection) {
 TEST_F(DeviceMenu, ColoursTickTheDevicesColourAndOfferWhiteForNumericDisplaysOnly) {
   struct Case {
     const char* kind;
-    std::function<TOutputDevice&()> make;
+    std::unique_ptr<TOutputDevice> (*make)();
     TColor color;
     const char* checked;
     bool white;
   };
   const Case cases[] = {
-      {"red LED",
-       [this]() -> TOutputDevice& {
-         return Add<TLEDDevice>({100, 100});
-       },
-       RGB(255, 0, 0), "PopRed", false},
-      {"custom LED",
-       [this]() -> TOutputDevice& {
-         return Add<TLEDDevice>({100, 100});
-       },
-       RGB(10, 20, 30), "PopCustom", false},
-      {"white LED",
-       [this]() -> TOutputDevice& {
-         return Add<TLEDDevice>({100, 100});
-       },
-       RGB(255, 255, 255), "PopCustom", false},
-      {"blue digit",
-       [this]() -> TOutputDevice& {
-         return Add<TLEDSegmentDevice>({100, 100});
-       },
-       RGB(0, 0, 255), "PopBlue", false},
-      {"white display",
-       [this]() -> TOutputDevice& {
-         return Add<TNumericDevice>({100, 100});
-       },
-       RGB(255, 255, 255), "PopWhite", true},
+      {"red LED", New<TLEDDevice>, RGB(255, 0, 0), "PopRed", false},
+      {"custom LED", New<TLEDDevice>, RGB(10, 20, 30), "PopCustom", false},
+      {"white LED", New<TLEDDevice>, RGB(255, 255, 255), "PopCustom", false},
+      {"blue digit", New<TLEDSegmentDevice>, RGB(0, 0, 255), "PopBlue", false},
+      {"white display", New<TNumericDevice>, RGB(255, 255, 255), "PopWhite", true},
   };
   for (const Case& c : cases) {
-    TOutputDevice& output = c.make();
+    TOutputDevice& output = Add(c.make(), {100, 100});
     output.Color = c.color;
     MenuFor(output);
     ShowSubmenu("PopChangeColor");
