@@ -35,15 +35,19 @@ QAction* WithLook(QAction* action, const QString& hint, const QIcon& icon) {
 
 QAction* TMainForm::AddCommand(QWidget* owner, const char* name, const QString& caption,
                                const QKeySequence& shortcut, void (TMainForm::*handler)()) {
+  return AddCommand(
+      owner, name, caption, shortcut,
+      handler == nullptr ? std::function<void()>() : [this, handler] { (this->*handler)(); });
+}
+
+QAction* TMainForm::AddCommand(QWidget* owner, const char* name, const QString& caption,
+                               const QKeySequence& shortcut, const std::function<void()>& handler) {
   auto* action = new QAction(caption, this);
   action->setObjectName(QString::fromLatin1(name));
   action->setShortcut(shortcut);
   addAction(action);  // its shortcut works wherever the focus is in the window
   owner->addAction(action);
-  if (handler != nullptr) {
-    connect(action, &QAction::triggered, this,
-            [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
-  }
+  if (handler) connect(action, &QAction::triggered, this, [this, handler] { Guarded(handler); });
   return action;
 }
 
@@ -62,6 +66,8 @@ void TMainForm::CreateMenus() {
   CreateViewMenu();
   CreateToolsMenu();
   CreateHelpMenu();
+  CreateDeviceMenu();
+  CreateTagMenu();
 }
 
 void TMainForm::CreateFileMenu() {
@@ -186,11 +192,15 @@ void TMainForm::CreateViewMenu() {
 void TMainForm::CreateToolsMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Tools"));
   AddLaterCommand(menu, QStringLiteral("Logic &History..."));
-  AddLaterCommand(menu, QStringLiteral("&Template Editor..."));
+  templateEditor_ = AddCommand(menu, "ToolsTemplateEditor", QStringLiteral("&Template Editor..."),
+                               {}, &TMainForm::ToolsTemplateEditorClick);
   QMenu* options = menu->addMenu(QStringLiteral("&Options"));
   AddLaterCommand(options, QStringLiteral("&Attach Datasheet..."));
-  AddLaterCommand(options, QStringLiteral("&Name Macro..."));
+  nameMacro_ = AddCommand(options, "OptionsNameMacro", QStringLiteral("&Name Macro..."), {},
+                          &TMainForm::OptionsNameMacroClick);
   AddLaterCommand(options, QStringLiteral("&Set Datasheet Path..."));
+  connect(menu, &QMenu::aboutToShow, this, [this] { Guarded([this] { MenuToolsClick(); }); });
+  MenuToolsClick();
 }
 
 void TMainForm::CreateHelpMenu() {

@@ -1,8 +1,9 @@
-// The palette and mode buttons, placing devices, the Edit and View commands and macro levels.
+// The palette and mode buttons, placing devices, and the Edit and View commands.
 
 #include "app/MainUnit.h"
 #include "app/cPalette.h"
 #include "circuit/cTagDevice.h"
+#include "devices/ui/EditMemoryDlg.h"
 #include "editor/ui/DrawingView.h"
 #include "editor/ui/GridSetupDlg.h"
 
@@ -62,7 +63,10 @@ void TMainForm::DrawingMouseDown(TMouseButton button, TShiftState shift, int x, 
   if (tool == nullptr || tool->Create == nullptr) return;
   // Ctrl with the left button keeps the tool for further devices.
   const bool repeat = button == TMouseButton::Left && shift.Ctrl && !shift.Shift && !shift.Alt;
-  TGraphicObject* placed = surface.AddObject(tool->Create(), x, y, repeat);
+  // A cancelled dialog places nothing and leaves the tool down for another try.
+  std::unique_ptr<TGraphicObject> device = NewDevice(*tool);
+  if (device == nullptr) return;
+  TGraphicObject* placed = surface.AddObject(std::move(device), x, y, repeat);
   if (repeat) return;
   PressSelector();
   SpeedUpdateClick();
@@ -121,7 +125,10 @@ void TMainForm::DeleteClick() {
         QMessageBox::Yes) {
       return;
     }
+    // The memory contents window lets go of a memory that is deleted in any case (ObjectDeleting).
+    if (dynamic_cast<TMacro*>(SelectedObject()) != nullptr) memoryEditor_->Release();
     surface.DeleteSelection();
+    RebuildHistory();
     SpeedUpdateClick();
   } else if (surface.DrawingInProgress) {
     CancelWire();
@@ -144,25 +151,6 @@ void TMainForm::MenuGridSetupClick() {
 void TMainForm::MenuViewClick() {
   showGrid_->setChecked(Surface().Grid().ShowGrid);
   snapToGrid_->setChecked(Surface().Grid().SnapToGrid);
-}
-
-// A double-click on a selected macro opens its inside as the level shown.
-void TMainForm::EditMacro(TGraphicObject* selected) {
-  auto* macro = dynamic_cast<TMacro*>(selected);
-  if (macro == nullptr) return;
-  Surface().OpenMacroLevel(*macro);
-  macro->Closed = false;
-  closeMacro_->setVisible(true);
-}
-
-void TMainForm::SpeedCloseMacroClick() {
-  TDigitalDrawing& surface = Surface();
-  if (!surface.IsInsideMacro()) return;  // the root is never shown closed
-  surface.CurrentMacro->Closed = true;
-  surface.CloseMacroLevel();
-  closeMacro_->setVisible(surface.IsInsideMacro());
-  PressSelector();
-  SpeedUpdateClick();
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 
 #include "app/MainUnit.h"
 #include "app/cRecentFiles.h"
+#include "devices/ui/EditMemoryDlg.h"
 #include "editor/ui/DrawingView.h"
 
 namespace velmora {
@@ -96,6 +97,8 @@ void TMainForm::SpeedNewClick() {
   view_->SetBusy(true);
   Surface().Clear();
   setWindowTitle(CircuitTitle({}));
+  RebuildHistory();
+  memoryEditor_->Release();
   view_->SetBusy(false);
   PressSelector();
   SpeedUpdateClick();
@@ -105,6 +108,8 @@ void TMainForm::LoadCircuit(const QString& path) {
   RefreshWindows();
   Surface().LoadFromFile(ToPath(path));  // reports its own failure and keeps the old circuit
   PressSelector();
+  RebuildHistory();
+  memoryEditor_->Release();
   if (!Surface().FileName.empty()) SetTitleFromFile();
   // The Open dialog now starts where it was used last, which it remembers itself.
   AddRecentFile(RecentFiles, path);
@@ -127,6 +132,7 @@ void TMainForm::ReopenFileClick(const QString& path) {
 void TMainForm::OpenFromCommandLine(const QString& path) {
   Surface().LoadFromFile(ToPath(path));
   PressSelector();
+  RebuildHistory();
   if (!Surface().FileName.empty()) SetTitleFromFile();
   SpeedUpdateClick();
 }

@@ -1,6 +1,7 @@
 // Simulation control: the clock ticks, Run, Stop, Pause and Step.
 
 #include "app/MainUnit.h"
+#include "devices/ui/EditMemoryDlg.h"
 #include "editor/ui/DrawingView.h"
 
 namespace velmora {
@@ -14,6 +15,7 @@ void TMainForm::SpeedRunClick() {
   }
   Surface().HideMessage();
   Surface().ResetCircuit();
+  RebuildHistory();
 }
 
 void TMainForm::MenuRunClick() {
@@ -34,12 +36,18 @@ void TMainForm::MenuPauseClick() {
 void TMainForm::SpeedStepClick() {
   Surface().StepCircuit();
   if (!HalfCycleStepping) Surface().StepCircuit();
+  FollowMemory();
 }
 
 void TMainForm::RunCircuit() {
   if (!speedRun_->isChecked() || speedPause_->isChecked()) return;
   // After a contention or a race the surface has reset the circuit and shown why.
   if (Surface().StepCircuit().Stops()) speedRun_->setChecked(false);
+  FollowMemory();
+}
+
+void TMainForm::FollowMemory() {
+  if (memoryEditor_->isVisible()) memoryEditor_->FollowAddress();
 }
 
 }  // namespace velmora

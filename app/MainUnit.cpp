@@ -5,11 +5,20 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 
 #include "app/FileStatusDlg.h"
+#include "app/NameMacroDlg.h"
+#include "devices/ui/ChangeMemoryDlg.h"
+#include "devices/ui/EditMemoryDlg.h"
+#include "devices/ui/EditSeqDlg.h"
+#include "devices/ui/EditSwitchDlg.h"
+#include "devices/ui/EditTextDlg.h"
+#include "devices/ui/NumberOutDlg.h"
+#include "devices/ui/RenameDlg.h"
 #include "editor/ui/DrawingView.h"
 #include "editor/ui/GridSetupDlg.h"
 #include "platform/cModalDialogs.h"
@@ -51,6 +60,7 @@ TMainForm::TMainForm(QStringList arguments, QWidget* parent)
 
 TMainForm::~TMainForm() {
   qApp->removeEventFilter(this);
+  memoryEditor_->Release();
   // The surface goes first, while everything its events reach still exists.
   delete scrollArea_;
 }
@@ -78,13 +88,27 @@ void TMainForm::ConnectSurface() {
     Guarded([&] { DrawingMouseDown(button, shift, x, y); });
   };
   surface.OnObjectDblClick = [this](TGraphicObject* selected) {
-    Guarded([&] { EditMacro(selected); });
+    Guarded([&] { ObjectDblClick(selected); });
+  };
+  surface.OnDeleting = [this](const TGraphicObject& object) { ObjectDeleting(object); };
+  surface.Handles.OnSetItem = [this] { PrepareDeviceMenu(); };
+  surface.Handles.OnPopup = [this](int x, int y) {
+    if (handlesMenu_ != nullptr) handlesMenu_->popup(view_->mapToGlobal(QPoint(x, y)));
   };
 }
 
+// Each made once and kept, so that their settings persist between uses.
 void TMainForm::CreateDialogs() {
   gridSetup_ = new TGridSetupDialog(this);
+  textDialog_ = new TEditTextDialog(this);
+  sequenceDialog_ = new TEditSequenceDialog(this);
+  switchDialog_ = new TEditSwitchDialog(this);
+  renameDialog_ = new TRenameDialog(this);
+  memoryDialog_ = new TChangeMemoryDialog(this);
+  memoryEditor_ = new TEditContentsDialog(this);
   fileStatus_ = new TFileStatusDialog(this);
+  nameMacroDialog_ = new TNameMacroDialog(this);
+  numberDialog_ = new TNumberOutDialog(this);
   view_->OnShowFileStatus = [this](const std::string& text) {
     fileStatus_->ShowStatus(QString::fromLocal8Bit(text));
     fileStatus_->repaint();

@@ -15,9 +15,12 @@
 #include <QTimer>
 #include <exception>
 #include <functional>
+#include <memory>
 
 #include "app/cSettings.h"
+#include "app/cToolWindows.h"
 #include "editor/cSurfaceHost.h"
+#include "model/cUtils.h"
 
 class QFileDialog;
 class QKeyEvent;
@@ -27,11 +30,19 @@ class QScrollArea;
 
 namespace velmora {
 
+class TChangeMemoryDialog;
 class TDigitalDrawing;
 class TDrawingView;
+class TEditContentsDialog;
+class TEditSequenceDialog;
+class TEditSwitchDialog;
+class TEditTextDialog;
 class TFileStatusDialog;
 class TGraphicObject;
 class TGridSetupDialog;
+class TNameMacroDialog;
+class TNumberOutDialog;
+class TRenameDialog;
 struct TPaletteTool;
 
 // The window title for a circuit file: its name up to the first dot; "Untitled" for none.
@@ -55,6 +66,8 @@ class TMainForm : public QMainWindow {
   // is up.
   QTimer Clock;
   bool HalfCycleStepping = true;
+  // The tool windows of later work, filled in as they come.
+  TToolWindows ToolWindows;
   // Where the libraries, templates and datasheets are looked for.
   QString ProgramFolder;
   QString DatasheetPath;
@@ -92,9 +105,40 @@ class TMainForm : public QMainWindow {
   void MenuSnaptoGridClick();
   void MenuGridSetupClick();
   void MenuViewClick();
-  void EditMacro(TGraphicObject* selected);
   void SpeedCloseMacroClick();
   void MenuAboutClick();
+
+  // Device commands, on the single selected object of their kind.
+  void PrepareDeviceMenu();
+  QMenu* HandlesMenu() const { return handlesMenu_; }
+  void DeviceMenuPopup();
+  void InputsPopup();
+  void ChangeColorPopup();
+  void TextStylePopup();
+  void TagTextStylePopup();
+  void CommonPopup();
+  void MenuToolsClick();
+  void SetInputCount(int count);
+  void SetColor(TColor color);
+  void PopCustomClick();
+  void SetCommonCathode(bool commonCathode);
+  void PopNameClick();
+  void SetLabelSide(int side);
+  void SetTagLabelSide(int side);
+  void SetSwitchTypeClick();
+  void EditSequence();
+  void PopPropertiesClick();
+  void PopEditMemoryClick();
+  void EditAnnotationClick();
+  void PopNameMacroClick();
+  void OptionsNameMacroClick();
+  void PopHistoryClick();
+  void PopPulseInputClick();
+  void EditMacroClick();
+  void PopViewDatasheetClick();
+  void ToolsTemplateEditorClick();
+  void ObjectDblClick(TGraphicObject* selected);
+  TEditContentsDialog& MemoryEditor() const { return *memoryEditor_; }
 
   // The status bar's hint line.
   QString StatusHint() const;
@@ -120,6 +164,13 @@ class TMainForm : public QMainWindow {
   void CreateDialogs();
   QAction* AddCommand(QWidget* owner, const char* name, const QString& caption,
                       const QKeySequence& shortcut, void (TMainForm::*handler)());
+  QAction* AddCommand(QWidget* owner, const char* name, const QString& caption,
+                      const QKeySequence& shortcut, const std::function<void()>& handler);
+  void CreateDeviceMenu();
+  void CreateTagMenu();
+  QMenu* AddSubmenu(QMenu& menu, const char* name, const QString& caption,
+                    void (TMainForm::*popup)());
+  void AddSideItems(QMenu& menu, const char* prefix, void (TMainForm::*setSide)(int));
   QAction* AddLaterCommand(QWidget* owner, const QString& caption);
   QMenu* CreateStepMenu();
   QMenu* CreateClockSpeedMenu();
@@ -144,6 +195,9 @@ class TMainForm : public QMainWindow {
   void SetTitleFromFile();
   void RefreshWindows();
 
+  // The memory contents window shows the address the memory used last.
+  void FollowMemory();
+
   // Tools.
   void PressSelector();
   const TPaletteTool* DownPaletteTool() const;
@@ -152,6 +206,20 @@ class TMainForm : public QMainWindow {
   bool AnyModeDown() const;
   void ReleaseGroup(QActionGroup& group);
   void CancelWire();
+
+  // Placing and the device commands.
+  std::unique_ptr<TGraphicObject> NewDevice(const TPaletteTool& tool);
+  // The one object selected; none for no selection or a group.
+  TGraphicObject* SelectedObject() const;
+  // Changes the selected object: the handles let go of it while it changes and take it again to
+  // fit its new shape; the circuit is marked modified.
+  void ChangeSelected(TGraphicObject& object, const std::function<void()>& change);
+  // The Logic History, when there is one, takes the traced devices of the level shown afresh.
+  void RebuildHistory();
+  void RebuildHistoryFor(const TGraphicObject& device);
+  // The memory contents window lets go of its memory when the memory, or a macro holding it, is
+  // deleted.
+  void ObjectDeleting(const TGraphicObject& object);
 
   // Keyboard.
   bool CancelsWire(const QKeyEvent& key) const;
@@ -176,6 +244,14 @@ class TMainForm : public QMainWindow {
   QLabel* statusText_;
   TFileStatusDialog* fileStatus_ = nullptr;
   TGridSetupDialog* gridSetup_ = nullptr;
+  TEditTextDialog* textDialog_ = nullptr;
+  TEditSequenceDialog* sequenceDialog_ = nullptr;
+  TEditSwitchDialog* switchDialog_ = nullptr;
+  TRenameDialog* renameDialog_ = nullptr;
+  TChangeMemoryDialog* memoryDialog_ = nullptr;
+  TEditContentsDialog* memoryEditor_ = nullptr;
+  TNameMacroDialog* nameMacroDialog_ = nullptr;
+  TNumberOutDialog* numberDialog_ = nullptr;
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
 
@@ -202,6 +278,38 @@ class TMainForm : public QMainWindow {
   QAction* probe_ = nullptr;
   QAction* wireTool_ = nullptr;
   QAction* closeMacro_ = nullptr;
+  QAction* templateEditor_ = nullptr;
+  QAction* nameMacro_ = nullptr;
+
+  // The context menus of the selection handles.
+  QMenu* deviceMenu_ = nullptr;
+  QMenu* tagMenu_ = nullptr;
+  QMenu* handlesMenu_ = nullptr;
+  QAction* popCut_ = nullptr;
+  QAction* popCopy_ = nullptr;
+  QAction* popPaste_ = nullptr;
+  QAction* separatorOne_ = nullptr;
+  QMenu* inputsMenu_ = nullptr;
+  QAction* editMemory_ = nullptr;
+  QAction* editAnnotation_ = nullptr;
+  QAction* popNameMacro_ = nullptr;
+  QAction* editSequence_ = nullptr;
+  QAction* editMacro_ = nullptr;
+  QAction* viewDatasheet_ = nullptr;
+  QMenu* colorMenu_ = nullptr;
+  QAction* white_ = nullptr;
+  QAction* custom_ = nullptr;
+  QAction* switchType_ = nullptr;
+  QAction* popName_ = nullptr;
+  QMenu* textStyleMenu_ = nullptr;
+  QMenu* commonMenu_ = nullptr;
+  QAction* properties_ = nullptr;
+  QAction* separatorTwo_ = nullptr;
+  QAction* history_ = nullptr;
+  QAction* pulseInput_ = nullptr;
+  QAction* separatorThree_ = nullptr;
+  QAction* popTemplateEditor_ = nullptr;
+  QMenu* tagTextStyleMenu_ = nullptr;
   QActionGroup* modes_ = nullptr;
   QActionGroup* palette_ = nullptr;
   QList<const TPaletteTool*> paletteTools_;  // by the index of the palette's actions

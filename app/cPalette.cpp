@@ -38,7 +38,7 @@ constexpr TPaletteTool kTools[] = {
     {"SpeedRSFlipFlop", "RS Flip Flop", Create<TRSFlipFlop>},
     {"SpeedJKFlipFlop", "JK Flip Flop", Create<TJKFlipFlop>},
     {"SpeedDFlipFlop", "D Flip Flop", Create<TDFlipFlop>},
-    {"SpeedMemoryDevice", "Memory Device", CreateMemoryDevice},
+    {"SpeedMemoryDevice", "Memory Device", Create<TMemoryDevice>},
     {"SpeedSwitch", "Switch", Create<TInteractiveSwitch>},
     {"SpeedTag", "Tag Device", Create<TTagDevice>},
     {"SpeedBitGenerator", "Sequence Generator", Create<TBitGenerator>, true},
@@ -48,8 +48,8 @@ constexpr TPaletteTool kTools[] = {
     {"SpeedPositive", "Vcc", Create<TSupply>},
     {"SpeedLED", "LED", Create<TLEDDevice>},
     {"Speed7SegmentLED", "7 Segment LED", Create<TLEDSegmentDevice>},
-    {"SpeedNumericDevice", "Numeric Output", CreateNumericDevice},
-    {"SpeedAnnotation", "Annotation", CreateAnnotation, false, AnnotationPicture},
+    {"SpeedNumericDevice", "Numeric Output", Create<TNumericDevice>},
+    {"SpeedAnnotation", "Annotation", Create<TGraphicText>, false, AnnotationPicture},
     {"SpeedWireTool", "Wiring Tool", nullptr},
 };
 
@@ -57,28 +57,6 @@ constexpr TPaletteTool kTools[] = {
 
 std::span<const TPaletteTool> PaletteTools() {
   return kTools;
-}
-
-std::unique_ptr<TGraphicObject> CreateMemoryDevice() {
-  auto memory = std::make_unique<TMemoryDevice>();
-  memory->SetSize(true, 8, 8);
-  return memory;
-}
-
-std::unique_ptr<TGraphicObject> CreateNumericDevice() {
-  auto display = std::make_unique<TNumericDevice>();
-  display->DisplayFormat = dfSuppressZeros | dfBinary;
-  display->SetLineCount(4);
-  display->SetPinsBottom(false);
-  return display;
-}
-
-std::unique_ptr<TGraphicObject> CreateAnnotation() {
-  auto text = std::make_unique<TGraphicText>();
-  text->SetText("Annotation");
-  text->SetSize(7);
-  text->SetTextColor(clBlack);
-  return text;
 }
 
 }  // namespace velmora

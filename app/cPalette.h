@@ -14,7 +14,8 @@ namespace velmora {
 struct TPaletteTool {
   const char* Name;  // the button's name
   const char* Hint;
-  // A new object to place; none for the Wiring Tool, which only switches a tool.
+  // A new object to place, before the dialog some devices open; none for the Wiring Tool, which
+  // only switches a tool.
   std::unique_ptr<TGraphicObject> (*Create)();
   bool SelectAfterPlacing = false;  // sources the user usually goes on to edit
   // What the button shows, when not the object created (a long text would shrink to nothing).
@@ -22,10 +23,5 @@ struct TPaletteTool {
 };
 
 std::span<const TPaletteTool> PaletteTools();
-
-// The devices whose dialogs come first are made with the settings those dialogs start with.
-std::unique_ptr<TGraphicObject> CreateMemoryDevice();
-std::unique_ptr<TGraphicObject> CreateNumericDevice();
-std::unique_ptr<TGraphicObject> CreateAnnotation();
 
 }  // namespace velmora

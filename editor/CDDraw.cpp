@@ -175,6 +175,7 @@ std::vector<THistoryDevice*> TDigitalDrawing::CollectHistoryDevices() const {
 }
 
 void TDigitalDrawing::DeleteFromLevel(TMacro& macro, TGraphicObject* object) {
+  if (OnDeleting) OnDeleting(*object);
   Forget(object);
   macro.DeleteItem(object);
 }

@@ -84,6 +84,9 @@ class TDigitalDrawing : private TTidyObserver {
   std::function<void()> OnDblClick;
   // Undo or redo replaced the objects of the circuit: whatever holds one must let go of it.
   std::function<void()> OnCircuitReplaced;
+  // An object is about to be deleted from a level: whoever holds on to it, or to what it holds,
+  // lets go.
+  std::function<void(const TGraphicObject& object)> OnDeleting;
 
   TMacro& Root() const { return LevelStack.empty() ? *CurrentMacro : *LevelStack.front(); }
   TSurfaceHost& Host() const { return host_; }

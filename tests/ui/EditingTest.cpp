@@ -62,25 +62,6 @@ TEST_F(Editing, AModeButtonReleasesThePalette) {
   EXPECT_TRUE(Surface().CurrentMacro->Outputs->Count() == 0);
 }
 
-TEST_F(Editing, DevicesWhoseDialogsComeFirstTakeTheDialogsFirstSettings) {
-  auto* memory = dynamic_cast<TMemoryDevice*>(Place("SpeedMemoryDevice", {100, 150}));
-  ASSERT_NE(memory, nullptr);
-  EXPECT_TRUE(memory->IsRAM());
-  EXPECT_EQ(memory->AddressLines(), 8);
-  EXPECT_EQ(memory->DataLines(), 8);
-
-  auto* display = dynamic_cast<TNumericDevice*>(Place("SpeedNumericDevice", {400, 100}));
-  ASSERT_NE(display, nullptr);
-  EXPECT_EQ(display->LineCount, 4);
-  EXPECT_EQ(display->DisplayFormat, dfBinary | dfSuppressZeros);
-  EXPECT_FALSE(display->PinsBottom);
-
-  auto* text = dynamic_cast<TGraphicText*>(Place("SpeedAnnotation", {400, 300}));
-  ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->Text, "Annotation");
-  EXPECT_EQ(text->Size, 7);
-}
-
 TEST_F(Editing, ARightClickWhileWiringEndsTheWireOnANewTag) {
   StartWireAtInverter();
   ClickCanvas({300, 150}, Qt::RightButton);

@@ -124,7 +124,7 @@ class UnsavedQuestion : public FileCommands {
     Click("SpeedNew");
     TMacro* macro = Surface().InsertMacroFile(macroPath.toStdString(), 200, 200, true);
     EXPECT_NE(macro, nullptr);
-    form->EditMacro(macro);
+    form->EditMacroClick();
     EXPECT_TRUE(Surface().IsInsideMacro());
     return macro;
   }
@@ -176,8 +176,8 @@ TEST_F(UnsavedQuestion, AYesThatSavedNothingStopsTheCommand) {
 TEST_F(FileCommands, AFileSavedFromALevelIsNotOverwrittenFromTheRoot) {
   const QString macroPath = SaveOneGate(QStringLiteral("inner.vlx"));
   Click("SpeedNew");
-  TMacro* macro = Surface().InsertMacroFile(macroPath.toStdString(), 200, 200, true);
-  form->EditMacro(macro);
+  ASSERT_NE(Surface().InsertMacroFile(macroPath.toStdString(), 200, 200, true), nullptr);
+  form->EditMacroClick();
   const QString cell = PathOf(QStringLiteral("cell.vlx"));
   {
     TModalAnswers answers({Press(QMessageBox::Yes), Choose(cell)});

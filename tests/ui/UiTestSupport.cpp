@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <cmath>
@@ -46,6 +47,9 @@ void TModalAnswers::Answer(QWidget& modal, const TAnswer& answer) {
     } else {
       box->close();
     }
+  } else if (auto* other = qobject_cast<QDialog*>(&modal); other != nullptr && answer.Act) {
+    Seen.append(modal.windowTitle());
+    answer.Act(*other);
   } else if (auto* dialog = qobject_cast<QFileDialog*>(&modal)) {
     Seen.append(dialog->windowTitle());
     if (answer.File.isEmpty()) {
@@ -115,7 +119,8 @@ TMainForm& MainWindow::Start(const QStringList& arguments) {
 void MainWindow::Click(const char* command) {
   QToolButton* button = ButtonOf(*form, command);
   ASSERT_NE(button, nullptr) << command;
-  ASSERT_TRUE(button->isVisible()) << command;
+  // A button just shown is laid out in the toolbar by the events that follow.
+  ASSERT_TRUE(QTest::qWaitFor([button] { return button->isVisible(); })) << command;
   QTest::mouseClick(button, Qt::LeftButton);
 }
 
@@ -135,6 +140,31 @@ TGraphicObject* MainWindow::Place(const char* paletteButton, QPoint at) {
   ClickCanvas(at);
   // Placing returns to the selector, whose handling of the same press selects the new device.
   return Surface().Handles.Selected();
+}
+
+QMenu* MainWindow::MenuFor(TGraphicObject& object) {
+  Surface().Handles.Select(&object);
+  const TRect handles = Surface().Handles.Bounds;
+  ClickCanvas({(handles.Left + handles.Right) / 2, (handles.Top + handles.Bottom) / 2},
+              Qt::RightButton);
+  QMenu* menu = form->HandlesMenu();
+  EXPECT_TRUE(menu != nullptr && menu->isVisible());
+  if (menu != nullptr) menu->hide();
+  return menu;
+}
+
+void MainWindow::ShowSubmenu(const char* name) {
+  QAction* item = Item(name);
+  ASSERT_TRUE(item != nullptr && item->menu() != nullptr) << name;
+  item->menu()->popup({});
+  item->menu()->hide();
+}
+
+void MainWindow::Trigger(const char* name) {
+  QAction* item = Item(name);
+  ASSERT_NE(item, nullptr) << name;
+  ASSERT_TRUE(item->isEnabled()) << name;
+  item->trigger();
 }
 
 void MainWindow::Wire(const TPin& from, const TPin& to) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
@@ -13,27 +14,56 @@
 #include <QTimer>
 #include <QToolButton>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <ostream>
 
 #include "app/MainUnit.h"
 #include "circuit/cDevice.h"
 #include "editor/CDDraw.h"
 #include "editor/ui/DrawingView.h"
 
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
 namespace velmora::test {
 
-// One answer for a modal window: a button of a message box, or the file a file dialog chooses
-// (an empty text cancels the dialog).
+// One answer for a modal window: a button of a message box, the file a file dialog chooses (an
+// empty text cancels the dialog), or what is done to any other dialog.
 struct TAnswer {
   QMessageBox::StandardButton Button = QMessageBox::NoButton;
   QString File;
+  std::function<void(QDialog&)> Act;
 };
 
 inline TAnswer Press(QMessageBox::StandardButton button) {
-  return {button, {}};
+  return {button, {}, {}};
 }
 inline TAnswer Choose(const QString& file) {
-  return {QMessageBox::NoButton, file};
+  return {QMessageBox::NoButton, file, {}};
+}
+// Sets the dialog's controls, then presses its OK (or, with ok false, its Cancel). A dialog of
+// another class is a failure and is cancelled.
+template <class TDialog>
+TAnswer Fill(std::function<void(TDialog&)> fill, bool ok = true) {
+  return {QMessageBox::NoButton, {}, [fill, ok](QDialog& modal) {
+            auto* dialog = qobject_cast<TDialog*>(&modal);
+            if (dialog == nullptr) {
+              ADD_FAILURE() << "unexpected dialog " << modal.windowTitle().toStdString();
+              modal.reject();
+              return;
+            }
+            if (fill) fill(*dialog);
+            ok ? dialog->accept() : dialog->reject();
+          }};
+}
+inline TAnswer Ok() {
+  return {QMessageBox::NoButton, {}, [](QDialog& modal) { modal.accept(); }};
+}
+inline TAnswer Cancel() {
+  return {QMessageBox::NoButton, {}, [](QDialog& modal) { modal.reject(); }};
 }
 
 // Answers the modal windows as they appear, in order, and notes what each said (a box's text, a
@@ -84,6 +114,23 @@ class MainWindow : public ::testing::Test {
   TGraphicObject* Place(const char* paletteButton, QPoint at);
   // Draws a wire from one pin to another with the Wiring Tool, which stays on.
   void Wire(const TPin& from, const TPin& to);
+  // A new object filed into the level shown, without the palette and its dialogs.
+  template <class T>
+  T& Add(std::unique_ptr<T> object, QPoint at) {
+    return static_cast<T&>(*Surface().AddObject(std::move(object), at.x(), at.y(), true));
+  }
+  template <class T>
+  T& Add(QPoint at) {
+    return Add(std::make_unique<T>(), at);
+  }
+  // Selects the object and right-clicks it: the menu that pops up, closed again with its items
+  // as they were when it opened.
+  QMenu* MenuFor(TGraphicObject& object);
+  // Opens and closes a submenu of the handles' menu, as the pointer passing over it does.
+  void ShowSubmenu(const char* name);
+  // A command of the window or of its menus, by name.
+  QAction* Item(const char* name) { return form->findChild<QAction*>(QString::fromLatin1(name)); }
+  void Trigger(const char* name);
   QString PathOf(const QString& fileName) const { return files.filePath(fileName); }
 
   QTemporaryDir files;

@@ -1,0 +1,27 @@
+#pragma once
+
+// The main window's way to the tool windows that come later: the Logic History, the Template
+// Editor and the datasheet viewer. Each is a function that the window fills in once it exists.
+// Until then the commands that only open it are disabled, and the others leave it out.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class THistoryDevice;
+class TMacro;
+class TTagDevice;
+
+struct TToolWindows {
+  // The Logic History takes the traced devices of the level shown and starts its records afresh.
+  std::function<void(const std::vector<THistoryDevice*>& traced)> RebuildHistory;
+  // The Template Editor edits the outline of the level shown, with the tag selected on it (or
+  // none); true when it changed the circuit.
+  std::function<bool(TMacro& level, TTagDevice* tag)> EditTemplate;
+  // Opens a macro's datasheet.
+  std::function<void(const std::string& reference, const std::string& contextId)> ViewDatasheet;
+};
+
+}  // namespace velmora

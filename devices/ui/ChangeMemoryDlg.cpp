@@ -1,0 +1,71 @@
+#include "devices/ui/ChangeMemoryDlg.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "devices/ui/cDevicePicture.h"
+#include "devices/ui/cDialogParts.h"
+
+namespace velmora {
+
+TChangeMemoryDialog::TChangeMemoryDialog(QWidget* parent)
+    : QDialog(parent),
+      ram_(new QRadioButton(QStringLiteral("RAM"))),
+      rom_(new QRadioButton(QStringLiteral("ROM"))),
+      address_(new TUpDown(TMemoryDevice::MinAddressLines, TMemoryDevice::MaxAddressLines, 8)),
+      data_(new TPowerOfTwoUpDown(0, 4, 3)),
+      picture_(new TDevicePicture(QSize(150, 210))) {
+  setWindowTitle(QStringLiteral("Select Memory Device"));
+  ram_->setChecked(true);
+
+  auto* types = new QButtonGroup(this);
+  auto* typeGroup = new QGroupBox(QStringLiteral("Type"));
+  auto* typeLayout = new QVBoxLayout(typeGroup);
+  for (QRadioButton* button : {ram_, rom_}) {
+    types->addButton(button);
+    typeLayout->addWidget(button);
+  }
+  auto* sizeGroup = new QGroupBox(QStringLiteral("Size"));
+  auto* sizeLayout = new QFormLayout(sizeGroup);
+  sizeLayout->addRow(QStringLiteral("Address Lines"), address_);
+  sizeLayout->addRow(QStringLiteral("Data Lines"), data_);
+  auto* example = new QGroupBox(QStringLiteral("Example"));
+  auto* exampleLayout = new QVBoxLayout(example);
+  exampleLayout->addWidget(picture_, 0, Qt::AlignCenter);
+
+  connect(ram_, &QRadioButton::toggled, this, GuardedHandler(*this, [this] { SizeSample(); }));
+  for (QSpinBox* upDown : {static_cast<QSpinBox*>(address_), static_cast<QSpinBox*>(data_)}) {
+    connect(upDown, &QSpinBox::valueChanged, this, GuardedHandler(*this, [this] { SizeSample(); }));
+  }
+
+  auto* settings = new QVBoxLayout;
+  settings->addWidget(typeGroup);
+  settings->addWidget(sizeGroup);
+  settings->addStretch();
+  auto* groups = new QHBoxLayout;
+  groups->addLayout(settings);
+  groups->addWidget(example);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(groups);
+  layout->addWidget(OkCancelButtons(*this));
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  SizeSample();
+  picture_->SetObject(&sample_);
+}
+
+bool TChangeMemoryDialog::ChooseSize() {
+  return exec() == QDialog::Accepted;
+}
+
+void TChangeMemoryDialog::SizeSample() {
+  sample_.SetSize(ram_->isChecked(), address_->value(), data_->Number());
+  sample_.UpdateVertices();
+  picture_->update();
+}
+
+}  // namespace velmora

@@ -1,0 +1,150 @@
+#include "devices/ui/EditSeqDlg.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "devices/ui/cDialogParts.h"
+#include "model/cUtils.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kHexDigits = QStringLiteral("0123456789ABCDEF");
+
+QPushButton* KeypadButton(const QString& caption, int width) {
+  auto* button = new QPushButton(caption);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setFixedSize(width, 28);
+  button->setStyleSheet(QStringLiteral(
+      "QPushButton { border: 1px solid #7a7a7a; border-radius: 13px; background: #f0f0f0; }"
+      "QPushButton:pressed { background: #c8c8c8; }"));
+  return button;
+}
+
+}  // namespace
+
+TEditSequenceDialog::TEditSequenceDialog(QWidget* parent)
+    : QDialog(parent),
+      field_(new QLineEdit),
+      bin_(new QRadioButton(QStringLiteral("Bin"))),
+      hex_(new QRadioButton(QStringLiteral("Hex"))) {
+  setWindowTitle(QStringLiteral("Edit Sequence"));
+  field_->setReadOnly(true);
+  field_->setFocusPolicy(Qt::NoFocus);
+  field_->setAlignment(Qt::AlignRight);
+  hex_->setChecked(true);
+  auto* modes = new QButtonGroup(this);
+  modes->addButton(bin_);
+  modes->addButton(hex_);
+  connect(hex_, &QRadioButton::toggled, this, GuardedHandler(*this, [this] { ModeChosen(); }));
+  for (QRadioButton* mode : {bin_, hex_})
+    mode->installEventFilter(this);
+
+  auto* keypad = new QGridLayout;
+  for (int i = 0; i < kHexDigits.size(); ++i) {
+    const QChar digit = kHexDigits[i];
+    QPushButton* button = KeypadButton(digit, 32);
+    button->setObjectName(QStringLiteral("Key") + digit);
+    connect(button, &QPushButton::clicked, this,
+            GuardedHandler(*this, [this, digit] { Append(digit); }));
+    keypad->addWidget(button, i / 4, i % 4);
+  }
+  QPushButton* clear = KeypadButton(QStringLiteral("Clear"), 68);
+  QPushButton* back = KeypadButton(QStringLiteral("Back"), 68);
+  clear->setObjectName(QStringLiteral("KeyClear"));
+  back->setObjectName(QStringLiteral("KeyBack"));
+  connect(clear, &QPushButton::clicked, this, [this] { Edit(QString()); });
+  connect(back, &QPushButton::clicked, this, [this] { Back(); });
+  keypad->addWidget(clear, 4, 0, 1, 2);
+  keypad->addWidget(back, 4, 2, 1, 2);
+
+  auto* modeRow = new QHBoxLayout;
+  modeRow->addWidget(bin_);
+  modeRow->addWidget(hex_);
+  modeRow->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(field_);
+  layout->addLayout(modeRow);
+  layout->addLayout(keypad);
+  layout->addWidget(OkCancelButtons(*this));
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool TEditSequenceDialog::EditSequence(std::string& sequence) {
+  pattern_ = sequence;
+  if (exec() != QDialog::Accepted) return false;
+  const std::string entered = field_->text().toStdString();
+  sequence = HexMode() ? HexToBin(entered) : entered;
+  return true;
+}
+
+bool TEditSequenceDialog::HexMode() const {
+  return hex_->isChecked();
+}
+
+void TEditSequenceDialog::Show(const std::string& text) {
+  field_->setText(QString::fromStdString(text));
+}
+
+void TEditSequenceDialog::showEvent(QShowEvent* event) {
+  Guarded(*this, [this] { Show(HexMode() ? BinToHex(pattern_) : pattern_); });
+  QDialog::showEvent(event);
+  ChosenMode()->setFocus();
+}
+
+void TEditSequenceDialog::ModeChosen() {
+  const std::string shown = field_->text().toStdString();
+  Show(HexMode() ? BinToHex(shown) : HexToBin(shown));
+}
+
+// Digits beyond the limit and digits the mode does not know are refused.
+void TEditSequenceDialog::Append(QChar digit) {
+  const int value = kHexDigits.indexOf(digit);
+  const bool known = value >= 0 && value < (HexMode() ? 16 : 2);
+  const bool room = field_->text().size() < (HexMode() ? MaxHexDigits : MaxBinDigits);
+  Edit(known && room ? field_->text() + digit : field_->text());
+}
+
+void TEditSequenceDialog::Back() {
+  QString text = field_->text();
+  text.chop(1);
+  Edit(text);
+}
+
+// After every key the chosen mode's button has the keyboard again.
+void TEditSequenceDialog::Edit(const QString& text) {
+  field_->setText(text);
+  ChosenMode()->setFocus();
+}
+
+// The chosen mode's button takes the keyboard: digits, in hexadecimal also the letters a to f,
+// Backspace for "Back" and Delete for "Clear".
+bool TEditSequenceDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const auto& key = static_cast<const QKeyEvent&>(*event);
+  if (key.key() == Qt::Key_Backspace) {
+    Back();
+    return true;
+  }
+  if (key.key() == Qt::Key_Delete) {
+    Edit(QString());
+    return true;
+  }
+  const QString typed = key.text();
+  const QString accepted = HexMode() ? QStringLiteral("0123456789abcdef") : QStringLiteral("01");
+  if (typed.size() == 1 && accepted.contains(typed[0])) {
+    Guarded(*this, [this, digit = typed[0].toUpper()] { Append(digit); });
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace velmora
