@@ -107,6 +107,7 @@ void TMainForm::CreateFileMenu() {
 
 void TMainForm::CreateEditMenu() {
   QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+  CreateUndoCommands(*editMenu);
   cut_ = WithLook(AddCommand(editMenu, "MenuCut", QStringLiteral("&Cut"),
                              QKeySequence(Qt::CTRL | Qt::Key_X), &TMainForm::MenuCutClick),
                   QStringLiteral("Cut"), CommandIcon(TCommandIcon::Cut));
@@ -214,6 +215,8 @@ void TMainForm::CreateToolBars() {
   files->addActions({newCircuit_, open_, save_, print_});
   files->addSeparator();
   files->addActions({cut_, copy_, paste_});
+  files->addSeparator();
+  files->addActions({undo_, redo_});
 
   QToolBar* run = addToolBar(QStringLiteral("Run"));
   speedRun_ =
@@ -227,6 +230,7 @@ void TMainForm::CreateToolBars() {
       WithLook(AddCommand(run, "SpeedStep", QStringLiteral("Step"), {}, &TMainForm::SpeedStepClick),
                QStringLiteral("Step"), CommandIcon(TCommandIcon::Step));
   speedRun_->setCheckable(true);
+  connect(speedRun_, &QAction::toggled, this, [this] { UpdateUndoCommands(); });
   speedPause_->setCheckable(true);
   speedStep_->setMenu(CreateStepMenu());
   if (auto* step = qobject_cast<QToolButton*>(run->widgetForAction(speedStep_))) {

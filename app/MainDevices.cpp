@@ -56,7 +56,8 @@ TGraphicObject* TMainForm::SelectedObject() const {
   return handles.IsSingle() ? handles.SelectedItem(0) : nullptr;
 }
 
-void TMainForm::ChangeSelected(TGraphicObject& object, const std::function<void()>& change) {
+void TMainForm::ChangeSelected(const std::string& name, TGraphicObject& object,
+                               const std::function<void()>& change) {
   TDigitalDrawing& surface = Surface();
   view_->Invalidate(object.GetBounds(), true);
   surface.Handles.ClearSelection();
@@ -64,7 +65,7 @@ void TMainForm::ChangeSelected(TGraphicObject& object, const std::function<void(
   object.UpdateVertices();
   view_->Invalidate(object.GetBounds(), false);
   surface.Handles.Select(&object);
-  surface.SetModified(true);
+  Edited(name);
 }
 
 void TMainForm::RebuildHistory() {
@@ -124,14 +125,16 @@ void TMainForm::SetInputCount(int count) {
   std::unique_ptr<TGateDevice> sized = family ? MakeGate(*family, count) : nullptr;
   if (sized == nullptr || gate->IsConnected()) return;
   const TPoint centre = RoundedCentre(*gate);
-  TGraphicObject* added = Surface().AddObject(std::move(sized), centre.X, centre.Y, false);
-  Surface().DeleteSelection();
-  view_->Invalidate(added->GetBounds(), false);
+  Surface().RunAsOneEdit("Inputs", [&] {
+    TGraphicObject* added = Surface().AddObject(std::move(sized), centre.X, centre.Y, false);
+    Surface().DeleteSelection();
+    view_->Invalidate(added->GetBounds(), false);
+  });
 }
 
 void TMainForm::SetColor(TColor color) {
   if (auto* output = dynamic_cast<TOutputDevice*>(SelectedObject())) {
-    ChangeSelected(*output, [&] { output->Color = color; });
+    ChangeSelected("Colour", *output, [&] { output->Color = color; });
   }
 }
 
@@ -139,7 +142,7 @@ void TMainForm::PopCustomClick() {
   auto* output = dynamic_cast<TOutputDevice*>(SelectedObject());
   if (output == nullptr) return;
   TColor color = output->Color;
-  if (ChooseColor(color, this)) ChangeSelected(*output, [&] { output->Color = color; });
+  if (ChooseColor(color, this)) ChangeSelected("Colour", *output, [&] { output->Color = color; });
 }
 
 void TMainForm::SetCommonCathode(bool commonCathode) {
@@ -147,7 +150,7 @@ void TMainForm::SetCommonCathode(bool commonCathode) {
   if (display == nullptr) return;
   display->CommonCathode = commonCathode;
   view_->Invalidate(display->GetBounds(), false);
-  Surface().SetModified(true);
+  Edited("Common Pin");
 }
 
 void TMainForm::PopNameClick() {
@@ -156,7 +159,7 @@ void TMainForm::PopNameClick() {
   std::string text = device->GetLabelText();
   bool overbar = device->Overbar();
   if (!renameDialog_->EditLabel(text, overbar)) return;
-  ChangeSelected(*device, [&] {
+  ChangeSelected("Label Text", *device, [&] {
     device->SetLabelText(text);
     device->SetOverbar(overbar);
   });
@@ -165,13 +168,13 @@ void TMainForm::PopNameClick() {
 
 void TMainForm::SetLabelSide(int side) {
   if (auto* device = dynamic_cast<TTextDevice*>(SelectedObject())) {
-    ChangeSelected(*device, [&] { device->SetLabelSide(side); });
+    ChangeSelected("Text Style", *device, [&] { device->SetLabelSide(side); });
   }
 }
 
 void TMainForm::SetTagLabelSide(int side) {
   if (auto* tag = dynamic_cast<TTagDevice*>(SelectedObject())) {
-    ChangeSelected(*tag, [&] { tag->SetLabelPosition(side); });
+    ChangeSelected("Text Style", *tag, [&] { tag->SetLabelPosition(side); });
   }
 }
 
@@ -183,7 +186,7 @@ void TMainForm::SetSwitchTypeClick() {
   if (contact == nullptr) return;
   std::int32_t type = contact->SwitchType;
   if (!switchDialog_->EditSwitchType(type)) return;
-  ChangeSelected(*contact, [&] { contact->SetSwitchType(type); });
+  ChangeSelected("Switch Type", *contact, [&] { contact->SetSwitchType(type); });
 }
 
 // A new pattern starts the whole circuit afresh.
@@ -192,7 +195,7 @@ void TMainForm::EditSequence() {
   if (generator == nullptr) return;
   std::string sequence = generator->Sequence;
   if (!sequenceDialog_->EditSequence(sequence)) return;
-  ChangeSelected(*generator, [&] { generator->SetSequence(sequence); });
+  ChangeSelected("Sequence", *generator, [&] { generator->SetSequence(sequence); });
   Surface().ResetCircuit();
   RebuildHistoryFor(*generator);
 }
@@ -203,11 +206,13 @@ void TMainForm::PopPropertiesClick() {
   if (display == nullptr) return;
   TNumericSettings settings{display->DisplayFormat, display->LineCount, display->PinsBottom};
   if (!numberDialog_->EditProperties(settings)) return;
-  ChangeSelected(*display, [&] {
-    display->DisplayFormat = settings.DisplayFormat;
-    display->SetPinsBottom(settings.PinsBottom);
+  Surface().RunAsOneEdit("Properties", [&] {
+    ChangeSelected("Properties", *display, [&] {
+      display->DisplayFormat = settings.DisplayFormat;
+      display->SetPinsBottom(settings.PinsBottom);
+    });
+    Surface().UpdateWireEnds(*Surface().CurrentMacro);
   });
-  Surface().UpdateWireEnds(*Surface().CurrentMacro);
 }
 
 void TMainForm::PopEditMemoryClick() {
@@ -222,7 +227,8 @@ void TMainForm::EditAnnotationClick() {
   auto* text = dynamic_cast<TGraphicText*>(SelectedObject());
   if (text == nullptr) return;
   TAnnotationStyle style = StyleOf(*text);
-  if (textDialog_->EditAnnotation(style)) ChangeSelected(*text, [&] { ApplyStyle(style, *text); });
+  if (textDialog_->EditAnnotation(style))
+    ChangeSelected("Annotation", *text, [&] { ApplyStyle(style, *text); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,15 +238,15 @@ void TMainForm::PopNameMacroClick() {
   auto* text = dynamic_cast<TGraphicText*>(SelectedObject());
   if (text == nullptr || Surface().IsInsideMacro()) return;
   Surface().Description = text->Text;
-  Surface().SetModified(true);
+  Edited("Name Macro");
 }
 
 void TMainForm::OptionsNameMacroClick() {
   if (Surface().IsInsideMacro()) return;
   std::string name = Surface().Description;
   if (!nameMacroDialog_->EditName(name)) return;
-  Surface().SetModified(true);
   Surface().Description = name;
+  Edited("Name Macro");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -296,7 +302,7 @@ void TMainForm::ToolsTemplateEditorClick() {
   const bool current = level.Current;
   auto* tag = dynamic_cast<TTagDevice*>(SelectedObject());
   surface.Handles.ClearSelection();
-  if (ToolWindows.EditTemplate(level, tag)) surface.SetModified(true);
+  if (ToolWindows.EditTemplate(level, tag)) Edited("Edit Template");
   level.Current = current;
   view_->InvalidateAll();
   SpeedUpdateClick();

@@ -40,13 +40,14 @@ TMainForm::TMainForm(QStringList arguments, QWidget* parent)
       view_(new TDrawingView(*scrollArea_)),
       statusText_(new QLabel(this)) {
   setCentralWidget(scrollArea_);
-  ConnectSurface();
   setWindowTitle(QStringLiteral("Velmora - Untitled"));
   ProgramFolder = QDir::currentPath();
   CreateDialogs();
   CreateMenus();
   CreateToolBars();
   CreatePalette();
+  ConnectSurface();
+  UpdateUndoCommands();
 
   QPalette hintColours = statusText_->palette();
   hintColours.setColor(QPalette::WindowText, Qt::red);
@@ -91,6 +92,9 @@ void TMainForm::ConnectSurface() {
     Guarded([&] { ObjectDblClick(selected); });
   };
   surface.OnDeleting = [this](const TGraphicObject& object) { ObjectDeleting(object); };
+  surface.OnHistoryChanged = [this] { UpdateUndoCommands(); };
+  surface.OnCircuitReplaced = [this] { CircuitReplaced(); };
+  memoryEditor_->OnContentsEdited = [this] { Edited("Memory Contents"); };
   surface.Handles.OnSetItem = [this] { PrepareDeviceMenu(); };
   surface.Handles.OnPopup = [this](int x, int y) {
     if (handlesMenu_ != nullptr) handlesMenu_->popup(view_->mapToGlobal(QPoint(x, y)));

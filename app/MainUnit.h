@@ -101,6 +101,8 @@ class TMainForm : public QMainWindow {
   void EditSelectAllClick();
   void DeleteClick();
   void MenuEditClick();
+  void UndoClick();
+  void RedoClick();
   void MenuShowGridClick();
   void MenuSnaptoGridClick();
   void MenuGridSetupClick();
@@ -212,8 +214,18 @@ class TMainForm : public QMainWindow {
   // The one object selected; none for no selection or a group.
   TGraphicObject* SelectedObject() const;
   // Changes the selected object: the handles let go of it while it changes and take it again to
-  // fit its new shape; the circuit is marked modified.
-  void ChangeSelected(TGraphicObject& object, const std::function<void()>& change);
+  // fit its new shape; the circuit is marked modified and the change is a step of the history
+  // under the command's name.
+  void ChangeSelected(const std::string& name, TGraphicObject& object,
+                      const std::function<void()>& change);
+  // The circuit was changed by a command of the window: it is modified, and the change is a step
+  // that can be undone.
+  void Edited(const std::string& name);
+
+  // Undo and redo.
+  void CreateUndoCommands(QMenu& editMenu);
+  void UpdateUndoCommands();
+  void CircuitReplaced();
   // The Logic History, when there is one, takes the traced devices of the level shown afresh.
   void RebuildHistory();
   void RebuildHistoryFor(const TGraphicObject& device);
@@ -265,6 +277,8 @@ class TMainForm : public QMainWindow {
   QAction* copy_ = nullptr;
   QAction* paste_ = nullptr;
   QAction* delete_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
   QAction* showGrid_ = nullptr;
   QAction* snapToGrid_ = nullptr;
   QAction* speedRun_ = nullptr;

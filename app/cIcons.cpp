@@ -130,6 +130,31 @@ void DrawCloseMacro(QPainter& painter) {
       {{12, 1.5}, {18.5, 8.5}, {14.5, 8.5}, {14.5, 16.5}, {9.5, 16.5}, {9.5, 8.5}, {5.5, 8.5}}));
 }
 
+// A bent arrow turning back to the left; mirrored, it goes forward again.
+void DrawTurn(QPainter& painter, bool forward) {
+  if (forward) {
+    painter.translate(kIconSize, 0);
+    painter.scale(-1, 1);
+  }
+  painter.setPen(QPen(QColor(50, 90, 190), 2.2, Qt::SolidLine, Qt::RoundCap));
+  QPainterPath path(QPointF(7, 10));
+  path.cubicTo(QPointF(12, 5), QPointF(21, 7), QPointF(19, 15));
+  path.cubicTo(QPointF(18, 18), QPointF(15, 19.5), QPointF(12, 19.5));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(path);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(50, 90, 190));
+  painter.drawPolygon(QPolygonF({{3, 5}, {11, 6.5}, {4.5, 13}}));
+}
+
+void DrawUndo(QPainter& painter) {
+  DrawTurn(painter, false);
+}
+
+void DrawRedo(QPainter& painter) {
+  DrawTurn(painter, true);
+}
+
 // White becomes transparent, so that a device drawn on white sits on the toolbar's own colour.
 QImage WithoutWhite(QImage image) {
   image = image.convertToFormat(QImage::Format_ARGB32);
@@ -158,9 +183,9 @@ QImage Strengthened(QImage image) {
 
 QIcon CommandIcon(TCommandIcon icon) {
   using TDraw = void (*)(QPainter&);
-  static constexpr TDraw kDraws[] = {DrawNew,  DrawOpen,        DrawSave,      DrawPrint, DrawCut,
-                                     DrawCopy, DrawPaste,       DrawRun,       DrawStop,  DrawPause,
-                                     DrawStep, DrawPartsCentre, DrawCloseMacro};
+  static constexpr TDraw kDraws[] = {
+      DrawNew,  DrawOpen,  DrawSave, DrawPrint,       DrawCut,        DrawCopy, DrawPaste, DrawRun,
+      DrawStop, DrawPause, DrawStep, DrawPartsCentre, DrawCloseMacro, DrawUndo, DrawRedo};
   return QIcon(Painted(kDraws[static_cast<int>(icon)]));
 }
 

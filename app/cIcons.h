@@ -24,6 +24,8 @@ enum class TCommandIcon {
   Step,
   PartsCentre,
   CloseMacro,
+  Undo,
+  Redo,
 };
 
 inline constexpr int kIconSize = 24;

@@ -35,7 +35,7 @@ TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
     TGraphicObject* selected = Handles.Selected();
     if (selected != nullptr && OnObjectDblClick) OnObjectDblClick(selected);
   };
-  History.Reset(CaptureState());
+  ResetHistory();
 }
 
 TDigitalDrawing::~TDigitalDrawing() {
@@ -108,10 +108,10 @@ void TDigitalDrawing::Clear() {
   CurrentMacro->Clear();
   host_.InvalidateAll();
   SetModified(false);
-  History.Reset(CaptureState());
   FileName.clear();
   FileNameOfLevel = false;
   Description.clear();
+  ResetHistory();
 }
 
 void TDigitalDrawing::SetModified(bool modified) {

@@ -132,8 +132,13 @@ class TDigitalDrawing : private TTidyObserver {
   // the surface commits its own gestures and operations, the window the commands it adds.
   // Undo and Redo do nothing while something is being drawn, and false then or at an end.
   void CommitEdit(const std::string& name);
+  // Runs a command made of several edits of the surface (a gate replaced by a wider one is a
+  // place and a delete) as one step of the history, under the command's name.
+  void RunAsOneEdit(const std::string& name, const std::function<void()>& edit);
   bool Undo();
   bool Redo();
+  // The history gained, lost or moved a step: what Undo and Redo offer has changed.
+  std::function<void()> OnHistoryChanged;
 
   // Tools.
   void SetSelectMode(bool on);
@@ -192,6 +197,8 @@ class TDigitalDrawing : private TTidyObserver {
   void RestoreState(const TEditorState& state);
   // Commits the edit that a mouse gesture made, when it has ended.
   void CommitGesture();
+  // A new or loaded circuit: the history starts again from it.
+  void ResetHistory();
 
   bool WiringPress(TPoint previousAnchor);
   bool OutputsConflict(TWire& hit);
@@ -212,6 +219,7 @@ class TDigitalDrawing : private TTidyObserver {
   std::unique_ptr<TMacro> root_;
   TTool tool_ = TTool::None;
   std::string gestureEdit_;  // the name of the edit the mouse is making, to commit on release
+  int editGroupDepth_ = 0;   // inside RunAsOneEdit, the edits wait for the whole command
   bool handlesCaptured_ = false;
 };
 

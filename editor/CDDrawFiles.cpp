@@ -16,6 +16,7 @@ void TDigitalDrawing::SaveToFile(const std::filesystem::path& path) {
   FileNameOfLevel = IsInsideMacro();
   SetModified(false);
   History.MarkSaved();
+  if (OnHistoryChanged) OnHistoryChanged();
 }
 
 namespace {
@@ -73,7 +74,7 @@ bool TDigitalDrawing::LoadFromFile(const std::filesystem::path& path) {
   Description = file.Summary.DisplayName;
   host_.InvalidateAll();
   SetModified(false);
-  History.Reset(CaptureState());
+  ResetHistory();
   return true;
 }
 

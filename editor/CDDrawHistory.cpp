@@ -9,6 +9,7 @@ TEditorState TDigitalDrawing::CaptureState() const {
   std::vector<TMacro*> levels = LevelStack;
   levels.push_back(CurrentMacro);
   TEditorState state;
+  state.Description = Description;
   for (std::size_t i = 0; i + 1 < levels.size(); ++i)
     state.Path.push_back(levels[i]->Devices->Items->IndexOf(levels[i + 1]));
   // The open levels are written as the closed macros they are at any other level shown, so
@@ -29,6 +30,7 @@ void TDigitalDrawing::RestoreState(const TEditorState& state) {
   ProbedObject = nullptr;
   LevelStack.clear();
   root_ = ReadObjectStreamOf<TMacro>(state.Bytes);
+  Description = state.Description;
   root_->Closed = false;
   root_->Embedded = false;
   CurrentMacro = root_.get();
@@ -47,9 +49,30 @@ void TDigitalDrawing::RestoreState(const TEditorState& state) {
   if (OnCircuitReplaced) OnCircuitReplaced();
 }
 
+void TDigitalDrawing::ResetHistory() {
+  History.Reset(CaptureState());
+  if (OnHistoryChanged) OnHistoryChanged();
+}
+
 void TDigitalDrawing::CommitEdit(const std::string& name) {
-  if (DrawingInProgress) return;  // the edit goes on
-  History.Commit(name, CaptureState());
+  if (DrawingInProgress || editGroupDepth_ > 0) return;  // the edit goes on
+  if (History.Commit(name, CaptureState()) && OnHistoryChanged) OnHistoryChanged();
+}
+
+void TDigitalDrawing::RunAsOneEdit(const std::string& name, const std::function<void()>& edit) {
+  // Whatever part of the command was done is committed, also when a later part throws.
+  struct TGroup {
+    TDigitalDrawing& surface;
+    const std::string& name;
+    ~TGroup() {
+      --surface.editGroupDepth_;
+      surface.gestureEdit_.clear();
+      surface.CommitEdit(name);
+    }
+  };
+  ++editGroupDepth_;
+  const TGroup group{*this, name};
+  edit();
 }
 
 void TDigitalDrawing::CommitGesture() {
@@ -62,6 +85,7 @@ bool TDigitalDrawing::Undo() {
   if (DrawingInProgress || !History.CanUndo()) return false;
   RestoreState(History.Undo());
   SetModified(!History.AtSaved());
+  if (OnHistoryChanged) OnHistoryChanged();
   return true;
 }
 
@@ -69,6 +93,7 @@ bool TDigitalDrawing::Redo() {
   if (DrawingInProgress || !History.CanRedo()) return false;
   RestoreState(History.Redo());
   SetModified(!History.AtSaved());
+  if (OnHistoryChanged) OnHistoryChanged();
   return true;
 }
 

@@ -19,8 +19,9 @@ void TUndoHistory::Reset(TEditorState state) {
 }
 
 bool TUndoHistory::Commit(const std::string& name, TEditorState state) {
-  // Only a change of the circuit is an edit; moving between levels is not.
-  if (state.Bytes == states_[current_].Bytes) return false;
+  // Only a change of the circuit or its name is an edit; moving between levels is not.
+  const TEditorState& shown = states_[current_];
+  if (state.Bytes == shown.Bytes && state.Description == shown.Description) return false;
   for (std::size_t i = current_ + 1; i < states_.size(); ++i)
     bytes_ -= states_[i].Bytes.size();
   states_.resize(current_ + 1);
@@ -58,7 +59,7 @@ const std::string& TUndoHistory::RedoName() const {
 TEditorState TUndoHistory::Undo() {
   assert(CanUndo());
   --current_;
-  return {states_[current_].Bytes, states_[current_ + 1].Path};
+  return {states_[current_].Bytes, states_[current_ + 1].Path, states_[current_].Description};
 }
 
 const TEditorState& TUndoHistory::Redo() {

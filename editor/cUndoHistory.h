@@ -15,8 +15,9 @@
 namespace velmora {
 
 struct TEditorState {
-  std::string Bytes;      // the root macro, streamed
-  std::vector<int> Path;  // the shown level: its position in each level's Devices, from the root
+  std::string Bytes;        // the root macro, streamed
+  std::vector<int> Path;    // the shown level: its position in each level's Devices, from the root
+  std::string Description;  // the circuit's display name, which is kept apart from its levels
   friend bool operator==(const TEditorState&, const TEditorState&) = default;
 };
 

@@ -58,6 +58,7 @@ TEditContentsDialog::TEditContentsDialog(QWidget* parent)
   setWindowTitle(QStringLiteral("Memory Contents"));
   saveDialog_->selectFile(QStringLiteral("Memory"));
 
+  model_->OnWordStored = [this] { ContentsEdited(); };
   auto* delegate = new TMemoryWordDelegate(*model_, this);
   connect(delegate, &TMemoryWordDelegate::StepRequested, this, [this](int rows) { StepRow(rows); });
   table_->setModel(model_);
@@ -196,6 +197,7 @@ void TEditContentsDialog::ClearMemory() {
   }
   Device()->ClearContents();
   model_->ContentsChanged();
+  ContentsEdited();
 }
 
 // A file that is no memory map changes nothing; one that ends early keeps the words it had.
@@ -208,6 +210,11 @@ void TEditContentsDialog::OpenMemoryMap() {
                    QMessageBox::NoButton, this);
   }
   model_->ContentsChanged();
+  ContentsEdited();
+}
+
+void TEditContentsDialog::ContentsEdited() {
+  if (OnContentsEdited) OnContentsEdited();
 }
 
 void TEditContentsDialog::SaveMemoryMap() {

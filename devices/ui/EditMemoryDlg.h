@@ -5,6 +5,7 @@
 // every simulation step it moves to the address the memory used last. Made once and kept.
 
 #include <QDialog>
+#include <functional>
 
 class QAction;
 class QFileDialog;
@@ -36,6 +37,9 @@ class TEditContentsDialog : public QDialog {
   void OpenMemoryMap();
   void SaveMemoryMap();
 
+  // The user changed the words: stored one, cleared them or read a memory map.
+  std::function<void()> OnContentsEdited;
+
   // The parts, for tests.
   QTableView* Table() const { return table_; }
   QRadioButton* BinaryButton() const { return binary_; }
@@ -46,6 +50,7 @@ class TEditContentsDialog : public QDialog {
   void CreateMenus();
   void StepRow(int rows);
   void MakeCurrent(int address);
+  void ContentsEdited();
 
   TMemoryTableModel* model_;
   QTableView* table_;

@@ -87,6 +87,7 @@ bool TMemoryTableModel::setData(const QModelIndex& index, const QVariant& value,
   const std::string binary = hexadecimal_ ? HexToBin(digits) : digits;
   memory_->WriteWord(index.row(), binary.empty() ? 0 : BinToInt(binary));
   emit dataChanged(index, index);
+  if (OnWordStored) OnWordStored();
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <functional>
 
 namespace velmora {
 
@@ -39,6 +40,9 @@ class TMemoryTableModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   // Stores an edited text in its word; an empty text stores 0.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  // A word was stored by the user.
+  std::function<void()> OnWordStored;
 
  private:
   TMemoryDevice* memory_ = nullptr;

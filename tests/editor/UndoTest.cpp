@@ -147,12 +147,42 @@ TEST_F(Undo, NothingIsUndoneWhileAWireIsDrawn) {
   EXPECT_EQ(Level().Wires->Count(), 0);
 }
 
+// A command of the window made of several edits of the surface is one step under its own name,
+// and the circuit's display name, kept beside the levels, comes back with it.
+TEST_F(Undo, ACommandOfSeveralEditsIsOneStepAndTheDisplayNameComesBack) {
+  const std::string before = Circuit();
+  int notices = 0;
+  Surface.OnHistoryChanged = [&notices] { ++notices; };
+  Surface.RunAsOneEdit("Inputs", [this] {
+    Surface.Description = "Adder";
+    Surface.AddObject(std::make_unique<TNotGate>(), 300, 300, false);
+    Surface.SetSelectMode(true);
+    Click({100, 100});
+    Surface.DeleteSelection();
+  });
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(Surface.History.UndoName(), "Inputs");
+  ASSERT_TRUE(Surface.Undo());
+  EXPECT_EQ(Circuit(), before);
+  EXPECT_EQ(Surface.Description, "");
+  EXPECT_EQ(Surface.History.UndoName(), "Place");  // the inverter placed in SetUp
+  ASSERT_TRUE(Surface.Redo());
+  EXPECT_EQ(Surface.Description, "Adder");
+  EXPECT_EQ(Level().Devices->Count(), 2);
+  EXPECT_EQ(notices, 3);
+
+  // A command that changes nothing leaves no step.
+  Surface.RunAsOneEdit("Colour", [] {});
+  EXPECT_FALSE(Surface.History.CanRedo());
+  EXPECT_EQ(Surface.History.UndoName(), "Inputs");
+}
+
 TEST(UndoHistory, KeepsToItsBoundsDroppingTheOldestSteps) {
   TUndoHistory byCount(3, 1 << 20);
-  byCount.Reset({"0", {}});
+  byCount.Reset({"0", {}, {}});
   for (int i = 1; i <= 5; ++i)
-    EXPECT_TRUE(byCount.Commit("Edit " + std::to_string(i), {std::to_string(i), {}}));
-  EXPECT_FALSE(byCount.Commit("Nothing", {"5", {}}));
+    EXPECT_TRUE(byCount.Commit("Edit " + std::to_string(i), {std::to_string(i), {}, {}}));
+  EXPECT_FALSE(byCount.Commit("Nothing", {"5", {}, {}}));
   int undone = 0;
   while (byCount.CanUndo()) {
     byCount.Undo();
@@ -163,14 +193,14 @@ TEST(UndoHistory, KeepsToItsBoundsDroppingTheOldestSteps) {
   EXPECT_FALSE(byCount.AtSaved());  // the saved state, "0", was dropped
 
   TUndoHistory byBytes(100, 10);
-  byBytes.Reset({"aaaa", {}});
-  byBytes.Commit("B", {"bbbb", {}});
-  byBytes.Commit("C", {"cccc", {}});  // 12 bytes: the oldest goes
+  byBytes.Reset({"aaaa", {}, {}});
+  byBytes.Commit("B", {"bbbb", {}, {}});
+  byBytes.Commit("C", {"cccc", {}, {}});  // 12 bytes: the oldest goes
   EXPECT_EQ(byBytes.Bytes(), 8u);
   EXPECT_EQ(byBytes.Undo().Bytes, "bbbb");
   EXPECT_FALSE(byBytes.CanUndo());
   // A new edit after an undo drops what could have been redone.
-  byBytes.Commit("D", {"dddd", {}});
+  byBytes.Commit("D", {"dddd", {}, {}});
   EXPECT_FALSE(byBytes.CanRedo());
   EXPECT_EQ(byBytes.UndoName(), "D");
 }
