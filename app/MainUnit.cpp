@@ -93,6 +93,9 @@ void TMainForm::ConnectSurface() {
   };
   surface.OnDeleting = [this](const TGraphicObject& object) { ObjectDeleting(object); };
   surface.OnHistoryChanged = [this] { UpdateUndoCommands(); };
+  surface.OnWiringMiss = [this](const std::string& reason) {
+    statusBar()->showMessage(QString::fromStdString(reason), 5000);
+  };
   surface.OnCircuitReplaced = [this] { CircuitReplaced(); };
   memoryEditor_->OnContentsEdited = [this] { Edited("Memory Contents"); };
   surface.Handles.OnSetItem = [this] { PrepareDeviceMenu(); };

@@ -82,6 +82,7 @@ void TDigitalDrawing::Paint(TCanvas& canvas) {
   if (PolylineInProgress) PolylineInProgress->Paint(canvas);
   MessageBalloon.Paint(canvas);
   Handles.Paint(canvas);
+  PaintPinMark(canvas);
   // Shown by drawing it directly too; a full repaint must not lose it.
   if (BandActive) canvas.DrawFocusRect(BandRect);
 

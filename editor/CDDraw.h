@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,14 @@ class TDigitalDrawing : private TTidyObserver {
   int ProbeState = psFloating;
   TGraphicObject* ProbedObject = nullptr;
   bool HoverActive = false;
+  // Screen pixels per drawing unit, as the view shows the surface.
+  double Zoom = 1.0;
+  // While wiring: the centre of the free pin that a click would catch, marked on the surface.
+  std::optional<TPoint> PinMark;
+  // A wiring click caught nothing: why, for the status bar.
+  std::function<void(const std::string& reason)> OnWiringMiss;
+  // How far from a free pin, in screen pixels, a wiring click or release still catches it.
+  static constexpr int kPinCatchPixels = 6;
 
   std::function<void(TMouseButton, TShiftState, int x, int y)> OnObjectSelected;
   std::function<void()> OnObjectDeSelected;
@@ -201,6 +210,16 @@ class TDigitalDrawing : private TTidyObserver {
   void ResetHistory();
 
   bool WiringPress(TPoint previousAnchor);
+  // The free pin of the level nearest to the point within the catch distance, made the level's
+  // hit item and pin as a hit test would; none when there is none.
+  TPin* CatchFreePin(int x, int y);
+  int PinCatchDistance() const;
+  TRect PinMarkRect() const;
+  void UpdatePinMark(int x, int y);
+  void PaintPinMark(TCanvas& canvas) const;
+  void ReportWiringMiss(bool hit);
+  // A wire dragged from a pin ends where the button is let go, as a click there would end it.
+  void ReleaseDraggedWire(int x, int y);
   bool OutputsConflict(TWire& hit);
   void SplitWireAtPoint(TWire& wire);
   void StartWireAtPin(TPin& pin);
@@ -221,6 +240,7 @@ class TDigitalDrawing : private TTidyObserver {
   std::string gestureEdit_;  // the name of the edit the mouse is making, to commit on release
   int editGroupDepth_ = 0;   // inside RunAsOneEdit, the edits wait for the whole command
   bool handlesCaptured_ = false;
+  std::optional<TPoint> dragStart_;  // where a press started a wire at a pin, until released
 };
 
 }  // namespace velmora

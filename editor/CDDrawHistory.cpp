@@ -28,6 +28,7 @@ void TDigitalDrawing::RestoreState(const TEditorState& state) {
   Handles.ClearSelection();
   HideMessage();
   ProbedObject = nullptr;
+  PinMark.reset();
   LevelStack.clear();
   root_ = ReadObjectStreamOf<TMacro>(state.Bytes);
   Description = state.Description;

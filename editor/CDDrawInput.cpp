@@ -32,13 +32,16 @@ void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, i
   ProbedObject = nullptr;
 
   bool conflict = false;
-  const bool hit = CurrentMacro->HitTest(x, y);
-  TGraphicObject* hitItem = hit ? CurrentMacro->HitItem : nullptr;
-  if (!hit) {
-    Handles.ClearSelection();
-  } else if (WiringMode() && left) {
-    conflict = WiringPress(previousAnchor);
+  bool hit = CurrentMacro->HitTest(x, y);
+  if (WiringMode() && left) {
+    const bool wasDrawing = DrawingInProgress;
+    hit = CatchFreePin(x, y) != nullptr || hit;
+    if (hit) conflict = WiringPress(previousAnchor);
+    if (!wasDrawing && DrawingInProgress) dragStart_ = TPoint{x, y};
+    if (!wasDrawing && !DrawingInProgress) ReportWiringMiss(hit);
   }
+  TGraphicObject* hitItem = hit ? CurrentMacro->HitItem : nullptr;
+  if (!hit) Handles.ClearSelection();
 
   if (left) {
     if (InteractMode()) {
@@ -70,6 +73,8 @@ void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, i
     }
     if (DrawingInProgress && !conflict) AddDrawingPoint();
   }
+
+  if (WiringMode()) UpdatePinMark(x, y);  // the pin just wired is free no more
 
   if (SelectMode()) {
     if (hitItem != nullptr) {
@@ -116,6 +121,8 @@ void TDigitalDrawing::MouseMove(TShiftState shift, int x, int y) {
       HoverActive = dynamic_cast<TWire*>(CurrentMacro->HitItem) != nullptr;
       if (CurrentMacro->HitPin != nullptr) HoverActive = !CurrentMacro->HitPin->HasWire();
     }
+    UpdatePinMark(x, y);
+    HoverActive = HoverActive || PinMark.has_value();
     host_.SetCursor(HoverActive         ? crWireConnect
                     : DrawingInProgress ? crWireIsWiring
                                         : crWireDefault);
@@ -148,6 +155,10 @@ void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int
     return;
   }
   if (OnMouseUp) OnMouseUp(button, shift, x, y);
+  if (dragStart_ && button == TMouseButton::Left) {
+    ReleaseDraggedWire(x, y);
+    UpdatePinMark(x, y);
+  }
   if (BandActive) {
     EndBand();
     if (OnObjectSelected) OnObjectSelected(button, shift, x, y);

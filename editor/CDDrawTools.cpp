@@ -35,6 +35,9 @@ void TDigitalDrawing::LeaveTool(TTool tool) {
       break;
     case TTool::Wiring:
       if (WireInProgress) CancelDrawing();
+      if (PinMark) InvalidateErase(PinMarkRect());
+      PinMark.reset();
+      dragStart_.reset();
       break;
     case TTool::Polygon:
       if (PolygonInProgress) CancelDrawing();
