@@ -187,6 +187,7 @@ void TMainForm::CreateViewMenu() {
   snapToGrid_->setCheckable(true);
   AddCommand(viewMenu, "MenuGridSetup", QStringLiteral("&Grid Setup..."), {},
              &TMainForm::MenuGridSetupClick);
+  CreateZoomCommands(*viewMenu);
   connect(viewMenu, &QMenu::aboutToShow, this, &TMainForm::MenuViewClick);
 }
 

@@ -49,6 +49,7 @@ TMainForm::TMainForm(QStringList arguments, QWidget* parent)
   ConnectSurface();
   UpdateUndoCommands();
 
+  statusText_->setObjectName(QStringLiteral("StatusHint"));
   QPalette hintColours = statusText_->palette();
   hintColours.setColor(QPalette::WindowText, Qt::red);
   statusText_->setPalette(hintColours);
@@ -162,6 +163,7 @@ void TMainForm::ApplySettings(const TSettings& settings) {
   grid.GridSize = settings.View.SnapSize;
   grid.DisplayFrequency = settings.View.DisplaySize;
   grid.RotationStep = settings.View.Angle;
+  view_->SetZoom(settings.Display.Zoom);
   Clock.setInterval(settings.Interval);
   RecentFiles = settings.FileHistory;
   DatasheetPath = settings.DatasheetPath;
@@ -175,6 +177,7 @@ TSettings TMainForm::CollectSettings() const {
   const TGrid& grid = Surface().Handles.Grid;
   settings.View = {grid.ShowGrid, grid.SnapToGrid, grid.GridSize, grid.DisplayFrequency,
                    grid.RotationStep};
+  settings.Display.Zoom = view_->Zoom();
   settings.Interval = Clock.interval();
   settings.FileHistory = RecentFiles;
   settings.DatasheetPath = DatasheetPath;

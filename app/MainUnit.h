@@ -222,6 +222,10 @@ class TMainForm : public QMainWindow {
   // that can be undone.
   void Edited(const std::string& name);
 
+  // Zoom.
+  void CreateZoomCommands(QMenu& viewMenu);
+  void ShowZoom(int percent);
+
   // Undo and redo.
   void CreateUndoCommands(QMenu& editMenu);
   void UpdateUndoCommands();
@@ -277,6 +281,7 @@ class TMainForm : public QMainWindow {
   QAction* copy_ = nullptr;
   QAction* paste_ = nullptr;
   QAction* delete_ = nullptr;
+  QLabel* zoomLabel_ = nullptr;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QAction* showGrid_ = nullptr;

@@ -9,6 +9,7 @@ namespace {
 const QString kVersionGroup = QStringLiteral("3.04");
 const QString kWindow = QStringLiteral("Window");
 const QString kView = QStringLiteral("View");
+const QString kDisplay = QStringLiteral("Display");
 const QString kClock = QStringLiteral("Clock");
 const QString kPartsCentre = QStringLiteral("Parts Centre");
 const QString kLogicHistory = QStringLiteral("Logic History");
@@ -64,6 +65,14 @@ TViewSettings ReadView(const TSettingsStore& store) {
   return key.Failed() ? TViewSettings{} : view;
 }
 
+TDisplaySettings ReadDisplay(const TSettingsStore& store) {
+  TKeyReader key(store, kDisplay);
+  TDisplaySettings display;
+  display.Zoom = key.Integer(QStringLiteral("Zoom"));
+  display.Smooth = key.Boolean(QStringLiteral("Smooth Drawing"));
+  return key.Failed() ? TDisplaySettings{} : display;
+}
+
 int ReadInterval(const TSettingsStore& store) {
   TKeyReader key(store, kClock);
   const int interval = key.Integer(QStringLiteral("Interval"));
@@ -99,6 +108,7 @@ void CheckRanges(TSettings& settings) {
   if (!InRange(view.SnapSize, 5, 60)) view.SnapSize = 5;
   if (!InRange(view.DisplaySize, 1, 5)) view.DisplaySize = 2;
   if (!InRange(view.Angle, 5, 90)) view.Angle = 10;
+  if (!InRange(settings.Display.Zoom, 25, 400)) settings.Display.Zoom = 100;
   if (std::ranges::find(kClockIntervals, settings.Interval) == std::end(kClockIntervals)) {
     settings.Interval = 100;
   }
@@ -180,6 +190,7 @@ TSettings ReadSettings(const TSettingsStore& store, QSize screen) {
   TSettings settings = defaults;
   ReadWindow(store, settings, defaults);
   settings.View = ReadView(store);
+  settings.Display = ReadDisplay(store);
   settings.Interval = ReadInterval(store);
   settings.PartsCentre = ReadToolWindow(store, kPartsCentre, true, defaults.PartsCentre);
   settings.LogicHistory = ReadToolWindow(store, kLogicHistory, false, defaults.LogicHistory);
@@ -194,6 +205,8 @@ void WriteSettings(TSettingsStore& store, const TSettings& settings) {
   store.WriteInteger(kWindow, QStringLiteral("Maximized"), settings.Maximized);
   if (!settings.Maximized) WriteBounds(store, kWindow, settings.WindowBounds);
   WriteView(store, settings.View);
+  store.WriteInteger(kDisplay, QStringLiteral("Zoom"), settings.Display.Zoom);
+  store.WriteInteger(kDisplay, QStringLiteral("Smooth Drawing"), settings.Display.Smooth);
   store.WriteInteger(kClock, QStringLiteral("Interval"), settings.Interval);
   WriteToolWindow(store, kPartsCentre, settings.PartsCentre, true);
   WriteToolWindow(store, kLogicHistory, settings.LogicHistory, false);

@@ -50,10 +50,17 @@ struct TViewSettings {
   int Angle = 10;
 };
 
+// How the circuit is shown: the zoom in percent (25 to 400) and smooth drawing.
+struct TDisplaySettings {
+  int Zoom = 100;
+  bool Smooth = true;
+};
+
 struct TSettings {
   bool Maximized = false;
   QRect WindowBounds;
   TViewSettings View;
+  TDisplaySettings Display;
   int Interval = 100;  // clock, milliseconds
   TToolWindowSettings PartsCentre;
   TToolWindowSettings LogicHistory;

@@ -21,6 +21,9 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+  // The arrows of the Symbol font are drawn as Unicode arrows, which a font of its name on this
+  // system (a PostScript symbol font) may lack.
+  QFont::insertSubstitution(QStringLiteral("Symbol"), QStringLiteral("Liberation Sans"));
 }
 
 QFont MakeQFont(const TFont& font) {

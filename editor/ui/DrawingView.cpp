@@ -9,7 +9,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/cCursors.h"
 #include "platform/cModalDialogs.h"
@@ -37,9 +39,8 @@ TShiftState ShiftOf(const QMouseEvent& event) {
           modifiers.testFlag(Qt::AltModifier)};
 }
 
-TPoint PointOf(const QPoint& p) {
-  return {p.x(), p.y()};
-}
+// The steps of Zoom In and Zoom Out, in percent.
+constexpr int kZoomSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400};
 
 QMessageBox::StandardButtons QtButtons(int buttons) {
   QMessageBox::StandardButtons result;
@@ -92,7 +93,11 @@ TDrawingView::~TDrawingView() {
 // TSurfaceHost
 
 void TDrawingView::Invalidate(const TRect& r, bool) {
-  update(QRect(r.Left, r.Top, r.Width() + 1, r.Height() + 1));
+  const int left = static_cast<int>(std::floor(r.Left * Scale()));
+  const int top = static_cast<int>(std::floor(r.Top * Scale()));
+  const int right = static_cast<int>(std::ceil((r.Right + 1) * Scale()));
+  const int bottom = static_cast<int>(std::ceil((r.Bottom + 1) * Scale()));
+  update(QRect(left, top, right - left, bottom - top));
 }
 
 void TDrawingView::InvalidateAll() {
@@ -115,31 +120,29 @@ void TDrawingView::SetCursor(int number) {
   }
 }
 
+// In drawing units: the viewport, and the drawing point at its corner.
 TSize TDrawingView::ClientSize() const {
   const QSize size = scrollArea_.viewport()->size();
-  return {size.width(), size.height()};
+  const QPointF scroll(scrollArea_.horizontalScrollBar()->value(),
+                       scrollArea_.verticalScrollBar()->value());
+  const TPoint corner = ToSurface(scroll);
+  const int right = static_cast<int>(std::ceil((scroll.x() + size.width()) / Scale()));
+  const int bottom = static_cast<int>(std::ceil((scroll.y() + size.height()) / Scale()));
+  return {right - corner.X, bottom - corner.Y};
 }
 
 TPoint TDrawingView::ScrollPosition() const {
-  return {scrollArea_.horizontalScrollBar()->value(), scrollArea_.verticalScrollBar()->value()};
+  return ToSurface(QPointF(scrollArea_.horizontalScrollBar()->value(),
+                           scrollArea_.verticalScrollBar()->value()));
 }
 
 void TDrawingView::DrawDirect(const std::function<void(TCanvas&)>& draw) {
   // A widget draws only while it paints: the drawing goes onto the last frame at once (what it
   // changes in the model, such as wire colours and samples of the history, happens exactly
   // once), and the frame is shown again.
-  const TRect visible = surface_->VisibleRect();
-  if (frame_.isNull() || frame_.size() != QSize(visible.Width(), visible.Height())) {
-    frame_ =
-        QImage(std::max(1, visible.Width()), std::max(1, visible.Height()), QImage::Format_RGB32);
-    frame_.fill(Qt::white);
-  }
-  QPainter painter(&frame_);
-  TQtCanvas canvas(painter);
-  canvas.ViewOrigin = {visible.Left, visible.Top};
-  draw(canvas);
-  painter.end();
-  update(QRect(visible.Left, visible.Top, visible.Width(), visible.Height()));
+  if (frame_.isNull()) RenderVisible();
+  DrawOnFrame(draw);
+  update();
 }
 
 int TDrawingView::ShowMessage(TMessageKind kind, const std::string& text, int buttons) {
@@ -187,12 +190,26 @@ void TDrawingView::PutPictureOnClipboard(TSize size, const std::function<void(TC
 // ---------------------------------------------------------------------------------------------
 // Painting and input
 
+double TDrawingView::Scale() const {
+  return zoom_ / 100.0;
+}
+
+void TDrawingView::DrawOnFrame(const std::function<void(TCanvas&)>& draw) {
+  const TRect visible = surface_->VisibleRect();
+  QPainter painter(&frame_);
+  painter.scale(Scale(), Scale());
+  TQtCanvas canvas(painter);
+  canvas.ViewOrigin = {visible.Left, visible.Top};
+  draw(canvas);
+}
+
 void TDrawingView::RenderVisible() {
   const TRect visible = surface_->VisibleRect();
-  TQtCanvas canvas(std::max(1, visible.Width()), std::max(1, visible.Height()),
-                   surface_->BackgroundColor);
-  surface_->Paint(canvas);
-  frame_ = *canvas.Image();
+  const QSize size(std::max(1, static_cast<int>(std::ceil(visible.Width() * Scale()))),
+                   std::max(1, static_cast<int>(std::ceil(visible.Height() * Scale()))));
+  if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
+  frame_.fill(ToQColor(surface_->BackgroundColor));
+  DrawOnFrame([this](TCanvas& canvas) { surface_->Paint(canvas); });
 }
 
 template <class TWork>
@@ -213,30 +230,89 @@ void TDrawingView::ReportLater(const QString& text) {
   });
 }
 
+// The frame starts at the drawing point at the viewport's corner, which may lie a little above
+// and left of the corner when a unit is several pixels.
 void TDrawingView::paintEvent(QPaintEvent*) {
   Guarded([this] { RenderVisible(); });
-  const TPoint scroll = ScrollPosition();
+  const TPoint corner = ScrollPosition();
   QPainter painter(this);
-  painter.drawImage(QPoint(scroll.X, scroll.Y), frame_);
+  painter.drawImage(QPointF(corner.X * Scale(), corner.Y * Scale()), frame_);
+}
+
+TPoint TDrawingView::ToSurface(QPointF p) const {
+  return {static_cast<int>(std::floor(p.x() / Scale())),
+          static_cast<int>(std::floor(p.y() / Scale()))};
+}
+
+void TDrawingView::SetZoom(int percent, std::optional<QPoint> anchor) {
+  percent = std::clamp(percent, MinZoom, MaxZoom);
+  if (percent == zoom_) return;
+  QScrollBar& horizontal = *scrollArea_.horizontalScrollBar();
+  QScrollBar& vertical = *scrollArea_.verticalScrollBar();
+  const QPoint at = anchor.value_or(scrollArea_.viewport()->rect().center());
+  const QPointF fixed = QPointF(horizontal.value() + at.x(), vertical.value() + at.y()) / Scale();
+  zoom_ = percent;
+  surface_->Zoom = Scale();
+  setFixedSize(static_cast<int>(std::ceil(SurfaceWidth * Scale())),
+               static_cast<int>(std::ceil(SurfaceHeight * Scale())));
+  horizontal.setValue(qRound(fixed.x() * Scale()) - at.x());
+  vertical.setValue(qRound(fixed.y() * Scale()) - at.y());
+  update();
+  if (OnZoomChanged) OnZoomChanged(zoom_);
+}
+
+void TDrawingView::ZoomIn(std::optional<QPoint> anchor) {
+  const int* next = std::upper_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom_);
+  if (next != std::end(kZoomSteps)) SetZoom(*next, anchor);
+}
+
+void TDrawingView::ZoomOut(std::optional<QPoint> anchor) {
+  const int* next = std::lower_bound(std::begin(kZoomSteps), std::end(kZoomSteps), zoom_);
+  if (next != std::begin(kZoomSteps)) SetZoom(*(next - 1), anchor);
+}
+
+void TDrawingView::ZoomToFit() {
+  TRect drawing = surface_->CurrentMacro->GetBounds();
+  if (drawing.IsEmpty()) return;
+  InflateRectBy(drawing, 20);
+  const QSize viewport = scrollArea_.viewport()->size();
+  const double fit = std::min(double(viewport.width()) / drawing.Width(),
+                              double(viewport.height()) / drawing.Height());
+  SetZoom(static_cast<int>(std::floor(fit * 100)));
+  scrollArea_.horizontalScrollBar()->setValue(qRound(drawing.Left * Scale()));
+  scrollArea_.verticalScrollBar()->setValue(qRound(drawing.Top * Scale()));
+}
+
+// Ctrl with the wheel zooms about the pointer; the wheel alone scrolls.
+void TDrawingView::wheelEvent(QWheelEvent* event) {
+  if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+    event->ignore();
+    return;
+  }
+  const QPoint pointer = scrollArea_.viewport()->mapFromGlobal(event->globalPosition().toPoint());
+  const int turn = event->angleDelta().y();
+  if (turn > 0) ZoomIn(pointer);
+  if (turn < 0) ZoomOut(pointer);
+  event->accept();
 }
 
 void TDrawingView::mousePressEvent(QMouseEvent* event) {
-  const TPoint p = PointOf(event->position().toPoint());
+  const TPoint p = ToSurface(event->position());
   Guarded([&] { surface_->MouseDown(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseMoveEvent(QMouseEvent* event) {
-  const TPoint p = PointOf(event->position().toPoint());
+  const TPoint p = ToSurface(event->position());
   Guarded([&] { surface_->MouseMove(ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseReleaseEvent(QMouseEvent* event) {
-  const TPoint p = PointOf(event->position().toPoint());
+  const TPoint p = ToSurface(event->position());
   Guarded([&] { surface_->MouseUp(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
-  const TPoint p = PointOf(event->position().toPoint());
+  const TPoint p = ToSurface(event->position());
   Guarded([&] { surface_->DblClick(p.X, p.Y); });
 }
 
@@ -258,7 +334,7 @@ void TDrawingView::dropEvent(QDropEvent* event) {
   const QString path = DraggedFile(event->mimeData());
   if (path.isEmpty() || !OnDragDrop) return;
   event->acceptProposedAction();
-  Guarded([&] { OnDragDrop(path, PointOf(event->position().toPoint())); });
+  Guarded([&] { OnDragDrop(path, ToSurface(event->position())); });
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/CDDraw.h"
@@ -28,6 +29,9 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   static constexpr int SurfaceHeight = 18240;
   // The longer side of a picture put on the clipboard; a larger copy is scaled down to it.
   static constexpr int MaxPictureSide = 4096;
+  // The zoom, in percent: from a quarter to four times the size.
+  static constexpr int MinZoom = 25;
+  static constexpr int MaxZoom = 400;
 
   // Creates the view as the widget of the scroll area.
   explicit TDrawingView(QScrollArea& scrollArea);
@@ -35,6 +39,18 @@ class TDrawingView : public QWidget, public TSurfaceHost {
 
   TDigitalDrawing& Surface() { return *surface_; }
   QScrollArea& ScrollArea() { return scrollArea_; }
+
+  // Zoom. The drawing point under the anchor (a point of the scroll area's viewport; its centre
+  // when none is given) stays where it is.
+  int Zoom() const { return zoom_; }
+  void SetZoom(int percent, std::optional<QPoint> anchor = {});
+  void ZoomIn(std::optional<QPoint> anchor = {});
+  void ZoomOut(std::optional<QPoint> anchor = {});
+  // The shown level's drawing, as large as fits the viewport, within the zoom's range.
+  void ZoomToFit();
+  std::function<void(int percent)> OnZoomChanged;
+  // The point of the surface, in drawing units, under a point of the widget.
+  TPoint ToSurface(QPointF p) const;
 
   // The file status window, the drop of a file and the pop-up menu are the main window's.
   std::function<void(const std::string& text)> OnShowFileStatus;
@@ -64,12 +80,17 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   void RenderVisible();
+  // Device pixels per drawing unit in the frame.
+  double Scale() const;
+  // A canvas on the frame in drawing units, its view origin the visible part's corner.
+  void DrawOnFrame(const std::function<void(TCanvas&)>& draw);
   // Runs an event's work on the surface. An error it raises ends the work and is shown in a box
   // with the error's own text once the event is over, so that no exception leaves an event
   // handler and a paint that keeps failing shows one box at a time.
@@ -80,6 +101,7 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   QScrollArea& scrollArea_;
   std::unique_ptr<TDigitalDrawing> surface_;
   QImage frame_;  // the visible part, as last painted
+  int zoom_ = 100;
   int busyDepth_ = 0;
   bool reportPending_ = false;
 };

@@ -136,7 +136,7 @@ TEST_F(Editing, CopyAndPasteFollowTheSelection) {
 TEST_F(Editing, TheStatusBarTellsInRedWhatTheLeftButtonWillDo) {
   auto& gate = dynamic_cast<TNotGate&>(*Place("SpeedNOTGate", {200, 100}));
   Click("SpeedWireTool");
-  auto* hint = form->statusBar()->findChild<QLabel*>();
+  auto* hint = form->statusBar()->findChild<QLabel*>(QStringLiteral("StatusHint"));
   QTest::mouseMove(&View(), Centre(*PinOfKind(gate, pkInput)));
   EXPECT_EQ(hint->text(), QStringLiteral("Use the left mouse button to begin wiring"));
   EXPECT_EQ(hint->palette().color(QPalette::WindowText), QColor(Qt::red));

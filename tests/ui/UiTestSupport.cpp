@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -23,6 +25,9 @@ TModalAnswers::~TModalAnswers() {
 void TModalAnswers::Poll() {
   QWidget* modal = QApplication::activeModalWidget();
   if (answering_ || modal == nullptr || !modal->isVisible()) return;
+  // A window whose answer is still being given (one that brought up a further window, which has
+  // just closed) is not answered twice.
+  if (std::find(inHand_.begin(), inHand_.end(), modal) != inHand_.end()) return;
   const bool expected = !answers_.empty();
   Unexpected = Unexpected || !expected;
   const TAnswer answer = expected ? answers_.front() : TAnswer{};
@@ -34,7 +39,9 @@ void TModalAnswers::Poll() {
       modal,
       [this, modal, answer] {
         answering_ = false;
+        inHand_.push_back(modal);
         Answer(*modal, answer);
+        inHand_.pop_back();
       },
       Qt::QueuedConnection);
 }

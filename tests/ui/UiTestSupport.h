@@ -83,6 +83,7 @@ class TModalAnswers {
 
   std::deque<TAnswer> answers_;
   bool answering_ = false;
+  std::vector<QWidget*> inHand_;  // the windows being answered, the outermost first
   QTimer timer_;
 };
 

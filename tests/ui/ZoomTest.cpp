@@ -1,0 +1,133 @@
+// Zoom: the same model coordinates at every scale, Ctrl with the wheel about the pointer, the
+// View menu's commands and the zoom kept in the settings.
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "UiTestSupport.h"
+#include "devices/cGateDevice.h"
+#include "editor/ui/DrawingView.h"
+#include "persistence/cCircuitFile.h"
+
+namespace velmora::test {
+namespace {
+
+class Zoom : public MainWindow {
+ protected:
+  Zoom() { Start(); }
+  // A point of the drawing, where the widget shows it at the present zoom.
+  QPoint OnScreen(QPoint model) const {
+    const double scale = form->View().Zoom() / 100.0;
+    return {static_cast<int>(std::lround((model.x() + 0.5) * scale)),
+            static_cast<int>(std::lround((model.y() + 0.5) * scale))};
+  }
+  QPoint OnScreen(const TGraphicObject& object) const { return OnScreen(Centre(object)); }
+  QScrollArea& Area() { return View().ScrollArea(); }
+  QPoint Scroll() {
+    return {Area().horizontalScrollBar()->value(), Area().verticalScrollBar()->value()};
+  }
+  void Wheel(QPoint inViewport, int turn) {
+    const QPoint global = Area().viewport()->mapToGlobal(inViewport);
+    QWheelEvent event(QPointF(inViewport + Scroll()), QPointF(global), {}, QPoint(0, turn),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&View(), &event);
+  }
+  // Places an AND gate and an inverter, wires the gate's output to the inverter's input and
+  // moves the inverter, all with the mouse: the circuit as saved.
+  std::string BuildAt(int zoom) {
+    Surface().Clear();
+    View().SetZoom(zoom);
+    Click("SpeedANDGate");
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, OnScreen(QPoint(200, 150)));
+    Click("SpeedNOTGate");
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, OnScreen(QPoint(320, 150)));
+    TMacro& level = *Surface().CurrentMacro;
+    EXPECT_EQ(level.Devices->Count(), 2);
+    if (level.Devices->Count() != 2) return {};
+    auto& gate = static_cast<TDevice&>(*level.Devices->Item(0));
+    auto& inverter = static_cast<TDevice&>(*level.Devices->Item(1));
+    Click("SpeedWireTool");
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, OnScreen(*PinOfKind(gate, pkOutput)));
+    QTest::mouseClick(&View(), Qt::LeftButton, {}, OnScreen(*PinOfKind(inverter, pkInput)));
+    Click("SpeedSelect");
+    const QPoint from = OnScreen(inverter);
+    const QPoint to = OnScreen(Centre(inverter) + QPoint(40, 60));
+    QTest::mousePress(&View(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&View(), to);
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(level.Wires->Count(), 1);
+    return WriteObjectStream(level);
+  }
+};
+
+TEST_F(Zoom, PlacingWiringAndMovingLandOnTheSameCoordinatesAtEveryZoom) {
+  const std::string atFull = BuildAt(100);
+  ASSERT_FALSE(atFull.empty());
+  EXPECT_EQ(BuildAt(50), atFull);
+  EXPECT_EQ(BuildAt(200), atFull);
+  EXPECT_EQ(BuildAt(400), atFull);
+}
+
+TEST_F(Zoom, CtrlWheelKeepsThePointUnderThePointer) {
+  View().SetZoom(100);
+  // Far enough in that even a quarter of the size can keep the point where it is.
+  Area().horizontalScrollBar()->setValue(3000);
+  Area().verticalScrollBar()->setValue(2000);
+  const QPoint pointer(150, 90);
+  const TPoint before = View().ToSurface(QPointF(Scroll() + pointer));
+  Wheel(pointer, 120);
+  EXPECT_EQ(View().Zoom(), 125);
+  Wheel(pointer, 120);
+  EXPECT_EQ(View().Zoom(), 150);
+  TPoint after = View().ToSurface(QPointF(Scroll() + pointer));
+  EXPECT_NEAR(after.X, before.X, 1);
+  EXPECT_NEAR(after.Y, before.Y, 1);
+  for (int i = 0; i < 8; ++i)
+    Wheel(pointer, -120);
+  EXPECT_EQ(View().Zoom(), View().MinZoom);
+  after = View().ToSurface(QPointF(Scroll() + pointer));
+  EXPECT_NEAR(after.X, before.X, 4);
+  EXPECT_NEAR(after.Y, before.Y, 4);
+}
+
+TEST_F(Zoom, TheViewMenuZoomsAndTheStatusBarShowsIt) {
+  auto* shown = form->statusBar()->findChild<QLabel*>(QStringLiteral("StatusZoom"));
+  ASSERT_NE(shown, nullptr);
+  Key(Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_EQ(View().Zoom(), 125);
+  EXPECT_EQ(shown->text(), "125%");
+  Key(Qt::Key_Minus, Qt::ControlModifier);
+  Key(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(View().Zoom(), 75);
+  Key(Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(View().Zoom(), 100);
+
+  // A small drawing fills the viewport, within the range; an empty one changes nothing.
+  Trigger("ViewZoomToFit");
+  EXPECT_EQ(View().Zoom(), 100);
+  Place("SpeedANDGate", {400, 300});
+  Trigger("ViewZoomToFit");
+  EXPECT_EQ(View().Zoom(), View().MaxZoom);
+  const TRect gate = Surface().CurrentMacro->GetBounds();
+  const QRect visible(Scroll(), Area().viewport()->size());
+  EXPECT_TRUE(visible.contains(OnScreen(QPoint(gate.Left, gate.Top))));
+}
+
+TEST_F(Zoom, TheZoomIsKeptInTheSettings) {
+  View().SetZoom(200);
+  ASSERT_TRUE(form->close());
+  EXPECT_EQ(StoredSetting(QStringLiteral("Display/Zoom")).toInt(), 200);
+  Start();
+  EXPECT_EQ(View().Zoom(), 200);
+  StoreSetting(QStringLiteral("Display/Zoom"), 5000);  // out of range: the default
+  Start();
+  EXPECT_EQ(View().Zoom(), 100);
+}
+
+}  // namespace
+}  // namespace velmora::test
