@@ -6,6 +6,13 @@
 
 namespace velmora {
 
+namespace {
+
+// The closest that grid dots are drawn, in screen pixels.
+constexpr double kMinDotPixels = 6;
+
+}  // namespace
+
 TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
     : CurrentMacro(nullptr),
       Handles(host),
@@ -60,7 +67,10 @@ void TDigitalDrawing::Paint(TCanvas& canvas) {
   canvas.Brush = {BackgroundColor, TBrushStyle::Solid};
   canvas.FillRect(visible);
 
-  const int spacing = Grid().DotSpacing();
+  // Dots closer than a few screen pixels, when zoomed out, are thinned to every second or more.
+  int spacing = Grid().DotSpacing();
+  while (spacing > 0 && spacing * Zoom < kMinDotPixels)
+    spacing *= 2;
   if (Grid().ShowGrid && spacing > 0) {
     // Only the multiples of the spacing that fall inside the visible part.
     const auto first = [spacing](int from) {
