@@ -420,14 +420,14 @@ class TFlatLoop {
   bool valid_ = true;
 };
 
-// Steps as the drawing surface makes them (a fault resets the circuit), reporting steps and
+// Steps as the command line makes them (a fault resets the circuit), reporting steps and
 // device evaluations per second; and, where the flat reference can run the circuit, how many
 // times its processor time per step ours is (x_flat), over as many steps.
 void RunSteps(benchmark::State& state, TBenchCircuit& circuit) {
   const long passesBefore = circuit.Counter->Passes;
   const std::clock_t start = std::clock();
   for (auto _ : state) {
-    const EvalResult result = circuit.Root->Step();
+    const EvalResult result = circuit.Root->StepForRecords();
     if (result.Stops()) circuit.Root->Reset();
     benchmark::DoNotOptimize(result);
   }

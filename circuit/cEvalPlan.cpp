@@ -378,15 +378,19 @@ void TEvalPlan::WriteDrivers(const TCompiledNet& net) {
     netPins_[net.FirstPin + p]->Driver = driver;
 }
 
+void TEvalPlan::ShowIndicators() {
+  for (auto [pin, index] : indicatorPins_) {
+    pin->Value = values_[index];
+    pin->Driver = DriverOf(nets_[index]);
+  }
+}
+
 void TEvalPlan::WriteBack() {
   if (writtenReach_ != reach_) {
     for (const TCompiledNet& net : nets_)
       WriteDrivers(net);
     writtenReach_ = reach_;
   }
-  // The macro forgets the drivers of its indicators at every step.
-  for (auto [pin, index] : indicatorPins_)
-    pin->Driver = DriverOf(nets_[index]);
   for (std::uint32_t index : queued_) {
     TCompiledNet& net = nets_[index];
     const std::int32_t value = values_[index];

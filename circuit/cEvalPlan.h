@@ -11,8 +11,9 @@
 // runs only what an input change can affect. Every other net stays in its objects, walked pin by
 // pin as before, and every other device runs through its Calculate in every pass.
 //
-// The values of compiled nets reach their pins and wires once the loop is over (WriteBack), and
-// only for the nets that it touched, before the indicators look.
+// The values of compiled nets reach the indicators' pins after every loop (ShowIndicators), and
+// the other pins and wires only when the macro's owner asks (WriteBack), for the nets touched
+// since.
 
 #include <bit>
 #include <cstdint>
@@ -133,6 +134,8 @@ class TEvalPlan {
   // Takes the values of the pins again after something set them (a reset) and runs every
   // compiled device at the next pass.
   void Reload();
+  // Gives the indicators' pins on compiled nets their values and drivers, before they look.
+  void ShowIndicators();
   // Writes the values and drivers of the compiled nets to their pins and wires.
   void WriteBack();
 

@@ -111,17 +111,23 @@ TEvalPlan& TMacro::Plan() {
 // Evaluation
 
 EvalResult TMacro::Step() {
+  const EvalResult result = StepForRecords();
+  WriteBackValues();
+  return result;
+}
+
+EvalResult TMacro::StepForRecords() {
   EvalResult result;
   ClearDrivers();
   Calculate(result);
   return result;
 }
 
-void TMacro::WriteBackLevels() {
+void TMacro::WriteBackValues() {
   TEvalPlan& plan = Plan();
   plan.WriteBack();
   for (TMacro* macro : plan.SubMacros)
-    macro->WriteBackLevels();
+    macro->WriteBackValues();
 }
 
 void TMacro::SetInputsPending(bool pending) {
@@ -207,13 +213,7 @@ void TMacro::Calculate(EvalResult& result) {
     result.Source = Current ? fighter : nullptr;
   }
 
-  // The pins and wires of the compiled nets, for the indicators and whoever looks next; a halt
-  // may have kept the levels below from running in this step at all.
-  plan.WriteBack();
-  if (stop) {
-    for (TMacro* macro : plan.SubMacros)
-      macro->WriteBackLevels();
-  }
+  plan.ShowIndicators();
   for (TOutputDevice* output : plan.Outputs)
     output->Calculate(device);
 }

@@ -59,8 +59,17 @@ class TMacro final : public TDevice {
   bool IsEmpty() const;
   TTagDevice* FindTagOfPin(const TMacroPin* pin) const;
 
-  // One simulation step of a root macro: every driver forgotten, then the circuit calculated.
+  // One simulation step of a root macro: every driver forgotten, then the circuit calculated,
+  // and every pin and wire given its value and driver.
   EvalResult Step();
+  // The same step for a caller that reads only sources and indicators, as the command line's
+  // records do: the values and drivers of the nets that the compiled loop keeps reach their
+  // pins and wires at the next Step or WriteBackValues, which must come before anything else
+  // reads them or the circuit is edited.
+  EvalResult StepForRecords();
+  // Writes the values and drivers kept in the plans of this level and the levels below to
+  // their pins and wires.
+  void WriteBackValues();
 
   void SetInputsPending(bool pending);
   void ClearVisited();
@@ -91,9 +100,6 @@ class TMacro final : public TDevice {
 
  private:
   TEvalPlan& Plan();
-  // Writes the values and drivers kept in the plans of this level and the levels below to
-  // their pins and wires.
-  void WriteBackLevels();
   // Marks every device of this level that drives an enabled tri-state output into a net that
   // another device drives too; the first of them in list order, or none.
   TDevice* MarkContention(const TEvalPlan& plan);

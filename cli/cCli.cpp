@@ -76,7 +76,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   std::vector<std::string> values(signals.size());  // of one step, and their bits
   std::vector<std::string> bits(signals.size());
   for (long step = 1; step <= options.Steps; ++step) {
-    const EvalResult result = root.Step();
+    const EvalResult result = root.StepForRecords();
     if (result.BusContention || result.RaceCondition) {
       err << "step " << step << ": "
           << (result.RaceCondition ? "Race condition, process halted"

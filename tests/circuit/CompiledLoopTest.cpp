@@ -45,12 +45,15 @@ struct TTwins {
   }
 
   // One step of each as the drawing surface makes it (a halt resets the circuit); the states
-  // they leave, or the first place where they part.
+  // they leave, or the first place where they part. In every third step the compiled twin steps
+  // as the command line does, its nets written back only at the next full step, and only the
+  // results and what the indicators show are compared.
   ::testing::AssertionResult StepAlike(int step) {
-    const EvalResult compiled = Compiled->Step();
+    const bool look = step % 3 != 0;
+    const EvalResult compiled = look ? Compiled->Step() : Compiled->StepForRecords();
     const EvalResult fallback = Fallback->Step();
-    const std::string a = CompiledText.Of(*Compiled, compiled);
-    const std::string b = FallbackText.Of(*Fallback, fallback);
+    const std::string a = Shown(CompiledText.Of(*Compiled, compiled), look);
+    const std::string b = Shown(FallbackText.Of(*Fallback, fallback), look);
     if (compiled.Stops()) Compiled->Reset();
     if (fallback.Stops()) Fallback->Reset();
     if (a == b) return ::testing::AssertionSuccess();
@@ -68,6 +71,17 @@ struct TTwins {
     return ::testing::AssertionFailure()
            << "step " << step << ", line " << line << "\ncompiled: " << lineAt(a)
            << "\nfallback: " << lineAt(b);
+  }
+
+  // The whole state, or its result line and the indicators' levels.
+  static std::string Shown(const std::string& text, bool all) {
+    if (all) return text;
+    std::string shown = text.substr(0, text.find('\n') + 1);
+    for (std::size_t at = text.find(" level "); at != std::string::npos;
+         at = text.find(" level ", at + 1)) {
+      shown += text.substr(at, text.find('\n', at) - at) + "\n";
+    }
+    return shown;
   }
 
   template <class F>
@@ -120,6 +134,8 @@ TEST(CompiledLoop, InputsResetsAndEditsBetweenStepsKeepThePathsAlike) {
           });
           break;
         case 7:
+          // An edit comes after the values of a step for records were written back.
+          twins.Compiled->WriteBackValues();
           twins.ToBoth([step](TMacro& root) {
             if (root.Wires->Count() > 0) {
               root.DeleteItem(NthOf<TWire>(*root.Wires, step % root.Wires->Count()));
