@@ -1,6 +1,7 @@
 #include "circuit/cConnect.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace velmora {
@@ -8,6 +9,13 @@ namespace velmora {
 namespace {
 
 constexpr TColor kPinBrush = clWhite;
+
+std::atomic<std::uint64_t> wiringVersion{0};
+
+// Every change of what ends on what goes through here.
+void WiringChanged() {
+  wiringVersion.fetch_add(1, std::memory_order_relaxed);
+}
 
 // Wires of a joint in slot order.
 template <class TJoint, class F>
@@ -82,9 +90,11 @@ void TPin::Read(TSerializeReader& reader) {
   TPolygon::Read(reader);
   Kind = reader.ReadInt();
   Wire = reader.ReadLink<TWire>();
+  WiringChanged();
 }
 
 void TPin::DropLinks() {
+  WiringChanged();
   Wire = nullptr;
   Driver = nullptr;
 }
@@ -118,10 +128,12 @@ void TPin::PlaceAt(TPoint p) {
 }
 
 void TPin::AttachWire(TWire* wire) {
+  WiringChanged();
   if (Wire == nullptr) Wire = wire;
 }
 
 void TPin::DetachWire(TWire* wire) {
+  WiringChanged();
   if (Wire == wire) Wire = nullptr;
 }
 
@@ -196,9 +208,11 @@ void TWire::Read(TSerializeReader& reader) {
   Reserved = reader.ReadInt();
   EndA = reader.ReadLinkOf<TNetNode, TPin, TSolder>();
   EndB = reader.ReadLinkOf<TNetNode, TPin, TSolder>();
+  WiringChanged();
 }
 
 void TWire::DropLinks() {
+  WiringChanged();
   EndA = nullptr;
   EndB = nullptr;
 }
@@ -244,6 +258,7 @@ TPin* TWire::FindOtherDriver(const TSerializeList& ownPins) {
 }
 
 void TWire::AttachEnd(TNetNode* node) {
+  WiringChanged();
   if (node == nullptr) return;
   if (EndA == nullptr) {
     EndA = node;
@@ -253,6 +268,7 @@ void TWire::AttachEnd(TNetNode* node) {
 }
 
 void TWire::DetachEnd(TNetNode* node) {
+  WiringChanged();
   if (node == nullptr) return;
   if (EndA == node) {
     EndA = nullptr;
@@ -270,6 +286,7 @@ void TWire::Repoint(TNetNode* node, TWire* replacement) {
 std::pair<std::unique_ptr<TWire>, std::unique_ptr<TWire>> TWire::Split() {
   auto first = std::make_unique<TWire>();
   auto second = std::make_unique<TWire>();
+  WiringChanged();
   first->EndA = EndA;
   first->SetColor(GetColor());
   second->EndB = EndB;
@@ -302,6 +319,7 @@ void TWire::Join(TWire& w1, TWire& w2) {
   for (int i = 1; i < w2.Vertices.Count(); ++i)
     AddPoint(w2.GetVertex(i));
 
+  WiringChanged();
   EndA = w1.EndA;
   EndB = w2.EndB;
   w1.Repoint(EndA, this);
@@ -374,12 +392,14 @@ void TSolder::Read(TSerializeReader& reader) {
   CentreX = reader.ReadSingle();
   CentreY = reader.ReadSingle();
   ForEachSlot(*this, [&reader](TWire*& wire) { wire = reader.ReadLink<TWire>(); });
+  WiringChanged();
   // The circle from the constructor goes to the stored centre; the centre is not added twice.
   TPolygon::Move(CentreX, CentreY);
   UpdateVertices();
 }
 
 void TSolder::DropLinks() {
+  WiringChanged();
   ForEachSlot(*this, [](TWire*& wire) { wire = nullptr; });
 }
 
@@ -402,6 +422,7 @@ void TSolder::Move(float dx, float dy) {
 }
 
 void TSolder::AttachWire(TWire* wire) {
+  WiringChanged();
   if (WireA == nullptr) {
     WireA = wire;
   } else if (WireB == nullptr) {
@@ -412,6 +433,7 @@ void TSolder::AttachWire(TWire* wire) {
 }
 
 void TSolder::DetachWire(TWire* wire) {
+  WiringChanged();
   if (WireA == wire) {
     WireA = nullptr;
   } else if (WireB == wire) {
@@ -440,6 +462,10 @@ bool TSolder::Propagate(TDevice* driver, std::int32_t value) {
 
 TPin* TSolder::FindPinOfKind(std::int32_t kind) {
   return SearchNet(*this, true, OfKind(kind));
+}
+
+std::uint64_t WiringVersion() {
+  return wiringVersion.load(std::memory_order_relaxed);
 }
 
 }  // namespace velmora

@@ -183,4 +183,8 @@ class TSolder final : public TNetNode {
   TPin* FindPinOfKind(std::int32_t kind);
 };
 
+// Changes with every change of what is attached to what (pins, wires and joints), so that a
+// cache built from nets can tell when it is stale.
+std::uint64_t WiringVersion();
+
 }  // namespace velmora

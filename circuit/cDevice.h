@@ -17,6 +17,7 @@
 namespace velmora {
 
 class TDevice;
+struct TDeviceOps;
 
 // The result of every Calculate.
 struct EvalResult {
@@ -80,6 +81,9 @@ class TDevice : public TGraphicList {
   virtual void ClearDrivers();
   // Clocked devices: take the inputs into the state driven at the next step. True when it did.
   virtual bool SetSlaveInputs() { return false; }
+  // The operations by which the compiled loop runs the device itself (cEvalPlan), or none: it
+  // runs through Calculate.
+  virtual const TDeviceOps* Ops() const { return nullptr; }
 
  protected:
   // The bounds and extent of the drawing and, when shown, the pins; labels widen them further.

@@ -9,13 +9,6 @@ namespace velmora {
 
 namespace {
 
-template <class T>
-void TypedItems(const TGraphicList& list, std::vector<T*>& into) {
-  into.clear();
-  for (TSerialize* item : *list.Items)
-    into.push_back(static_cast<T*>(item));
-}
-
 // Takes the result of one device into the macro's record.
 void TakeResult(EvalResult& macroResult, const EvalResult& deviceResult) {
   macroResult.Source = deviceResult.Source;
@@ -23,13 +16,6 @@ void TakeResult(EvalResult& macroResult, const EvalResult& deviceResult) {
   macroResult.Changed = deviceResult.Changed;
   macroResult.RaceCondition = deviceResult.RaceCondition;
   macroResult.Reserved = deviceResult.Reserved;
-}
-
-bool HasTriStatePin(const TDevice& device) {
-  for (int i = 0; i < device.PinCount(); ++i) {
-    if (device.Pin(i)->Kind == pkTriState) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -116,33 +102,8 @@ TTagDevice* TMacro::FindTagOfPin(const TMacroPin* pin) const {
   return nullptr;
 }
 
-const TEvalPlan& TMacro::Plan() {
-  const std::array<TGraphicList*, 6> lists = ListsInFileOrder();
-  bool stale = false;
-  for (int i = 0; i < 6; ++i)
-    stale = stale || plan_.Versions[i] != lists[i]->Items->Version();
-  if (!stale) return plan_;
-
-  plan_.Devices.clear();
-  plan_.Clocked.clear();
-  plan_.TriStates.clear();
-  plan_.SubMacros.clear();
-  for (TSerialize* item : *Devices->Items) {
-    auto* device = dynamic_cast<TDevice*>(item);
-    if (device == nullptr) continue;  // annotations and drawings take no part
-    plan_.Devices.push_back(device);
-    if (device->Clocked) plan_.Clocked.push_back(device);
-    auto* macro = dynamic_cast<TMacro*>(device);
-    if (macro != nullptr) plan_.SubMacros.push_back(macro);
-    if (macro != nullptr || HasTriStatePin(*device)) plan_.TriStates.push_back(device);
-  }
-  TypedItems(*Tags, plan_.Tags);
-  TypedItems(*Inputs, plan_.Inputs);
-  TypedItems(*Outputs, plan_.Outputs);
-  TypedItems(*Wires, plan_.Wires);
-  TypedItems(*Solders, plan_.Solders);
-  for (int i = 0; i < 6; ++i)
-    plan_.Versions[i] = lists[i]->Items->Version();
+TEvalPlan& TMacro::Plan() {
+  if (!plan_.Fits(*this)) plan_.Build(*this, Compiled);
   return plan_;
 }
 
@@ -150,10 +111,23 @@ const TEvalPlan& TMacro::Plan() {
 // Evaluation
 
 EvalResult TMacro::Step() {
+  const EvalResult result = StepForRecords();
+  WriteBackValues();
+  return result;
+}
+
+EvalResult TMacro::StepForRecords() {
   EvalResult result;
   ClearDrivers();
   Calculate(result);
   return result;
+}
+
+void TMacro::WriteBackValues() {
+  TEvalPlan& plan = Plan();
+  plan.WriteBack();
+  for (TMacro* macro : plan.SubMacros)
+    macro->WriteBackValues();
 }
 
 void TMacro::SetInputsPending(bool pending) {
@@ -171,7 +145,7 @@ void TMacro::ClearVisited() {
 }
 
 void TMacro::Calculate(EvalResult& result) {
-  const TEvalPlan& plan = Plan();
+  TEvalPlan& plan = Plan();
   result.Clear();
   EvalResult device;
   bool stop = false;
@@ -181,7 +155,7 @@ void TMacro::Calculate(EvalResult& result) {
   // The sources and input tags walk their nets as a pass of their own: the first pass starts on
   // their marks, since no device drives a net that a source or an input tag holds (a net has
   // one output, and tri-state outputs give way to a driver already recorded).
-  ClearVisited();
+  plan.ClearAllMarks();
   if (InputsPending) {
     // Sources advance once per step, however many passes the parent makes.
     for (TInputDevice* input : plan.Inputs)
@@ -197,17 +171,14 @@ void TMacro::Calculate(EvalResult& result) {
   do {
     result.Changed = false;
     result.Source = nullptr;
-    if (passes > 0) ClearVisited();
-    for (TDevice* d : plan.Devices) {
-      if (stop) break;
-      d->Calculate(device);
-      if (device.Changed || device.RaceCondition || device.BusContention) {
-        TakeResult(result, device);
-        if (Current) result.Source = d;
-        lastChange = result.Source;
-        stop = device.RaceCondition || device.BusContention;
-      }
-    }
+    if (passes > 0) plan.ClearPassMarks();
+    plan.RunPass(passes == 0, [&](TDevice* d, const EvalResult& reported) {
+      TakeResult(result, reported);
+      if (Current) result.Source = d;
+      lastChange = result.Source;
+      stop = reported.RaceCondition || reported.BusContention;
+      return stop;
+    });
     ++passes;
   } while (!stop && result.Changed && passes <= MaxPasses);
 
@@ -217,8 +188,7 @@ void TMacro::Calculate(EvalResult& result) {
     result.Source = lastChange;  // the last pass may have changed nothing
   }
 
-  for (TDevice* d : plan.Clocked)
-    d->SetSlaveInputs();
+  plan.CaptureClocked();
 
   for (TTagDevice* tag : plan.Tags) {
     if (tag->Direction != TTagDevice::tdOutput && tag->Direction != TTagDevice::tdTriState)
@@ -243,6 +213,7 @@ void TMacro::Calculate(EvalResult& result) {
     result.Source = Current ? fighter : nullptr;
   }
 
+  plan.ShowIndicators();
   for (TOutputDevice* output : plan.Outputs)
     output->Calculate(device);
 }
@@ -268,7 +239,8 @@ TDevice* TMacro::MarkContention(const TEvalPlan& plan) {
 
 void TMacro::Reset() {
   TDevice::Reset();
-  const TEvalPlan& plan = Plan();
+  TEvalPlan& plan = Plan();
+  plan.WriteBack();  // the drivers of the last step stay
   for (TInputDevice* input : plan.Inputs)
     input->Reset();
   for (TDevice* d : plan.Devices)
@@ -279,27 +251,29 @@ void TMacro::Reset() {
     tag->Reset();
   for (TOutputDevice* output : plan.Outputs)
     output->Reset();
+  plan.Reload();
 }
 
 void TMacro::ForceInputs(std::int32_t) {
   // Inputs are forced low throughout, whatever is asked; sources are left alone.
   TDevice::ForceInputs(0);
-  const TEvalPlan& plan = Plan();
+  TEvalPlan& plan = Plan();
+  plan.WriteBack();
   for (TDevice* d : plan.Devices)
     d->ForceInputs(0);
   for (TTagDevice* tag : plan.Tags)
     tag->ForceInputs(0);
   for (TOutputDevice* output : plan.Outputs)
     output->ForceInputs(0);
+  plan.Reload();
 }
 
 void TMacro::ClearDrivers() {
   TDevice::ClearDrivers();
-  const TEvalPlan& plan = Plan();
+  TEvalPlan& plan = Plan();
   for (TInputDevice* input : plan.Inputs)
     input->ClearDrivers();
-  for (TDevice* d : plan.Devices)
-    d->ClearDrivers();
+  plan.ClearDrivers();
   for (TTagDevice* tag : plan.Tags)
     tag->ClearDrivers();
   for (TOutputDevice* output : plan.Outputs)

@@ -1,8 +1,9 @@
 #pragma once
 
-// cMacro.h: TMacro, a circuit level, and TEvalPlan, the plan of its evaluation loop.
+// cMacro.h: TMacro, a circuit level, with its evaluation loop.
 // Layer: the circuit, on the graphic model: nets (cConnect), the device base (cDevice), tags,
-// the tidy-up of nets (cNetTidy), and this macro with its evaluation loop.
+// the tidy-up of nets (cNetTidy), and this macro with its evaluation loop and its compiled plan
+// (cEvalPlan).
 //
 // A circuit: devices, tags, wires, solder joints, input and output devices in six lists, and the
 // evaluation loop that runs them pass after pass until the circuit settles.
@@ -15,28 +16,12 @@
 #include <vector>
 
 #include "circuit/cDevice.h"
+#include "circuit/cEvalPlan.h"
 
 namespace velmora {
 
 class TTagDevice;
 class TMacro;
-
-// The typed view of a macro's lists that the evaluation loop runs on, rebuilt only when a list
-// changed, so that a step neither allocates nor looks up classes.
-struct TEvalPlan {
-  std::vector<TDevice*> Devices;  // the devices of Devices, in order (annotations left out)
-  std::vector<TDevice*> Clocked;
-  // Devices with tri-state outputs that may fight over a net: buffers, memories, and sub-macros,
-  // whose outline pins take their kinds from the tags inside.
-  std::vector<TDevice*> TriStates;
-  std::vector<TMacro*> SubMacros;
-  std::vector<TTagDevice*> Tags;
-  std::vector<TInputDevice*> Inputs;
-  std::vector<TOutputDevice*> Outputs;
-  std::vector<TWire*> Wires;
-  std::vector<TSolder*> Solders;
-  std::uint64_t Versions[6] = {};
-};
 
 class TMacro final : public TDevice {
  public:
@@ -52,6 +37,9 @@ class TMacro final : public TDevice {
   bool Current = false;
   bool Embedded = false;
   bool InputsPending = true;
+  // False: every device runs through its Calculate and every net stays in its objects, as a
+  // reference for the compiled loop.
+  bool Compiled = true;
   std::unique_ptr<TGraphicList> Devices;
   std::unique_ptr<TGraphicList> Tags;
   std::unique_ptr<TGraphicList> Wires;
@@ -71,8 +59,17 @@ class TMacro final : public TDevice {
   bool IsEmpty() const;
   TTagDevice* FindTagOfPin(const TMacroPin* pin) const;
 
-  // One simulation step of a root macro: every driver forgotten, then the circuit calculated.
+  // One simulation step of a root macro: every driver forgotten, then the circuit calculated,
+  // and every pin and wire given its value and driver.
   EvalResult Step();
+  // The same step for a caller that reads only sources and indicators, as the command line's
+  // records do: the values and drivers of the nets that the compiled loop keeps reach their
+  // pins and wires at the next Step or WriteBackValues, which must come before anything else
+  // reads them or the circuit is edited.
+  EvalResult StepForRecords();
+  // Writes the values and drivers kept in the plans of this level and the levels below to
+  // their pins and wires.
+  void WriteBackValues();
 
   void SetInputsPending(bool pending);
   void ClearVisited();
@@ -102,7 +99,7 @@ class TMacro final : public TDevice {
   void ClearDrivers() override;
 
  private:
-  const TEvalPlan& Plan();
+  TEvalPlan& Plan();
   // Marks every device of this level that drives an enabled tri-state output into a net that
   // another device drives too; the first of them in list order, or none.
   TDevice* MarkContention(const TEvalPlan& plan);

@@ -42,13 +42,6 @@ TCircuitFile Load(const std::string& path) {
   }
 }
 
-std::vector<std::string> BitsOf(const std::vector<TSignal>& signals) {
-  std::vector<std::string> bits;
-  for (const TSignal& signal : signals)
-    bits.push_back(signal.Bits());
-  return bits;
-}
-
 int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   TCircuitFile file = Load(options.File);
   TMacro& root = *file.Macro;
@@ -58,10 +51,6 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   const std::vector<TSignal> signals =
       ReportedSignals(root, devices, options.SignalsGiven, options.Signals);
 
-  TTrace trace;
-  trace.DisplayName = file.Summary.DisplayName;
-  for (const TSignal& signal : signals)
-    trace.Names.push_back(signal.Name());
   // Opened before the first step, so that a path that cannot be written stops the run before
   // anything was printed.
   std::unique_ptr<TVcdWriter> vcd;
@@ -72,11 +61,22 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
     vcd = std::make_unique<TVcdWriter>(options.VcdPath, Utf8FromWin1252(file.Summary.DisplayName),
                                        variables);
   }
+  std::unique_ptr<TTraceWriter> trace;
+  if (!options.Quiet) {
+    TTraceColumns columns{file.Summary.DisplayName, {}, {}, options.Steps};
+    for (const TSignal& signal : signals) {
+      columns.Names.push_back(signal.Name());
+      columns.Widths.push_back(signal.WidestValue());
+    }
+    trace = std::make_unique<TTraceWriter>(out, std::move(columns), options.Format, options.Last);
+  }
 
   root.Reset();
   int exit = exDone;
+  std::vector<std::string> values(signals.size());  // of one step, and their bits
+  std::vector<std::string> bits(signals.size());
   for (long step = 1; step <= options.Steps; ++step) {
-    const EvalResult result = root.Step();
+    const EvalResult result = root.StepForRecords();
     if (result.BusContention || result.RaceCondition) {
       err << "step " << step << ": "
           << (result.RaceCondition ? "Race condition, process halted"
@@ -86,15 +86,18 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
       exit = exHalted;
       break;
     }
-    if (!options.Quiet || vcd) {
-      TTraceRow row{step, {}};
-      for (const TSignal& signal : signals)
-        row.Values.push_back(signal.Value());
-      if (!options.Quiet) trace.Rows.push_back(std::move(row));
-      if (vcd) vcd->Record(step, BitsOf(signals));
+    if (trace) {
+      for (std::size_t i = 0; i < signals.size(); ++i)
+        values[i] = signals[i].Value();
+      trace->Add(step, values);
+    }
+    if (vcd) {
+      for (std::size_t i = 0; i < signals.size(); ++i)
+        bits[i] = signals[i].Bits();
+      vcd->Record(step, bits);
     }
   }
-  if (!options.Quiet) WriteTrace(out, trace, options.Format, options.Last);
+  if (trace) trace->Finish();
   if (vcd) vcd->Finish();
   return exit;
 }

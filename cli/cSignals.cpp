@@ -1,5 +1,8 @@
 #include "cli/cSignals.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "cli/cCliOptions.h"
 #include "cli/cText.h"
 #include "devices/cInteractive.h"
@@ -101,6 +104,17 @@ int TSignal::Width() const {
     default:
       return 1;
   }
+}
+
+std::size_t TSignal::WidestValue() const {
+  if (kind_ != skNumeric) return static_cast<std::size_t>(Width());
+  // The most negative number in two's complement, or all lines high, is the longest text.
+  const auto* display = static_cast<const TNumericDevice*>(device_);
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(std::max(display->LineCount, 0)), 1);
+  const std::size_t allHigh = NumericText(bits, display->DisplayFormat).size();
+  std::fill(bits.begin(), bits.end(), 0);
+  if (!bits.empty()) bits.back() = 1;
+  return std::max(allHigh, NumericText(bits, display->DisplayFormat).size());
 }
 
 std::string TSignal::Bits() const {

@@ -38,6 +38,8 @@ class TSignal {
   // Whether a text could be what the device shows: bits of the right number, or any text of a
   // numeric display.
   bool CouldShow(const std::string& value) const;
+  // The number of characters of the widest value it can show.
+  std::size_t WidestValue() const;
   // For a value change dump: the number of bits, and the bits now, most significant first.
   int Width() const;
   std::string Bits() const;

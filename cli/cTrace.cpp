@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "cli/cText.h"
 
@@ -9,8 +10,8 @@ namespace velmora {
 
 namespace {
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
+void AppendJsonString(std::string& out, const std::string& text) {
+  out += '"';
   for (char c : Utf8FromWin1252(text)) {
     switch (c) {
       case '"':
@@ -38,102 +39,140 @@ std::string JsonString(const std::string& text) {
         }
     }
   }
-  return out + "\"";
-}
-
-std::vector<const TTraceRow*> RowsToWrite(const TTrace& trace, bool lastOnly) {
-  std::vector<const TTraceRow*> rows;
-  for (const TTraceRow& row : trace.Rows)
-    rows.push_back(&row);
-  if (lastOnly && rows.size() > 1) rows.erase(rows.begin(), rows.end() - 1);
-  return rows;
-}
-
-void WriteTable(std::ostream& out, const TTrace& trace, const std::vector<const TTraceRow*>& rows) {
-  std::vector<std::string> header{"step"};
-  for (const std::string& name : trace.Names)
-    header.push_back(TerminalText(name));
-  std::vector<std::size_t> widths;
-  for (const std::string& title : header)
-    widths.push_back(title.size());
-  for (const TTraceRow* row : rows) {
-    widths[0] = std::max(widths[0], std::to_string(row->Step).size());
-    for (std::size_t i = 0; i < row->Values.size(); ++i) {
-      widths[i + 1] = std::max(widths[i + 1], row->Values[i].size());
-    }
-  }
-  auto line = [&](const std::vector<std::string>& cells) {
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      out << cells[i];
-      if (i + 1 < cells.size()) out << std::string(widths[i] - cells[i].size() + 2, ' ');
-    }
-    out << '\n';
-  };
-  line(header);
-  for (const TTraceRow* row : rows) {
-    std::vector<std::string> cells{std::to_string(row->Step)};
-    cells.insert(cells.end(), row->Values.begin(), row->Values.end());
-    line(cells);
-  }
+  out += '"';
 }
 
 // A field quoted as RFC 4180 has it when it holds a comma, a quote or a line break.
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
+void AppendCsvField(std::string& out, const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) {
+    out += text;
+    return;
+  }
+  out += '"';
   for (char c : text) {
     if (c == '"') out += '"';
     out += c;
   }
-  return out + "\"";
+  out += '"';
 }
 
-void WriteCsv(std::ostream& out, const TTrace& trace, const std::vector<const TTraceRow*>& rows) {
-  out << "step";
-  for (const std::string& name : trace.Names)
-    out << ',' << CsvField(Utf8FromWin1252(name));
-  out << '\n';
-  for (const TTraceRow* row : rows) {
-    out << row->Step;
-    for (const std::string& value : row->Values)
-      out << ',' << CsvField(value);
-    out << '\n';
-  }
-}
-
-void WriteJson(std::ostream& out, const TTrace& trace, const std::vector<const TTraceRow*>& rows) {
-  out << "{\"name\": " << JsonString(trace.DisplayName) << ", \"signals\": [";
-  for (std::size_t i = 0; i < trace.Names.size(); ++i) {
-    out << (i > 0 ? ", " : "") << JsonString(trace.Names[i]);
-  }
-  out << "], \"steps\": [";
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    out << (r > 0 ? ", " : "") << "{\"step\": " << rows[r]->Step << ", \"values\": {";
-    for (std::size_t i = 0; i < trace.Names.size(); ++i) {
-      out << (i > 0 ? ", " : "") << JsonString(trace.Names[i]) << ": "
-          << JsonString(rows[r]->Values[i]);
-    }
-    out << "}}";
-  }
-  out << "]}\n";
+// A table cell and the spaces that pad it to its column, two more between columns.
+void AppendCell(std::string& out, const std::string& text, std::size_t width, bool last) {
+  out += text;
+  if (!last) out.append(width - std::min(width, text.size()) + 2, ' ');
 }
 
 }  // namespace
 
-void WriteTrace(std::ostream& out, const TTrace& trace, TCliOptions::TFormat format,
-                bool lastOnly) {
-  const std::vector<const TTraceRow*> rows = RowsToWrite(trace, lastOnly);
-  switch (format) {
-    case TCliOptions::fmtTable:
-      WriteTable(out, trace, rows);
+TTraceWriter::TTraceWriter(std::ostream& out, TTraceColumns columns, TCliOptions::TFormat format,
+                           bool lastOnly)
+    : out_(out), columns_(std::move(columns)), format_(format), lastOnly_(lastOnly) {
+  if (!lastOnly_) WriteHeader();
+}
+
+void TTraceWriter::Add(long step, const std::vector<std::string>& values) {
+  if (!lastOnly_) {
+    WriteRow(step, values);
+    return;
+  }
+  keptStep_ = step;
+  keptValues_.resize(values.size());
+  std::copy(values.begin(), values.end(), keptValues_.begin());
+}
+
+void TTraceWriter::Finish() {
+  if (lastOnly_) {
+    // The table's columns as wide as the one row needs.
+    columns_.LastStep = keptStep_;
+    columns_.Widths.assign(columns_.Names.size(), 0);
+    for (std::size_t i = 0; i < keptValues_.size() && i < columns_.Widths.size(); ++i)
+      columns_.Widths[i] = keptValues_[i].size();
+    WriteHeader();
+    if (keptStep_ > 0) WriteRow(keptStep_, keptValues_);
+  }
+  if (format_ == TCliOptions::fmtJson) buffer_ += "]}\n";
+  Flush();
+}
+
+void TTraceWriter::WriteHeader() {
+  buffer_.clear();
+  switch (format_) {
+    case TCliOptions::fmtTable: {
+      const std::size_t count = columns_.Names.size();
+      columns_.Widths.resize(count, 0);
+      const std::string steps = std::to_string(columns_.LastStep);
+      AppendCell(buffer_, "step", std::max<std::size_t>(steps.size(), 4), count == 0);
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = TerminalText(columns_.Names[i]);
+        columns_.Widths[i] = std::max(columns_.Widths[i], name.size());
+        AppendCell(buffer_, name, columns_.Widths[i], i + 1 == count);
+      }
+      buffer_ += '\n';
       break;
+    }
     case TCliOptions::fmtCsv:
-      WriteCsv(out, trace, rows);
+      buffer_ += "step";
+      for (const std::string& name : columns_.Names) {
+        buffer_ += ',';
+        AppendCsvField(buffer_, Utf8FromWin1252(name));
+      }
+      buffer_ += '\n';
       break;
     case TCliOptions::fmtJson:
-      WriteJson(out, trace, rows);
+      buffer_ += "{\"name\": ";
+      AppendJsonString(buffer_, columns_.DisplayName);
+      buffer_ += ", \"signals\": [";
+      for (std::size_t i = 0; i < columns_.Names.size(); ++i) {
+        if (i > 0) buffer_ += ", ";
+        AppendJsonString(buffer_, columns_.Names[i]);
+      }
+      buffer_ += "], \"steps\": [";
       break;
   }
+  Flush();
+}
+
+void TTraceWriter::WriteRow(long step, const std::vector<std::string>& values) {
+  buffer_.clear();
+  switch (format_) {
+    case TCliOptions::fmtTable: {
+      const std::size_t stepWidth =
+          std::max<std::size_t>(std::to_string(columns_.LastStep).size(), 4);
+      AppendCell(buffer_, std::to_string(step), stepWidth, values.empty());
+      for (std::size_t i = 0; i < values.size(); ++i)
+        AppendCell(buffer_, values[i], columns_.Widths[i], i + 1 == values.size());
+      buffer_ += '\n';
+      break;
+    }
+    case TCliOptions::fmtCsv:
+      buffer_ += std::to_string(step);
+      for (const std::string& value : values) {
+        buffer_ += ',';
+        AppendCsvField(buffer_, value);
+      }
+      buffer_ += '\n';
+      break;
+    case TCliOptions::fmtJson:
+      if (rowsWritten_ > 0) buffer_ += ", ";
+      buffer_ += "{\"step\": ";
+      buffer_ += std::to_string(step);
+      buffer_ += ", \"values\": {";
+      for (std::size_t i = 0; i < columns_.Names.size(); ++i) {
+        if (i > 0) buffer_ += ", ";
+        AppendJsonString(buffer_, columns_.Names[i]);
+        buffer_ += ": ";
+        AppendJsonString(buffer_, values[i]);
+      }
+      buffer_ += "}}";
+      break;
+  }
+  ++rowsWritten_;
+  Flush();
+}
+
+void TTraceWriter::Flush() {
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.clear();
 }
 
 }  // namespace velmora

@@ -2,15 +2,148 @@
 
 #include <memory>
 
+#include "circuit/cEvalPlan.h"
 #include "devices/cDeviceShapes.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr int kDataPin = 2;  // R, D or J
-constexpr int kSetPin = 3;   // S of the RS flip-flop
-constexpr int kKPin = 6;
+// The inputs as the logic sees them (TPinIo, TOpRun): counted after the two outputs.
+constexpr int kOutputs = 2;
+constexpr int kDataInput = 0;  // R, D or J
+constexpr int kSetInput = 1;   // S of the RS flip-flop
+constexpr int kClockInput = TClockedFlipFlop::ClockPin - kOutputs;
+constexpr int kClearInput = TClockedFlipFlop::ClearPin - kOutputs;
+constexpr int kPresetInput = TClockedFlipFlop::PresetPin - kOutputs;
+constexpr int kKInput = 6 - kOutputs;
+
+// Drives Q and not Q; true when either changed a pin.
+template <class Io>
+bool DriveOutputs(Io& io, std::int32_t q, std::int32_t qBar) {
+  const bool changed = io.Drive(0, q);
+  return io.Drive(1, qBar) || changed;
+}
+
+template <class Io>
+bool RunRS(TRSFlipFlop& flipFlop, Io& io) {
+  const bool reset = io.In(kDataInput);
+  const bool set = io.In(kSetInput);
+  bool changed = false;
+  // With both high the outputs flip twice in every evaluation, so the loop never settles.
+  if (set) {
+    flipFlop.QState = 1;
+    flipFlop.QBarState = 0;
+    changed = DriveOutputs(io, flipFlop.QState, flipFlop.QBarState) || changed;
+  }
+  if (reset) {
+    flipFlop.QState = 0;
+    flipFlop.QBarState = 1;
+    changed = DriveOutputs(io, flipFlop.QState, flipFlop.QBarState) || changed;
+  }
+  if (!set && !reset) changed = DriveOutputs(io, flipFlop.QState, flipFlop.QBarState);
+  return changed;
+}
+
+template <class Io>
+bool DriveSlave(TClockedFlipFlop& flipFlop, Io& io) {
+  return DriveOutputs(io, flipFlop.SlaveQ, flipFlop.SlaveQBar);
+}
+
+// Preset, else clear (or the first cycle), forces the slave and the outputs; true when that
+// changed a pin.
+template <class Io>
+bool ForceSlave(TClockedFlipFlop& flipFlop, Io& io) {
+  if (io.In(kPresetInput)) {
+    flipFlop.SlaveQ = 1;
+    flipFlop.SlaveQBar = 0;
+    flipFlop.FirstCycle = false;  // Q is settled now; releasing the preset must not clear it
+    return DriveSlave(flipFlop, io);
+  }
+  if (io.In(kClearInput) || flipFlop.FirstCycle) {
+    flipFlop.SlaveQ = 0;
+    flipFlop.SlaveQBar = 1;
+    flipFlop.FirstCycle = false;
+    return DriveSlave(flipFlop, io);
+  }
+  return false;
+}
+
+// Capturing is blocked by clear or preset. The whole clear value takes part, so a clear held at
+// 65535 (an interactive input high at a reset) does not block.
+template <class Io>
+bool CaptureBlocked(const Io& io) {
+  return (io.InValue(kClearInput) | (io.InValue(kPresetInput) & 1)) == 1;
+}
+
+template <class Io>
+bool HoldOutputs(Io& io) {
+  return DriveOutputs(io, io.Out(0), io.Out(1));
+}
+
+// Takes D while the clock is low; shows it from the rising edge on.
+template <class Io>
+bool RunD(TDFlipFlop& flipFlop, Io& io) {
+  if (ForceSlave(flipFlop, io)) return true;
+  return io.In(kClockInput) ? DriveSlave(flipFlop, io) : HoldOutputs(io);
+}
+
+template <class Io>
+bool CaptureD(TDFlipFlop& flipFlop, const Io& io) {
+  if (CaptureBlocked(io) || io.In(kClockInput)) return false;
+  const bool d = io.In(kDataInput);
+  flipFlop.SlaveQ = d ? 1 : 0;
+  flipFlop.SlaveQBar = d ? 0 : 1;
+  return true;
+}
+
+// Takes J and K while the clock is high; changes on the falling edge.
+template <class Io>
+bool RunJK(TJKFlipFlop& flipFlop, Io& io) {
+  if (ForceSlave(flipFlop, io)) return true;
+  return io.In(kClockInput) ? HoldOutputs(io) : DriveSlave(flipFlop, io);
+}
+
+template <class Io>
+bool CaptureJK(TJKFlipFlop& flipFlop, const Io& io) {
+  if (CaptureBlocked(io) || !io.In(kClockInput)) return false;
+  const bool j = io.In(kDataInput);
+  const bool k = io.In(kKInput);
+  if (j && k) {
+    // Toggle from what the outputs show now.
+    flipFlop.SlaveQ = (io.Out(0) & 1) ^ 1;
+    flipFlop.SlaveQBar = (io.Out(1) & 1) ^ 1;
+    return true;
+  }
+  if (!j && !k) return false;
+  flipFlop.SlaveQ = j ? 1 : 0;
+  flipFlop.SlaveQBar = k ? 1 : 0;
+  return true;
+}
+
+// Each runs on its device's own pins in Calculate and SetSlaveInputs.
+template <class T, bool (*Run)(T&, TPinIo&)>
+void CalculateOn(T& flipFlop, EvalResult& result) {
+  result.Clear();
+  TPinIo io(flipFlop, kOutputs);
+  result.Changed = Run(flipFlop, io);
+}
+
+template <class T, bool (*Take)(T&, const TPinIo&)>
+bool CaptureOn(T& flipFlop) {
+  const TPinIo io(flipFlop, kOutputs);
+  return Take(flipFlop, io);
+}
+
+// The RS latch runs in every pass: with both inputs high it changes without an input changing.
+constexpr TDeviceOps kRSOps{
+    kOutputs, [](TOpRun& run) { return RunRS(run.Device<TRSFlipFlop>(), run); }, nullptr, true};
+constexpr TDeviceOps kDOps{kOutputs,
+                           [](TOpRun& run) { return RunD(run.Device<TDFlipFlop>(), run); },
+                           [](TOpRun& run) { return CaptureD(run.Device<TDFlipFlop>(), run); }};
+constexpr TDeviceOps kJKOps{kOutputs,
+                            [](TOpRun& run) { return RunJK(run.Device<TJKFlipFlop>(), run); },
+                            [](TOpRun& run) { return CaptureJK(run.Device<TJKFlipFlop>(), run); }};
 
 }  // namespace
 
@@ -39,12 +172,6 @@ void TFlipFlop::AddText(const char* text, float x, float y, bool overbar) {
   Add(std::move(label));
 }
 
-void TFlipFlop::DriveOutputs(EvalResult& result, std::int32_t q, std::int32_t qBar) {
-  bool changed = Pin(0)->SetValue(this, q);
-  changed = Pin(1)->SetValue(this, qBar) || changed;
-  if (changed) result.Changed = true;
-}
-
 void TFlipFlop::Reset() {
   TDevice::Reset();
   QState = 0;
@@ -70,21 +197,11 @@ void TRSFlipFlop::Read(TSerializeReader& reader) {
 }
 
 void TRSFlipFlop::Calculate(EvalResult& result) {
-  result.Clear();
-  const bool reset = Input(kDataPin);
-  const bool set = Input(kSetPin);
-  // With both high the outputs flip twice in every evaluation, so the loop never settles.
-  if (set) {
-    QState = 1;
-    QBarState = 0;
-    DriveOutputs(result, QState, QBarState);
-  }
-  if (reset) {
-    QState = 0;
-    QBarState = 1;
-    DriveOutputs(result, QState, QBarState);
-  }
-  if (!set && !reset) DriveOutputs(result, QState, QBarState);
+  CalculateOn<TRSFlipFlop, RunRS<TPinIo>>(*this, result);
+}
+
+const TDeviceOps* TRSFlipFlop::Ops() const {
+  return &kRSOps;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -101,21 +218,6 @@ TClockedFlipFlop::TClockedFlipFlop() {
   AddPin(pkInput, {-30, 0});
   AddPin(pkInput, {-20, 20});
   AddPin(pkInput, {-10, 20});
-}
-
-void TClockedFlipFlop::Calculate(EvalResult& result) {
-  result.Clear();
-  if (Input(PresetPin)) {
-    SlaveQ = 1;
-    SlaveQBar = 0;
-    FirstCycle = false;  // Q is settled now; releasing the preset must not clear it
-    DriveSlave(result);
-  } else if (Input(ClearPin) || FirstCycle) {
-    SlaveQ = 0;
-    SlaveQBar = 1;
-    FirstCycle = false;
-    DriveSlave(result);
-  }
 }
 
 void TClockedFlipFlop::Reset() {
@@ -139,21 +241,15 @@ void TDFlipFlop::Read(TSerializeReader& reader) {
 }
 
 void TDFlipFlop::Calculate(EvalResult& result) {
-  TClockedFlipFlop::Calculate(result);
-  if (result.Changed) return;
-  if (Clock()) {
-    DriveSlave(result);
-  } else {
-    HoldOutputs(result);
-  }
+  CalculateOn<TDFlipFlop, RunD<TPinIo>>(*this, result);
 }
 
 bool TDFlipFlop::SetSlaveInputs() {
-  if (CaptureBlocked() || Clock()) return false;
-  const bool d = Input(kDataPin);
-  SlaveQ = d ? 1 : 0;
-  SlaveQBar = d ? 0 : 1;
-  return true;
+  return CaptureOn<TDFlipFlop, CaptureD<TPinIo>>(*this);
+}
+
+const TDeviceOps* TDFlipFlop::Ops() const {
+  return &kDOps;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -173,29 +269,15 @@ void TJKFlipFlop::Read(TSerializeReader& reader) {
 }
 
 void TJKFlipFlop::Calculate(EvalResult& result) {
-  TClockedFlipFlop::Calculate(result);
-  if (result.Changed) return;
-  if (Clock()) {
-    HoldOutputs(result);
-  } else {
-    DriveSlave(result);
-  }
+  CalculateOn<TJKFlipFlop, RunJK<TPinIo>>(*this, result);
 }
 
 bool TJKFlipFlop::SetSlaveInputs() {
-  if (CaptureBlocked() || !Clock()) return false;
-  const bool j = Input(kDataPin);
-  const bool k = Input(kKPin);
-  if (j && k) {
-    // Toggle from what the outputs show now.
-    SlaveQ = (Pin(0)->Value & 1) ^ 1;
-    SlaveQBar = (Pin(1)->Value & 1) ^ 1;
-    return true;
-  }
-  if (!j && !k) return false;
-  SlaveQ = j ? 1 : 0;
-  SlaveQBar = k ? 1 : 0;
-  return true;
+  return CaptureOn<TJKFlipFlop, CaptureJK<TPinIo>>(*this);
+}
+
+const TDeviceOps* TJKFlipFlop::Ops() const {
+  return &kJKOps;
 }
 
 void RegisterFlipFlopClasses(TClassRegistry& registry) {

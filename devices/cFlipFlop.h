@@ -24,9 +24,6 @@ class TFlipFlop : public TDevice {
 
   // Adds a symbol text centred on (x, y).
   void AddText(const char* text, float x, float y, bool overbar = false);
-  // Drives Q and not Q; Changed is set when either changed, and never cleared here.
-  void DriveOutputs(EvalResult& result, std::int32_t q, std::int32_t qBar);
-  bool Input(int pin) const { return (Pin(pin)->Value & 1) != 0; }
 };
 
 // Pin 2 R (reset), pin 3 S (set); with both high it never settles.
@@ -39,6 +36,7 @@ class TRSFlipFlop final : public TFlipFlop {
   const char* ClassName() const override { return StaticClassName; }
   void Read(TSerializeReader& reader) override;
   void Calculate(EvalResult& result) override;
+  const TDeviceOps* Ops() const override;
 };
 
 // Pin 2 D or J, pin 3 clock, pin 4 clear, pin 5 preset.
@@ -50,23 +48,14 @@ class TClockedFlipFlop : public TFlipFlop {
 
   std::int32_t SlaveQ = 0;
   std::int32_t SlaveQBar = 1;
-  // The first evaluation after creation or reset clears Q, unless preset sets it.
+  // The first evaluation after creation or reset clears Q, unless preset sets it; preset, else
+  // clear or the first cycle, forces the slave and the outputs.
   bool FirstCycle = true;
 
-  // Preset, else clear (or the first cycle), forces the slave and the outputs.
-  void Calculate(EvalResult& result) override;
   void Reset() override;
-  bool SetSlaveInputs() override = 0;
 
  protected:
   TClockedFlipFlop();
-
-  bool Clock() const { return Input(ClockPin); }
-  // Capturing is blocked by clear or preset. The whole clear value takes part, so a clear held
-  // at 65535 (an interactive input high at a reset) does not block.
-  bool CaptureBlocked() const { return (Pin(ClearPin)->Value | (Pin(PresetPin)->Value & 1)) == 1; }
-  void DriveSlave(EvalResult& result) { DriveOutputs(result, SlaveQ, SlaveQBar); }
-  void HoldOutputs(EvalResult& result) { DriveOutputs(result, Pin(0)->Value, Pin(1)->Value); }
 };
 
 // Takes D while the clock is low; shows it from the rising edge on.
@@ -80,6 +69,7 @@ class TDFlipFlop final : public TClockedFlipFlop {
   void Read(TSerializeReader& reader) override;
   void Calculate(EvalResult& result) override;
   bool SetSlaveInputs() override;
+  const TDeviceOps* Ops() const override;
 };
 
 // Pin 6 K. Takes J and K while the clock is high; changes on the falling edge.
@@ -93,6 +83,7 @@ class TJKFlipFlop final : public TClockedFlipFlop {
   void Read(TSerializeReader& reader) override;
   void Calculate(EvalResult& result) override;
   bool SetSlaveInputs() override;
+  const TDeviceOps* Ops() const override;
 };
 
 // Makes the flip-flops creatable by name.

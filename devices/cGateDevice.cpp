@@ -1,5 +1,6 @@
 #include "devices/cGateDevice.h"
 
+#include "circuit/cEvalPlan.h"
 #include "devices/cDeviceShapes.h"
 
 namespace velmora {
@@ -62,6 +63,83 @@ void AddXorBackLine(TDevice& device) {
   AddShape(device, std::move(line));
 }
 
+// The truth functions of the families, on the inputs as Calculate and the compiled loop see
+// them (TPinIo, TOpRun): the output is pin 0, the inputs follow.
+template <class Io>
+bool AllHigh(const Io& io) {
+  for (int i = 0; i < io.InputCount(); ++i) {
+    if (!io.In(i)) return false;
+  }
+  return true;
+}
+
+template <class Io>
+bool AnyHigh(const Io& io) {
+  for (int i = 0; i < io.InputCount(); ++i) {
+    if (io.In(i)) return true;
+  }
+  return false;
+}
+
+struct TNotFunction {
+  template <class Io>
+  static bool Of(const Io& io) {
+    return !io.In(0);
+  }
+};
+struct TAndFunction {
+  template <class Io>
+  static bool Of(const Io& io) {
+    return AllHigh(io);
+  }
+};
+struct TNandFunction {
+  template <class Io>
+  static bool Of(const Io& io) {
+    return !AllHigh(io);
+  }
+};
+struct TOrFunction {
+  template <class Io>
+  static bool Of(const Io& io) {
+    return AnyHigh(io);
+  }
+};
+struct TNorFunction {
+  template <class Io>
+  static bool Of(const Io& io) {
+    return !AnyHigh(io);
+  }
+};
+struct TXorFunction {
+  template <class Io>
+  static bool Of(const Io& io) {
+    return io.In(0) != io.In(1);
+  }
+};
+struct TXnorFunction {
+  template <class Io>
+  static bool Of(const Io& io) {
+    return io.In(0) == io.In(1);
+  }
+};
+
+// Drives the output with the function of the inputs; true when a pin changed.
+template <class Function, class Io>
+bool RunGate(Io& io) {
+  return io.Drive(0, Function::Of(io) ? 1 : 0);
+}
+
+template <class Function>
+void CalculateGate(TDevice& gate, EvalResult& result) {
+  result.Clear();
+  TPinIo io(gate, 1);
+  result.Changed = RunGate<Function>(io);
+}
+
+template <class Function>
+constexpr TDeviceOps kGateOps{1, [](TOpRun& run) { return RunGate<Function>(run); }};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -123,25 +201,6 @@ void TGateDevice::AddLeadsAndPins(std::span<const TInputLead> inputs, float outp
   InputCount = static_cast<std::int32_t>(inputs.size());
 }
 
-bool TGateDevice::AllInputs() const {
-  for (int i = 1; i <= InputCount; ++i) {
-    if (!Input(i)) return false;
-  }
-  return true;
-}
-
-bool TGateDevice::AnyInput() const {
-  for (int i = 1; i <= InputCount; ++i) {
-    if (Input(i)) return true;
-  }
-  return false;
-}
-
-void TGateDevice::DriveOutput(EvalResult& result, bool value) {
-  result.Clear();
-  result.Changed = Pin(0)->SetValue(this, value ? 1 : 0);
-}
-
 // ---------------------------------------------------------------------------------------------
 // TNotGate
 
@@ -157,7 +216,11 @@ TNotGate::TNotGate() {
 }
 
 void TNotGate::Calculate(EvalResult& result) {
-  DriveOutput(result, !Input(1));
+  CalculateGate<TNotFunction>(*this, result);
+}
+
+const TDeviceOps* TNotGate::Ops() const {
+  return &kGateOps<TNotFunction>;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -173,7 +236,11 @@ void TAndGate::AddInputs(int count) {
 }
 
 void TAndGate::Calculate(EvalResult& result) {
-  DriveOutput(result, AllInputs());
+  CalculateGate<TAndFunction>(*this, result);
+}
+
+const TDeviceOps* TAndGate::Ops() const {
+  return &kGateOps<TAndFunction>;
 }
 
 TNandGate::TNandGate() {
@@ -187,7 +254,11 @@ void TNandGate::AddInputs(int count) {
 }
 
 void TNandGate::Calculate(EvalResult& result) {
-  DriveOutput(result, !AllInputs());
+  CalculateGate<TNandFunction>(*this, result);
+}
+
+const TDeviceOps* TNandGate::Ops() const {
+  return &kGateOps<TNandFunction>;
 }
 
 TOrGate::TOrGate() {
@@ -200,7 +271,11 @@ void TOrGate::AddInputs(int count) {
 }
 
 void TOrGate::Calculate(EvalResult& result) {
-  DriveOutput(result, AnyInput());
+  CalculateGate<TOrFunction>(*this, result);
+}
+
+const TDeviceOps* TOrGate::Ops() const {
+  return &kGateOps<TOrFunction>;
 }
 
 TNorGate::TNorGate() {
@@ -214,7 +289,11 @@ void TNorGate::AddInputs(int count) {
 }
 
 void TNorGate::Calculate(EvalResult& result) {
-  DriveOutput(result, !AnyInput());
+  CalculateGate<TNorFunction>(*this, result);
+}
+
+const TDeviceOps* TNorGate::Ops() const {
+  return &kGateOps<TNorFunction>;
 }
 
 TXorGate::TXorGate() {
@@ -228,7 +307,11 @@ void TXorGate::AddInputs(int count) {
 }
 
 void TXorGate::Calculate(EvalResult& result) {
-  DriveOutput(result, Input(1) != Input(2));
+  CalculateGate<TXorFunction>(*this, result);
+}
+
+const TDeviceOps* TXorGate::Ops() const {
+  return &kGateOps<TXorFunction>;
 }
 
 TXnorGate::TXnorGate() {
@@ -243,7 +326,11 @@ void TXnorGate::AddInputs(int count) {
 }
 
 void TXnorGate::Calculate(EvalResult& result) {
-  DriveOutput(result, Input(1) == Input(2));
+  CalculateGate<TXnorFunction>(*this, result);
+}
+
+const TDeviceOps* TXnorGate::Ops() const {
+  return &kGateOps<TXnorFunction>;
 }
 
 // ---------------------------------------------------------------------------------------------

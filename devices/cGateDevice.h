@@ -51,11 +51,6 @@ class TGateDevice : public TDevice {
 
   // The input leads, then the output lead from outputLeadStart; the output pin, then the inputs.
   void AddLeadsAndPins(std::span<const TInputLead> inputs, float outputLeadStart);
-
-  bool Input(int pin) const { return (Pin(pin)->Value & 1) != 0; }
-  bool AllInputs() const;
-  bool AnyInput() const;
-  void DriveOutput(EvalResult& result, bool value);
 };
 
 class TNotGate final : public TGateDevice {
@@ -66,6 +61,7 @@ class TNotGate final : public TGateDevice {
 
   const char* ClassName() const override { return StaticClassName; }
   void Calculate(EvalResult& result) override;
+  const TDeviceOps* Ops() const override;
 };
 
 // Family classes have no pins and are never placed themselves; SizedClassNames names their
@@ -74,6 +70,7 @@ class TAndGate : public TGateDevice {
  public:
   static constexpr const char* SizedClassNames[] = {"T2AndGate", "T3AndGate", "T4AndGate"};
   void Calculate(EvalResult& result) override;
+  const TDeviceOps* Ops() const override;
 
  protected:
   TAndGate();
@@ -84,6 +81,7 @@ class TNandGate : public TGateDevice {
  public:
   static constexpr const char* SizedClassNames[] = {"T2NandGate", "T3NandGate", "T4NandGate"};
   void Calculate(EvalResult& result) override;
+  const TDeviceOps* Ops() const override;
 
  protected:
   TNandGate();
@@ -94,6 +92,7 @@ class TOrGate : public TGateDevice {
  public:
   static constexpr const char* SizedClassNames[] = {"T2OrGate", "T3OrGate", "T4OrGate"};
   void Calculate(EvalResult& result) override;
+  const TDeviceOps* Ops() const override;
 
  protected:
   TOrGate();
@@ -104,6 +103,7 @@ class TNorGate : public TGateDevice {
  public:
   static constexpr const char* SizedClassNames[] = {"T2NorGate", "T3NorGate", "T4NorGate"};
   void Calculate(EvalResult& result) override;
+  const TDeviceOps* Ops() const override;
 
  protected:
   TNorGate();
@@ -114,6 +114,7 @@ class TXorGate : public TGateDevice {
  public:
   static constexpr const char* SizedClassNames[] = {"T2XorGate"};
   void Calculate(EvalResult& result) override;
+  const TDeviceOps* Ops() const override;
 
  protected:
   TXorGate();
@@ -124,6 +125,7 @@ class TXnorGate : public TGateDevice {
  public:
   static constexpr const char* SizedClassNames[] = {"T2XnorGate"};
   void Calculate(EvalResult& result) override;
+  const TDeviceOps* Ops() const override;
 
  protected:
   TXnorGate();

@@ -40,9 +40,18 @@ TSerializeList::TSerializeList(TListOwnership ownership) : ownership_(ownership)
   Touch();
 }
 
+namespace {
+
+std::atomic<std::uint64_t> lastListVersion{0};
+
+}  // namespace
+
 void TSerializeList::Touch() {
-  static std::atomic<std::uint64_t> lastVersion{0};
-  version_ = ++lastVersion;
+  version_ = ++lastListVersion;
+}
+
+std::uint64_t TSerializeList::LatestVersion() {
+  return lastListVersion;
 }
 
 TSerializeList::~TSerializeList() {

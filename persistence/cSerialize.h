@@ -124,6 +124,8 @@ class TSerializeList final : public TSerialize {
   // Changes with every change of the list's contents or order, and differs between lists, so
   // that a cache built from a list can tell when it is stale.
   std::uint64_t Version() const { return version_; }
+  // The version of the list changed last, of all lists: while it stays, no list changed.
+  static std::uint64_t LatestVersion();
 
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }

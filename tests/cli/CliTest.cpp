@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <filesystem>
@@ -170,6 +171,31 @@ TEST(CliRun, OutputFormatsAndOptions) {
   EXPECT_EQ(json.Out,
             "{\"name\": \"Half adder\", \"signals\": [\"S\"], \"steps\": [{\"step\": 1, "
             "\"values\": {\"S\": \"0\"}}]}\n");
+}
+
+// Rows go out as they are made: a table's columns are as wide as the longest run it may record
+// from the first row on, a halted JSON run still closes its document, and --last keeps one row,
+// as wide as it needs.
+TEST(CliRun, RowsAreWrittenAsTheyAreMade) {
+  const std::string file = Example("half-adder.vlx");
+  TCliRun table = Cli({"run", file, "--steps", "10000", "--set", "A=1"});
+  EXPECT_EQ(table.Exit, exDone) << table.Err;
+  EXPECT_EQ(table.Out.substr(0, 44), "step   A  B  S  C\n1      1  0  1  0\n2      1");
+  EXPECT_EQ(std::count(table.Out.begin(), table.Out.end(), '\n'), 10001);
+  EXPECT_EQ(table.Out.substr(table.Out.size() - 18), "10000  1  0  1  0\n");
+
+  TCliRun last = Cli({"run", file, "--steps", "10000", "--set", "B=1", "--last"});
+  EXPECT_EQ(last.Out, "step   A  B  S  C\n10000  0  1  1  0\n");
+
+  TCliRun json = Cli({"run", Example("tristate-bus.vlx"), "--set", "EX=1", "--set", "EY=1",
+                      "--signals", "bus", "--format", "json"});
+  EXPECT_EQ(json.Exit, exHalted);
+  EXPECT_EQ(json.Out, "{\"name\": \"Tri-state bus\", \"signals\": [\"bus\"], \"steps\": []}\n");
+
+  TCliRun rows = Cli({"run", file, "--steps", "2", "--signals", "S", "--format", "json"});
+  EXPECT_EQ(rows.Out,
+            "{\"name\": \"Half adder\", \"signals\": [\"S\"], \"steps\": [{\"step\": 1, "
+            "\"values\": {\"S\": \"0\"}}, {\"step\": 2, \"values\": {\"S\": \"0\"}}]}\n");
 }
 
 TEST(CliRun, ValueChangeDump) {

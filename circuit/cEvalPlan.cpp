@@ -1,0 +1,407 @@
+#include "circuit/cEvalPlan.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "circuit/cMacro.h"
+#include "circuit/cTagDevice.h"
+
+namespace velmora {
+
+namespace {
+
+template <class T>
+void TypedItems(const TGraphicList& list, std::vector<T*>& into) {
+  into.clear();
+  for (TSerialize* item : *list.Items)
+    into.push_back(static_cast<T*>(item));
+}
+
+bool HasTriStatePin(const TDevice& device) {
+  for (int i = 0; i < device.PinCount(); ++i) {
+    if (device.Pin(i)->Kind == pkTriState) return true;
+  }
+  return false;
+}
+
+// The operations the loop runs a device of Devices by, when its pins are the ones they index:
+// outputs first, then inputs, within the record's limits. None: it runs through Calculate.
+const TDeviceOps* CompiledOps(const TDevice& device) {
+  const TDeviceOps* ops = device.Ops();
+  if (ops == nullptr || (device.Clocked && ops->SetSlaveInputs == nullptr)) return nullptr;
+  const int inputs = device.PinCount() - ops->Outputs;
+  if (ops->Outputs < 1 || ops->Outputs > kMaxOpOutputs || inputs < 0 || inputs > kMaxOpInputs) {
+    return nullptr;
+  }
+  for (int i = 0; i < device.PinCount(); ++i) {
+    if (device.Pin(i)->Kind != (i < ops->Outputs ? pkOutput : pkInput)) return nullptr;
+  }
+  return ops;
+}
+
+// What a pin of the level is to the loop.
+struct TPinRole {
+  int Op = -1;             // the compiled device it belongs to
+  int Output = -1;         // its output number there
+  int Input = -1;          // or its input number
+  bool Indicator = false;  // an input of an output device, read after the loop
+  bool Walked = false;     // a device of the loop or a tag may walk its net or look at its marks
+};
+
+// A net of the level as the wires and joints reached from one another, with the pins at their
+// ends; pins without a wire are nets of their own.
+struct TNetParts {
+  std::vector<TPin*> Pins;
+  std::vector<TWire*> Wires;
+  std::vector<TSolder*> Joints;
+};
+
+std::vector<TNetParts> CollectNets(const std::vector<TWire*>& wires) {
+  std::vector<TNetParts> nets;
+  std::unordered_map<const TNetNode*, bool> jointsReached;
+  std::unordered_map<const TWire*, bool> wiresReached;
+  std::vector<TWire*> stack;
+  for (TWire* first : wires) {
+    if (wiresReached[first]) continue;
+    TNetParts& net = nets.emplace_back();
+    wiresReached[first] = true;
+    stack.push_back(first);
+    while (!stack.empty()) {
+      TWire* wire = stack.back();
+      stack.pop_back();
+      net.Wires.push_back(wire);
+      for (TNetNode* end : {wire->EndA, wire->EndB}) {
+        if (end == nullptr) continue;
+        if (!end->IsJoint()) {
+          net.Pins.push_back(static_cast<TPin*>(end));
+          continue;
+        }
+        if (jointsReached[end]) continue;
+        jointsReached[end] = true;
+        auto* joint = static_cast<TSolder*>(end);
+        net.Joints.push_back(joint);
+        for (TWire* next : {joint->WireA, joint->WireB, joint->WireC}) {
+          if (next != nullptr && !wiresReached[next]) {
+            wiresReached[next] = true;
+            stack.push_back(next);
+          }
+        }
+      }
+    }
+  }
+  return nets;
+}
+
+}  // namespace
+
+void TEvalPlan::BuildLists(const TMacro& macro) {
+  Devices.clear();
+  TriStates.clear();
+  SubMacros.clear();
+  for (TSerialize* item : *macro.Devices->Items) {
+    auto* device = dynamic_cast<TDevice*>(item);
+    if (device == nullptr) continue;  // annotations and drawings take no part
+    Devices.push_back(device);
+    auto* sub = dynamic_cast<TMacro*>(device);
+    if (sub != nullptr) SubMacros.push_back(sub);
+    if (sub != nullptr || HasTriStatePin(*device)) TriStates.push_back(device);
+  }
+  TypedItems(*macro.Tags, Tags);
+  TypedItems(*macro.Inputs, Inputs);
+  TypedItems(*macro.Outputs, Outputs);
+  TypedItems(*macro.Wires, Wires);
+  TypedItems(*macro.Solders, Solders);
+}
+
+bool TEvalPlan::Fits(const TMacro& macro) {
+  if (wiring_ != WiringVersion() || compiled_ != macro.Compiled) return false;
+  const std::uint64_t latest = TSerializeList::LatestVersion();
+  if (listsSeen_ == latest) return true;
+  // Some list changed somewhere: was it one of this level's, or a pin list of its devices?
+  const std::array<TGraphicList*, 6> lists = macro.ListsInFileOrder();
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    if (versions_[i] != lists[i]->Items->Version()) return false;
+  }
+  std::size_t next = 0;
+  for (const TGraphicList* list : lists) {
+    for (TSerialize* item : *list->Items) {
+      if (auto* device = dynamic_cast<TDevice*>(item)) {
+        if (next == pinVersions_.size() || pinVersions_[next++] != device->Pins->Items->Version())
+          return false;
+      }
+    }
+  }
+  listsSeen_ = latest;
+  return true;
+}
+
+void TEvalPlan::Build(const TMacro& macro, bool compile) {
+  BuildLists(macro);
+  compiled_ = compile;
+  wiring_ = WiringVersion();
+  listsSeen_ = TSerializeList::LatestVersion();
+  const std::array<TGraphicList*, 6> lists = macro.ListsInFileOrder();
+  pinVersions_.clear();
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    versions_[i] = lists[i]->Items->Version();
+    for (TSerialize* item : *lists[i]->Items) {
+      if (auto* device = dynamic_cast<TDevice*>(item))
+        pinVersions_.push_back(device->Pins->Items->Version());
+    }
+  }
+
+  // The devices of the loop, and what each pin of the level is to it.
+  std::unordered_map<const TPin*, TPinRole> roles;
+  ops_.assign(Devices.size(), TCompiledOp{});
+  clocked_.clear();
+  for (std::size_t i = 0; i < Devices.size(); ++i) {
+    TDevice* device = Devices[i];
+    TCompiledOp& op = ops_[i];
+    op.Device = device;
+    const TDeviceOps* ops = compile ? CompiledOps(*device) : nullptr;
+    if (device->Clocked) clocked_.push_back(static_cast<std::uint32_t>(i));
+    if (ops == nullptr) {
+      op.AlwaysRun = op.AlwaysVisit = true;
+      for (int p = 0; p < device->PinCount(); ++p)
+        roles[device->Pin(p)].Walked = true;
+      continue;
+    }
+    op.Run = ops->Calculate;
+    op.Capture = ops->SetSlaveInputs;
+    op.AlwaysRun = op.AlwaysVisit = ops->EveryPass;
+    op.Inputs = static_cast<std::uint8_t>(device->PinCount() - ops->Outputs);
+    for (int p = 0; p < device->PinCount(); ++p) {
+      TPinRole& role = roles[device->Pin(p)];
+      role.Op = static_cast<int>(i);
+      if (p < ops->Outputs) {
+        role.Output = p;
+      } else {
+        role.Input = p - ops->Outputs;
+      }
+    }
+  }
+  for (TTagDevice* tag : Tags) {
+    for (int p = 0; p < tag->PinCount(); ++p)
+      roles[tag->Pin(p)].Walked = true;
+  }
+  for (TOutputDevice* output : Outputs) {
+    for (int p = 0; p < output->PinCount(); ++p) {
+      if (output->Pin(p)->Kind == pkInput) roles[output->Pin(p)].Indicator = true;
+    }
+  }
+
+  nets_.clear();
+  values_.clear();
+  netPins_.clear();
+  netWires_.clear();
+  readers_.clear();
+  queued_.clear();
+  objectPins_.clear();
+  indicatorPins_.clear();
+  allMarks_.clear();
+  passMarks_.clear();
+  std::unordered_map<const TPin*, std::uint32_t> compiledNetOf;
+  std::vector<std::vector<std::uint32_t>> readers;
+
+  // A compiled net: its driver, the value its other pins hold, its pins and wires.
+  auto addNet = [&](TPin* driver, const TNetParts* parts) {
+    const auto index = static_cast<std::uint32_t>(nets_.size());
+    TCompiledNet& net = nets_.emplace_back();
+    net.DriverPin = driver;
+    net.DriverOp = static_cast<std::uint32_t>(roles[driver].Op);
+    net.DriverValue = driver->Value;
+    std::int32_t held = driver->Value;
+    net.FirstPin = static_cast<std::uint32_t>(netPins_.size());
+    net.FirstWire = static_cast<std::uint32_t>(netWires_.size());
+    if (parts != nullptr) {
+      net.HasWire = true;
+      for (TPin* pin : parts->Pins) {
+        compiledNetOf[pin] = index;
+        if (pin == driver) continue;
+        held = pin->Value;
+        netPins_.push_back(pin);
+        if (roles[pin].Indicator) indicatorPins_.emplace_back(pin, index);
+      }
+      netWires_.insert(netWires_.end(), parts->Wires.begin(), parts->Wires.end());
+    }
+    compiledNetOf[driver] = index;
+    net.PinCount = static_cast<std::uint32_t>(netPins_.size()) - net.FirstPin;
+    net.WireCount = static_cast<std::uint32_t>(netWires_.size()) - net.FirstWire;
+    values_.push_back(held);
+    readers.emplace_back();
+  };
+
+  for (const TNetParts& parts : CollectNets(Wires)) {
+    // Compiled: one compiled output, every other pin an input of a compiled device or of an
+    // indicator, all of them holding one value.
+    TPin* driver = nullptr;
+    bool compiled = compile;
+    bool walked = false;
+    const TPin* other = nullptr;
+    for (TPin* pin : parts.Pins) {
+      const TPinRole& role = roles[pin];
+      walked = walked || role.Walked || role.Output >= 0;
+      if (role.Output >= 0) {
+        compiled = compiled && driver == nullptr;
+        driver = pin;
+      } else if (role.Input >= 0 || role.Indicator) {
+        compiled = compiled && (other == nullptr || other->Value == pin->Value);
+        other = pin;
+      } else {
+        compiled = false;
+      }
+    }
+    if (compiled && driver != nullptr) {
+      addNet(driver, &parts);
+      continue;
+    }
+    for (TWire* wire : parts.Wires) {
+      allMarks_.push_back(&wire->Visited);
+      if (walked) passMarks_.push_back(&wire->Visited);
+    }
+    for (TSolder* joint : parts.Joints) {
+      allMarks_.push_back(&joint->Visited);
+      if (walked) passMarks_.push_back(&joint->Visited);
+    }
+  }
+  // An output without a wire is a net of its own. The nets are all there before anything
+  // points into their values.
+  for (const TCompiledOp& op : ops_) {
+    if (op.Run == nullptr) continue;
+    for (int o = 0; o < op.Device->PinCount() - op.Inputs; ++o) {
+      if (!op.Device->Pin(o)->HasWire()) addNet(op.Device->Pin(o), nullptr);
+    }
+  }
+  // Inputs and outputs of the compiled devices.
+  for (std::size_t i = 0; i < ops_.size(); ++i) {
+    TCompiledOp& op = ops_[i];
+    if (op.Run == nullptr) continue;
+    TDevice& device = *op.Device;
+    const int outputs = device.PinCount() - op.Inputs;
+    for (int o = 0; o < outputs; ++o) {
+      TPin* pin = device.Pin(o);
+      if (auto net = compiledNetOf.find(pin); net != compiledNetOf.end()) {
+        op.Out[o].Net = net->second;
+      } else {
+        op.Out[o].Pin = pin;
+        op.AlwaysRun = op.AlwaysVisit = true;
+        objectPins_.push_back(pin);
+      }
+    }
+    for (int k = 0; k < op.Inputs; ++k) {
+      TPin* pin = device.Pin(outputs + k);
+      if (auto net = compiledNetOf.find(pin); net != compiledNetOf.end()) {
+        op.In[k] = &values_[net->second];
+        std::vector<std::uint32_t>& wake = readers[net->second];
+        if (wake.empty() || wake.back() != i) wake.push_back(static_cast<std::uint32_t>(i));
+        continue;
+      }
+      op.In[k] = &pin->Value;
+      objectPins_.push_back(pin);
+      if (!pin->HasWire()) continue;  // nothing drives it: only a reset changes it
+      op.ObjectInputs |= static_cast<std::uint8_t>(1 << k);
+      op.Seen[k] = pin->Value;
+      op.AlwaysVisit = true;
+    }
+  }
+  for (std::size_t n = 0; n < nets_.size(); ++n) {
+    nets_[n].FirstReader = static_cast<std::uint32_t>(readers_.size());
+    nets_[n].ReaderCount = static_cast<std::uint32_t>(readers[n].size());
+    readers_.insert(readers_.end(), readers[n].begin(), readers[n].end());
+  }
+
+  pending_.assign((ops_.size() + 63) / 64, 0);
+  for (std::size_t i = 0; i < ops_.size(); ++i)
+    Wake(static_cast<std::uint32_t>(i));
+  reach_ = -1;
+  writtenReach_ = -2;
+}
+
+bool TEvalPlan::TakeObjectInputs(TCompiledOp& op) {
+  bool moved = false;
+  for (int k = 0; k < op.Inputs; ++k) {
+    if ((op.ObjectInputs & (1 << k)) == 0 || *op.In[k] == op.Seen[k]) continue;
+    op.Seen[k] = *op.In[k];
+    moved = true;
+  }
+  return moved;
+}
+
+void TEvalPlan::ClearAllMarks() {
+  for (bool* mark : allMarks_)
+    *mark = false;
+}
+
+void TEvalPlan::ClearPassMarks() {
+  for (bool* mark : passMarks_)
+    *mark = false;
+}
+
+void TEvalPlan::ClearDrivers() {
+  for (const TCompiledOp& op : ops_) {
+    if (op.Run == nullptr) op.Device->ClearDrivers();
+  }
+  for (TPin* pin : objectPins_)
+    pin->Driver = nullptr;
+  reach_ = -1;
+}
+
+void TEvalPlan::CaptureClocked() {
+  for (std::uint32_t index : clocked_) {
+    TCompiledOp& op = ops_[index];
+    if (op.Run == nullptr) {
+      op.Device->SetSlaveInputs();
+      continue;
+    }
+    TOpRun run(*this, op);
+    if (op.Capture(run)) Wake(index);
+  }
+}
+
+void TEvalPlan::Reload() {
+  for (std::size_t n = 0; n < nets_.size(); ++n) {
+    TCompiledNet& net = nets_[n];
+    net.DriverValue = net.DriverPin->Value;
+    values_[n] = net.PinCount > 0 ? netPins_[net.FirstPin]->Value : net.DriverValue;
+    net.Fresh = true;
+    net.Queued = false;
+  }
+  queued_.clear();
+  for (std::size_t i = 0; i < ops_.size(); ++i)
+    Wake(static_cast<std::uint32_t>(i));
+}
+
+void TEvalPlan::WriteDrivers(const TCompiledNet& net) {
+  TDevice* driver = DriverOf(net);
+  net.DriverPin->Driver = driver;
+  for (std::uint32_t p = 0; p < net.PinCount; ++p)
+    netPins_[net.FirstPin + p]->Driver = driver;
+}
+
+void TEvalPlan::ShowIndicators() {
+  for (auto [pin, index] : indicatorPins_) {
+    pin->Value = values_[index];
+    pin->Driver = DriverOf(nets_[index]);
+  }
+}
+
+void TEvalPlan::WriteBack() {
+  if (writtenReach_ != reach_) {
+    for (const TCompiledNet& net : nets_)
+      WriteDrivers(net);
+    writtenReach_ = reach_;
+  }
+  for (std::uint32_t index : queued_) {
+    TCompiledNet& net = nets_[index];
+    const std::int32_t value = values_[index];
+    net.DriverPin->Value = net.DriverValue;
+    for (std::uint32_t p = 0; p < net.PinCount; ++p)
+      netPins_[net.FirstPin + p]->Value = value;
+    for (std::uint32_t w = 0; w < net.WireCount; ++w)
+      netWires_[net.FirstWire + w]->Value = value;
+    net.Queued = false;
+  }
+  queued_.clear();
+}
+
+}  // namespace velmora

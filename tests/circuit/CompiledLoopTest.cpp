@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/CircuitGenerator.h"
+
+namespace velmora {
+namespace {
+
+using namespace test;
+
+// Every level runs each device through its Calculate, every net in its objects.
+void UseFallbackOnly(TMacro& level) {
+  level.Compiled = false;
+  for (TSerialize* item : *level.Devices->Items) {
+    if (auto* macro = dynamic_cast<TMacro*>(item)) UseFallbackOnly(*macro);
+  }
+}
+
+template <class T>
+T* NthOf(const TGraphicList& list, int n) {
+  for (TSerialize* item : *list.Items) {
+    if (auto* found = dynamic_cast<T*>(item); found != nullptr && n-- == 0) return found;
+  }
+  return nullptr;
+}
+
+// The same generated circuit twice, one on the compiled loop and one on Calculate alone, stepped
+// alike: whatever is done to one is done to the other.
+struct TTwins {
+  std::unique_ptr<TMacro> Compiled;
+  std::unique_ptr<TMacro> Fallback;
+  TStateText CompiledText;
+  TStateText FallbackText;
+
+  TTwins(std::uint64_t seed, int devices, int depth, int feedback)
+      : Compiled(TCircuitGenerator(seed, feedback).Root(devices, depth)),
+        Fallback(TCircuitGenerator(seed, feedback).Root(devices, depth)),
+        CompiledText(*Compiled),
+        FallbackText(*Fallback) {
+    UseFallbackOnly(*Fallback);
+    Compiled->Reset();
+    Fallback->Reset();
+  }
+
+  // One step of each as the drawing surface makes it (a halt resets the circuit); the states
+  // they leave, or the first place where they part. In every third step the compiled twin steps
+  // as the command line does, its nets written back only at the next full step, and only the
+  // results and what the indicators show are compared.
+  ::testing::AssertionResult StepAlike(int step) {
+    const bool look = step % 3 != 0;
+    const EvalResult compiled = look ? Compiled->Step() : Compiled->StepForRecords();
+    const EvalResult fallback = Fallback->Step();
+    const std::string a = Shown(CompiledText.Of(*Compiled, compiled), look);
+    const std::string b = Shown(FallbackText.Of(*Fallback, fallback), look);
+    if (compiled.Stops()) Compiled->Reset();
+    if (fallback.Stops()) Fallback->Reset();
+    if (a == b) return ::testing::AssertionSuccess();
+    std::size_t line = 0;
+    std::size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) {
+      if (a[at] == '\n') ++line;
+      ++at;
+    }
+    auto lineAt = [at](const std::string& text) {
+      const std::size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
+      const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+      return text.substr(from, text.find('\n', from) - from);
+    };
+    return ::testing::AssertionFailure()
+           << "step " << step << ", line " << line << "\ncompiled: " << lineAt(a)
+           << "\nfallback: " << lineAt(b);
+  }
+
+  // The whole state, or its result line and the indicators' levels.
+  static std::string Shown(const std::string& text, bool all) {
+    if (all) return text;
+    std::string shown = text.substr(0, text.find('\n') + 1);
+    for (std::size_t at = text.find(" level "); at != std::string::npos;
+         at = text.find(" level ", at + 1)) {
+      shown += text.substr(at, text.find('\n', at) - at) + "\n";
+    }
+    return shown;
+  }
+
+  template <class F>
+  void ToBoth(F f) {
+    f(*Compiled);
+    f(*Fallback);
+  }
+};
+
+// Generated circuits of gates, flip-flops, tri-state buses, switches, memories and nested
+// macros, settling, racing and fighting, give the same results, passes, pin values, drivers and
+// wire values on both paths, step after step.
+TEST(CompiledLoop, GeneratedCircuitsStepAsOnTheFallbackPath) {
+  struct Case {
+    int devices;
+    int depth;
+    int feedback;
+  } cases[] = {{12, 0, 0}, {40, 0, 10}, {40, 2, 10}, {80, 1, 30}, {150, 2, 5}};
+  for (const Case& c : cases) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+      SCOPED_TRACE("devices " + std::to_string(c.devices) + ", depth " + std::to_string(c.depth) +
+                   ", feedback " + std::to_string(c.feedback) + ", seed " + std::to_string(seed));
+      TTwins twins(seed, c.devices, c.depth, c.feedback);
+      for (int step = 1; step <= 40; ++step) {
+        const ::testing::AssertionResult alike = twins.StepAlike(step);
+        EXPECT_TRUE(alike);
+        if (!alike) break;
+      }
+    }
+  }
+}
+
+// What the user does between steps reaches both paths alike: pressing an input, closing a
+// switch, resetting, and rewiring (a wire deleted, a net split) so that the plan is rebuilt.
+TEST(CompiledLoop, InputsResetsAndEditsBetweenStepsKeepThePathsAlike) {
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    TTwins twins(seed, 50, 1, 10);
+    for (int step = 1; step <= 60; ++step) {
+      switch (step % 12) {
+        case 3:
+          twins.ToBoth([](TMacro& root) {
+            if (auto* input = NthOf<TInteractiveInput>(*root.Inputs, 0)) input->Press();
+          });
+          break;
+        case 5:
+          twins.ToBoth([](TMacro& root) {
+            if (auto* input = NthOf<TInteractiveInput>(*root.Inputs, 0)) input->Release();
+            if (auto* contact = NthOf<TInteractiveSwitch>(*root.Devices, 0)) contact->Press();
+          });
+          break;
+        case 7:
+          // An edit comes after the values of a step for records were written back.
+          twins.Compiled->WriteBackValues();
+          twins.ToBoth([step](TMacro& root) {
+            if (root.Wires->Count() > 0) {
+              root.DeleteItem(NthOf<TWire>(*root.Wires, step % root.Wires->Count()));
+            }
+          });
+          break;
+        case 9:
+          twins.ToBoth([](TMacro& root) { root.Reset(); });
+          break;
+        default:
+          break;
+      }
+      const ::testing::AssertionResult alike = twins.StepAlike(step);
+      ASSERT_TRUE(alike);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora
