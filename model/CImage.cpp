@@ -118,7 +118,6 @@ bool TGraphicList::Collect(const TGraphicList& from, const TRect& r, TGraphicLis
 }
 
 void RegisterModelClasses(TClassRegistry& registry) {
-  registry.Register<TFloatPoint>();
   registry.Register<TSegment>();
   registry.Register<TPolygon>();
   registry.Register<TPolyline>();
