@@ -92,10 +92,12 @@ TDrawingView::~TDrawingView() {
 // TSurfaceHost
 
 void TDrawingView::Invalidate(const TRect& r, bool) {
+  frameStale_ = true;
   update(QRect(r.Left, r.Top, r.Width() + 1, r.Height() + 1));
 }
 
 void TDrawingView::InvalidateAll() {
+  frameStale_ = true;
   update();
 }
 
@@ -127,16 +129,13 @@ TPoint TDrawingView::ScrollPosition() const {
 void TDrawingView::DrawDirect(const std::function<void(TCanvas&)>& draw) {
   // A widget draws only while it paints: the drawing goes onto the last frame at once (what it
   // changes in the model, such as wire colours and samples of the history, happens exactly
-  // once), and the frame is shown again.
+  // once), and the frame is shown again as it is, not painted anew.
   const TRect visible = surface_->VisibleRect();
-  if (frame_.isNull() || frame_.size() != QSize(visible.Width(), visible.Height())) {
-    frame_ =
-        QImage(std::max(1, visible.Width()), std::max(1, visible.Height()), QImage::Format_RGB32);
-    frame_.fill(Qt::white);
-  }
+  if (FrameIsStale()) RenderVisible();
   QPainter painter(&frame_);
   TQtCanvas canvas(painter);
   canvas.ViewOrigin = {visible.Left, visible.Top};
+  canvas.PaintArea = visible;
   draw(canvas);
   painter.end();
   update(QRect(visible.Left, visible.Top, visible.Width(), visible.Height()));
@@ -187,12 +186,18 @@ void TDrawingView::PutPictureOnClipboard(TSize size, const std::function<void(TC
 // ---------------------------------------------------------------------------------------------
 // Painting and input
 
+bool TDrawingView::FrameIsStale() const {
+  return frameStale_ || frameRect_ != surface_->VisibleRect();
+}
+
 void TDrawingView::RenderVisible() {
   const TRect visible = surface_->VisibleRect();
   TQtCanvas canvas(std::max(1, visible.Width()), std::max(1, visible.Height()),
                    surface_->BackgroundColor);
   surface_->Paint(canvas);
   frame_ = *canvas.Image();
+  frameRect_ = visible;
+  frameStale_ = false;
 }
 
 template <class TWork>
@@ -214,7 +219,10 @@ void TDrawingView::ReportLater(const QString& text) {
 }
 
 void TDrawingView::paintEvent(QPaintEvent*) {
-  Guarded([this] { RenderVisible(); });
+  // Painted anew after an invalidation or a scroll; otherwise the frame already shows it all.
+  Guarded([this] {
+    if (FrameIsStale()) RenderVisible();
+  });
   const TPoint scroll = ScrollPosition();
   QPainter painter(this);
   painter.drawImage(QPoint(scroll.X, scroll.Y), frame_);

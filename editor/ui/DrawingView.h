@@ -69,6 +69,7 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  bool FrameIsStale() const;
   void RenderVisible();
   // Runs an event's work on the surface. An error it raises ends the work and is shown in a box
   // with the error's own text once the event is over, so that no exception leaves an event
@@ -79,7 +80,9 @@ class TDrawingView : public QWidget, public TSurfaceHost {
 
   QScrollArea& scrollArea_;
   std::unique_ptr<TDigitalDrawing> surface_;
-  QImage frame_;  // the visible part, as last painted
+  QImage frame_;            // the visible part, as last painted and drawn on since
+  TRect frameRect_;         // the part of the surface it shows
+  bool frameStale_ = true;  // something was invalidated since it was painted
   int busyDepth_ = 0;
   bool reportPending_ = false;
 };
