@@ -244,6 +244,7 @@ void BM_Clock50HzWith750Gates(benchmark::State& state) {
   constexpr int kIntervalMs = 20;
   constexpr int kTicks = 300;
   int kept = 0;
+  qint64 elapsedMs = 0;
   for (auto _ : state) {
     kept = 0;
     QTimer clock;
@@ -254,11 +255,17 @@ void BM_Clock50HzWith750Gates(benchmark::State& state) {
     });
     QEventLoop loop;
     QTimer::singleShot(kIntervalMs * kTicks, &loop, &QEventLoop::quit);
+    QElapsedTimer elapsed;
+    elapsed.start();
     clock.start();
     loop.exec();
+    elapsedMs = elapsed.elapsed();
   }
-  state.counters["ticks_due"] = kTicks;
+  // The run ends when the loop gets round to it: the ticks due are those of the time it took.
+  const double due = static_cast<double>(elapsedMs / kIntervalMs);
+  state.counters["ticks_due"] = due;
   state.counters["ticks_kept"] = kept;
+  state.counters["kept_%"] = 100.0 * kept / due;
 }
 BENCHMARK(BM_Clock50HzWith750Gates)->Unit(benchmark::kSecond)->Iterations(1);
 
