@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <variant>
@@ -30,7 +31,15 @@
 namespace velmora {
 namespace {
 
-using TClock = std::chrono::steady_clock;
+// The process's CPU time: the machine may be shared, and both sides are timed alike.
+struct TClock {
+  using duration = std::chrono::nanoseconds;
+  static std::chrono::nanoseconds now() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+  }
+};
 
 // A window of a given size that shows nothing.
 class TViewHost final : public TSurfaceHost {
@@ -201,8 +210,8 @@ void PaintView(benchmark::State& state, TSize view) {
   const double rawMs =
       Milliseconds(TClock::now() - rawStart) / static_cast<double>(state.iterations());
   const double paintMs = Milliseconds(painting) / static_cast<double>(state.iterations());
-  state.counters["paint_ms"] = paintMs;
-  state.counters["raw_QPainter_ms"] = rawMs;
+  state.counters["paint_cpu_ms"] = paintMs;
+  state.counters["raw_QPainter_cpu_ms"] = rawMs;
   state.counters["x_raw"] = paintMs / rawMs;
   state.counters["primitives"] = static_cast<double>(recorder.Primitives.size());
 }
