@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cBenchSupport.h"
 #include "devices/cGateDevice.h"
 #include "devices/cinput.h"
 #include "examples/cExamples.h"
@@ -70,13 +71,6 @@ THeapUse HeapNow() {
   return {liveBytes.load(), allocations.load()};
 }
 
-std::unique_ptr<TMacro> OpenRoot() {
-  auto root = std::make_unique<TMacro>();
-  root->Closed = false;
-  root->Current = true;
-  return root;
-}
-
 // Heap bytes and allocations that one placed object takes, kept in a circuit the way the editor
 // keeps it; make places the i-th one.
 template <class TMake>
@@ -85,7 +79,7 @@ void MeasurePerObject(benchmark::State& state, TMake&& make) {
   double bytes = 0;
   double count = 0;
   for (auto _ : state) {
-    auto root = OpenRoot();
+    auto root = bench::OpenRoot();
     const THeapUse before = HeapNow();
     for (int i = 0; i < kObjects; ++i)
       make(*root, i);
@@ -118,7 +112,7 @@ BENCHMARK(BM_MemorySolderJoint)->Iterations(3);
 std::unique_ptr<TMacro> FiveMegabyteCircuit() {
   constexpr int kRows = 75;
   constexpr int kGates = 125;
-  auto root = OpenRoot();
+  auto root = bench::OpenRoot();
   TCircuitBuilder build(*root);
   for (int row = 0; row < kRows; ++row) {
     const int y = 200 * row;

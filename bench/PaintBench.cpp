@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/cBenchSupport.h"
 #include "devices/cGateDevice.h"
 #include "devices/cinput.h"
 #include "editor/CDDraw.h"
@@ -41,38 +42,10 @@ struct TClock {
   }
 };
 
-// A window of a given size that shows nothing.
-class TViewHost final : public TSurfaceHost {
- public:
-  explicit TViewHost(TSize size) : size_(size) {}
-  void Invalidate(const TRect&, bool) override {}
-  void InvalidateAll() override {}
-  void SetCursor(int) override {}
-  TSize ClientSize() const override { return size_; }
-  TPoint ScrollPosition() const override { return {}; }
-  void DrawDirect(const std::function<void(TCanvas&)>&) override {}
-  int ShowMessage(TMessageKind, const std::string&, int) override { return mbOK; }
-  void SetBusy(bool) override {}
-  void ShowFileStatus(const std::string&) override {}
-  void FileProgress(int) override {}
-  void HideFileStatus() override {}
-  void PutPictureOnClipboard(TSize, const std::function<void(TCanvas&)>&) override {}
-
- private:
-  TSize size_;
-};
-
-std::unique_ptr<TMacro> OpenRoot() {
-  auto root = std::make_unique<TMacro>();
-  root->Closed = false;
-  root->Current = true;
-  return root;
-}
-
 // Rows of 2-input AND gates led by a clock, each output fanned out through a joint to both
 // inputs of the next gate.
 std::unique_ptr<TMacro> GateRows(int columns, int rows) {
-  auto root = OpenRoot();
+  auto root = bench::OpenRoot();
   TCircuitBuilder build(*root);
   for (int row = 0; row < rows; ++row) {
     const int y = 40 + 40 * row;
@@ -186,7 +159,7 @@ double Milliseconds(TClock::duration d) {
 void PaintView(benchmark::State& state, TSize view) {
   const bool showGrid = state.range(0) != 0;
   const std::filesystem::path path = SaveTemporary(*GateRows(100, 50), "velmora-paint-bench.vlx");
-  TViewHost host(view);
+  bench::TQuietHost host(view);
   TDigitalDrawing surface(host);
   surface.LoadFromFile(path);
   std::filesystem::remove(path);
