@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/cBenchSupport.h"
 #include "devices/cGateDevice.h"
 #include "editor/CDDraw.h"
 #include "persistence/cCircuitFile.h"
@@ -9,26 +10,9 @@
 namespace velmora {
 namespace {
 
-// A window that shows nothing.
-class TNoHost final : public TSurfaceHost {
- public:
-  void Invalidate(const TRect&, bool) override {}
-  void InvalidateAll() override {}
-  void SetCursor(int) override {}
-  TSize ClientSize() const override { return {800, 600}; }
-  TPoint ScrollPosition() const override { return {}; }
-  void DrawDirect(const std::function<void(TCanvas&)>&) override {}
-  int ShowMessage(TMessageKind, const std::string&, int) override { return mbOK; }
-  void SetBusy(bool) override {}
-  void ShowFileStatus(const std::string&) override {}
-  void FileProgress(int) override {}
-  void HideFileStatus() override {}
-  void PutPictureOnClipboard(TSize, const std::function<void(TCanvas&)>&) override {}
-};
-
 // 5,000 gates in rows, then the step that placing one more makes: the circuit streamed and kept.
 void BM_UndoStep(benchmark::State& state) {
-  TNoHost host;
+  bench::TQuietHost host;
   TDigitalDrawing surface(host);
   for (int i = 0; i < 5000; ++i)
     surface.AddObject(std::make_unique<T2AndGate>(), 100 * (i % 100), 60 * (i / 100), false);

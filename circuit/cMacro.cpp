@@ -283,13 +283,23 @@ void TMacro::ClearDrivers() {
 void TMacro::PaintState(TCanvas& canvas) {
   if (Closed) return;
   const TEvalPlan& plan = Plan();
+  // The picture already shows every wire in the colour it keeps: only a wire whose colour
+  // changes is drawn again, and a joint only when it lies on such a wire.
+  std::unordered_set<const TWire*> recoloured;
   for (TWire* wire : plan.Wires) {
     if (wire->Value < 0) continue;
-    wire->SetColor(wire->Value > 0 ? clBlack : clSilver);
+    const TColor colour = wire->Value > 0 ? clBlack : clSilver;
+    if (wire->GetColor() == colour) continue;
+    wire->SetColor(colour);
     wire->Paint(canvas);
+    recoloured.insert(wire);
   }
-  for (TSolder* solder : plan.Solders)
-    solder->Paint(canvas);
+  for (TSolder* solder : plan.Solders) {
+    if (recoloured.contains(solder->WireA) || recoloured.contains(solder->WireB) ||
+        recoloured.contains(solder->WireC)) {
+      solder->Paint(canvas);
+    }
+  }
   for (TInputDevice* input : plan.Inputs)
     input->ShowState(canvas);
   for (TOutputDevice* output : plan.Outputs)

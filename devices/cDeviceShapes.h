@@ -13,6 +13,7 @@ namespace velmora {
 
 template <class T>
 T& AddShape(TDevice& device, std::unique_ptr<T> shape) {
+  shape->Points.shrink_to_fit();  // every device of the class keeps a copy
   shape->UpdateVertices();
   T& added = *shape;
   device.Add(std::move(shape));

@@ -53,7 +53,7 @@ void TGraphicText::SetText(std::string text) {
   int w = Text.size() == 1 ? extent.Width - 1 : extent.Width;
   int h = extent.Height;
 
-  Points->FreeAll();
+  Points.clear();
   AddPoints({{0, 0}, {0, float(h)}, {float(w), float(h)}, {float(w), 0}});
   TSegment::Move(static_cast<float>(-(w / 2)), static_cast<float>(-(h / 2)));
   TSegment::Rotate(Angle);

@@ -24,7 +24,7 @@ TGraphicBox::TGraphicBox() {
 }
 
 void TGraphicBox::Rebuild() {
-  Points->FreeAll();
+  Points.clear();
   const int m = Margin;
   if (Orientation == kPlainBox) {
     const auto hw = static_cast<float>((BoxWidth + 2 * m) / 2);

@@ -1,6 +1,7 @@
 #include "editor/CDDraw.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "circuit/cNetTidy.h"
 
@@ -64,6 +65,7 @@ TRect TDigitalDrawing::VisibleRect() const {
 void TDigitalDrawing::Paint(TCanvas& canvas) {
   const TRect visible = VisibleRect();
   canvas.ViewOrigin = {visible.Left, visible.Top};
+  canvas.PaintArea = visible;
   canvas.Brush = {BackgroundColor, TBrushStyle::Solid};
   canvas.FillRect(visible);
 
@@ -72,14 +74,16 @@ void TDigitalDrawing::Paint(TCanvas& canvas) {
   while (spacing > 0 && spacing * Zoom < kMinDotPixels)
     spacing *= 2;
   if (Grid().ShowGrid && spacing > 0) {
-    // Only the multiples of the spacing that fall inside the visible part.
+    // Only the multiples of the spacing that fall inside the visible part, a row at a time.
     const auto first = [spacing](int from) {
       return std::max(0, (from + spacing - 1) / spacing) * spacing;
     };
-    for (int x = first(visible.Left); x <= visible.Right; x += spacing) {
-      for (int y = first(visible.Top); y <= visible.Bottom; y += spacing) {
-        canvas.SetPixel(x, y, clGreen);
-      }
+    std::vector<TPoint> row;
+    for (int y = first(visible.Top); y <= visible.Bottom; y += spacing) {
+      row.clear();
+      for (int x = first(visible.Left); x <= visible.Right; x += spacing)
+        row.push_back({x, y});
+      canvas.SetPixels(row, clGreen);
     }
   }
 

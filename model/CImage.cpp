@@ -34,8 +34,10 @@ bool TGraphicList::HitTest(int x, int y) {
 }
 
 void TGraphicList::Paint(TCanvas& canvas) const {
-  for (const TSerialize* item : *Items)
-    static_cast<const TGraphicObject*>(item)->Paint(canvas);
+  for (const TSerialize* item : *Items) {
+    const auto* object = static_cast<const TGraphicObject*>(item);
+    if (canvas.Shows(object->GetBounds())) object->Paint(canvas);
+  }
 }
 
 void TGraphicList::Rotate(float angle) {
@@ -118,7 +120,6 @@ bool TGraphicList::Collect(const TGraphicList& from, const TRect& r, TGraphicLis
 }
 
 void RegisterModelClasses(TClassRegistry& registry) {
-  registry.Register<TFloatPoint>();
   registry.Register<TSegment>();
   registry.Register<TPolygon>();
   registry.Register<TPolyline>();

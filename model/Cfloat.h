@@ -1,30 +1,21 @@
 #pragma once
 
-// Cfloat.h: TFloatPoint, a model point.
+// Cfloat.h: TFloatPoint, a model point, and the records of a shape's points in the stream.
 
+#include <vector>
+
+#include "model/cUtils.h"
 #include "persistence/cSerialize.h"
 
 namespace velmora {
 
-// A model point with single-precision coordinates in drawing units.
-class TFloatPoint final : public TSerialize {
- public:
-  static constexpr const char* StaticClassName = "TFloatPoint";
+// A model point with single-precision coordinates in drawing units, held by value in its shape.
+using TFloatPoint = TPointF;
 
-  TFloatPoint() = default;
-  TFloatPoint(float x, float y) : X(x), Y(y) {}
-
-  float X = 0;
-  float Y = 0;
-
-  void Assign(const TFloatPoint& other) {
-    X = other.X;
-    Y = other.Y;
-  }
-
-  const char* ClassName() const override { return StaticClassName; }
-  void Write(TSerializeWriter& writer) const override;
-  void Read(TSerializeReader& reader) override;
-};
+// A shape's points as the stream has them: a list record holding one point record (class
+// "TFloatPoint", its two coordinates) per point, each taking an object number as an object's
+// record would. Nothing refers to them, so the writer keeps no table entry for them.
+void WritePoints(TSerializeWriter& writer, const std::vector<TFloatPoint>& points);
+std::vector<TFloatPoint> ReadPoints(TSerializeReader& reader);
 
 }  // namespace velmora

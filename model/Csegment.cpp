@@ -16,23 +16,21 @@ constexpr float kEdgeTolerance = 5.0f;
 // ---------------------------------------------------------------------------------------------
 // TSegment
 
-TSegment::TSegment() : Points(std::make_unique<TSerializeList>()) {}
-
 void TSegment::Write(TSerializeWriter& writer) const {
   writer.WriteInt(static_cast<std::int32_t>(Pen.Color));
   writer.WriteInt(Pen.Width);
-  writer.WriteObject(Points.get());
+  WritePoints(writer, Points);
 }
 
 void TSegment::Read(TSerializeReader& reader) {
   Pen.Color = static_cast<TColor>(reader.ReadInt());
   Pen.Width = reader.ReadInt();
-  reader.ReadList<TFloatPoint>(Points);
+  Points = ReadPoints(reader);
   UpdateVertices();
 }
 
 void TSegment::Clear() {
-  Points->FreeAll();
+  Points.clear();
   Vertices.Clear();
 }
 
@@ -48,8 +46,7 @@ void TSegment::Rotate(float angle) {
   auto r = static_cast<float>(angle * std::numbers::pi / 180);
   double c = std::cos(static_cast<double>(r));
   double s = std::sin(static_cast<double>(r));
-  for (TSerialize* item : *Points) {
-    auto& p = static_cast<TFloatPoint&>(*item);
+  for (TFloatPoint& p : Points) {
     double x = p.X;
     double y = p.Y;
     p.X = static_cast<float>(c * x - s * y);
@@ -58,16 +55,14 @@ void TSegment::Rotate(float angle) {
 }
 
 void TSegment::Scale(float sx, float sy) {
-  for (TSerialize* item : *Points) {
-    auto& p = static_cast<TFloatPoint&>(*item);
+  for (TFloatPoint& p : Points) {
     p.X *= sx;
     p.Y *= sy;
   }
 }
 
 void TSegment::Move(float dx, float dy) {
-  for (TSerialize* item : *Points) {
-    auto& p = static_cast<TFloatPoint&>(*item);
+  for (TFloatPoint& p : Points) {
     p.X += dx;
     p.Y += dy;
   }
@@ -97,26 +92,23 @@ TRect TSegment::GetBounds() const {
 
 FloatExtent TSegment::GetExtent() const {
   FloatExtent extent;
-  for (const TSerialize* item : *Points) {
-    const auto& p = static_cast<const TFloatPoint&>(*item);
+  for (const TFloatPoint& p : Points)
     extent.Include(p.X, p.Y);
-  }
   return extent;
 }
 
 void TSegment::AddPoint(TPoint p) {
-  Points->Add(std::make_unique<TFloatPoint>(static_cast<float>(p.X), static_cast<float>(p.Y)));
+  Points.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});
   UpdateVertices();
 }
 
 void TSegment::AddFloatPoint(const TFloatPoint& p) {
-  Points->Add(std::make_unique<TFloatPoint>(p.X, p.Y));
+  Points.push_back(p);
   UpdateVertices();
 }
 
 void TSegment::AddPoints(std::initializer_list<TPointF> points) {
-  for (const TPointF& p : points)
-    Points->Add(std::make_unique<TFloatPoint>(p.X, p.Y));
+  Points.insert(Points.end(), points.begin(), points.end());
 }
 
 void TSegment::AddArc(bool clockwise, float cx, float cy, float startAngle, float endAngle,
@@ -126,8 +118,8 @@ void TSegment::AddArc(bool clockwise, float cx, float cy, float startAngle, floa
     if (!(a <= endAngle)) break;
     double radians = a * std::numbers::pi / 180;
     double dy = ry * std::sin(radians);
-    Points->Add(std::make_unique<TFloatPoint>(static_cast<float>(cx + rx * std::cos(radians)),
-                                              static_cast<float>(clockwise ? cy + dy : cy - dy)));
+    Points.push_back({static_cast<float>(cx + rx * std::cos(radians)),
+                      static_cast<float>(clockwise ? cy + dy : cy - dy)});
   }
 }
 

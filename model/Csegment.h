@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "model/Cfloat.h"
 #include "model/Cgobject.h"
@@ -16,13 +17,11 @@ class TSegment : public TGraphicObject {
  public:
   static constexpr const char* StaticClassName = "TSegment";
 
-  TSegment();
-
   TMapVertices Vertices;
   bool EndsFixed = false;  // first and last vertex carry no handle and are never hit as vertices
   bool EditVertices = false;
   int VertexHandleSize = 4;
-  std::unique_ptr<TSerializeList> Points;  // of TFloatPoint
+  std::vector<TFloatPoint> Points;
   TPen Pen;
 
   const char* ClassName() const override { return StaticClassName; }
@@ -48,8 +47,9 @@ class TSegment : public TGraphicObject {
   void AddArc(bool clockwise, float cx, float cy, float startAngle, float endAngle, float rx,
               float ry);
   void SetPoint(int i, TPoint p);
-  TFloatPoint& GetPoint(int i) const { return *static_cast<TFloatPoint*>(Points->Item(i)); }
-  int PointCount() const { return Points->Count(); }
+  TFloatPoint& GetPoint(int i) { return Points.at(static_cast<std::size_t>(i)); }
+  const TFloatPoint& GetPoint(int i) const { return Points.at(static_cast<std::size_t>(i)); }
+  int PointCount() const { return static_cast<int>(Points.size()); }
 
   TPoint GetVertex(int i) const { return Vertices.GetPoint(i); }
   TPoint FirstVertex() const;

@@ -5,6 +5,7 @@
 // implements it on a real painter; tests use a canvas that records the calls.
 
 #include <algorithm>
+#include <climits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,6 +75,16 @@ class TCanvas {
   // The model point that appears at the canvas's top-left corner: painting a visible part of the
   // surface, printing and previews shift the view, never the objects.
   TPoint ViewOrigin;
+  static constexpr TRect Everywhere() { return {INT_MIN, INT_MIN, INT_MAX, INT_MAX}; }
+  // The part of the model that the painting shows. Lists leave out the objects whose bounds lie
+  // wholly outside it; it covers everything unless the painter narrows it (the drawing surface
+  // does, to its visible part).
+  TRect PaintArea = Everywhere();
+
+  // Whether an object with these bounds may show; bounds that cover nothing are painted anyway.
+  bool Shows(const TRect& bounds) const {
+    return bounds.IsEmpty() || RectsOverlap(bounds, PaintArea);
+  }
 
   virtual void MoveTo(int x, int y) = 0;
   virtual void LineTo(int x, int y) = 0;
@@ -86,6 +97,11 @@ class TCanvas {
   // A dotted frame drawn by exclusive-or: drawing it again removes it.
   virtual void DrawFocusRect(const TRect& r) = 0;
   virtual void SetPixel(int x, int y, TColor color) = 0;
+  // Several pixels of one colour (a row of grid dots) in one call.
+  virtual void SetPixels(std::span<const TPoint> points, TColor color) {
+    for (const TPoint& p : points)
+      SetPixel(p.X, p.Y, color);
+  }
   virtual void TextOut(int x, int y, std::string_view text, const TTextOptions& options) = 0;
   // Text broken into lines at word boundaries to fit the rectangle's width.
   virtual void TextRect(const TRect& r, std::string_view text, const TTextOptions& options) = 0;

@@ -100,6 +100,10 @@ bool RectInside(const TRect& a, const TRect& b) {
   return b.Left <= a.Left && a.Right <= b.Right && b.Top <= a.Top && a.Bottom <= b.Bottom;
 }
 
+bool RectsOverlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
 int BinToInt(std::string_view text) {
   // Unsigned arithmetic: a text longer than 32 digits wraps instead of overflowing.
   std::uint32_t sum = 0;

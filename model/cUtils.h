@@ -94,6 +94,8 @@ void InflateRectBy(TRect& r, int n);
 bool PointStrictlyInRect(const TRect& r, TPoint p);
 // True when a lies inside b; edges may touch.
 bool RectInside(const TRect& a, const TRect& b);
+// True when a and b share a pixel (right and bottom edges excluded).
+bool RectsOverlap(const TRect& a, const TRect& b);
 
 // Reads a text of binary digits; throws std::invalid_argument on a character that is not a digit.
 int BinToInt(std::string_view text);

@@ -245,7 +245,25 @@ void TSerializeWriter::WriteObject(const TSerialize* object) {
     WriteInt(found->second);
     return;
   }
-  std::string_view className = object->ClassName();
+  WriteClassReference(object->ClassName());
+  // The index is taken before the record, so references from inside it are back-references.
+  written_.emplace(object, nextIndex_++);
+  EnterRecord();
+  object->Write(*this);
+  --depth_;
+}
+
+void TSerializeWriter::BeginValueRecord(std::string_view className) {
+  WriteClassReference(className);
+  ++nextIndex_;
+  EnterRecord();
+}
+
+void TSerializeWriter::EndValueRecord() {
+  --depth_;
+}
+
+void TSerializeWriter::WriteClassReference(std::string_view className) {
   if (auto known = classIndex_.find(className); known != classIndex_.end()) {
     WriteInt(kRefKnownClass);
     WriteInt(known->second);
@@ -254,12 +272,11 @@ void TSerializeWriter::WriteObject(const TSerialize* object) {
     WriteStr(className);
     classIndex_.emplace(className, static_cast<std::int32_t>(classIndex_.size()));
   }
-  // The index is taken before the record, so references from inside it are back-references.
-  written_.emplace(object, static_cast<std::int32_t>(written_.size()));
+}
+
+void TSerializeWriter::EnterRecord() {
   if (depth_ >= kMaxNestingDepth) throw EWriteError("objects are nested too deeply to be written");
   ++depth_;
-  object->Write(*this);
-  --depth_;
 }
 
 void TSerializeWriter::WriteInt(std::int32_t value) {
@@ -313,8 +330,9 @@ TSerializeReader::TSerializeReader(std::string_view data, int expectedFileType,
 
 TSerializeReader::~TSerializeReader() {
   if (!finished_) {
-    for (TEntry& entry : objects_)
-      entry.Object->DropLinks();
+    for (TEntry& entry : objects_) {
+      if (entry.Object != nullptr) entry.Object->DropLinks();
+    }
   }
   for (TSerialize* root : roots_)
     delete root;
@@ -466,18 +484,23 @@ TSerialize* TSerializeReader::ReadRef(const TSlot& slot) {
     object = nullptr;
   } else if (kind == kRefBack) {
     object = ReadBackReference(slot);
-  } else if (kind == kRefKnownClass) {
+  } else {
+    object = ReadNewObject(ReadClassName(kind), slot);
+  }
+  ReportProgress();
+  return object;
+}
+
+const std::string& TSerializeReader::ReadClassName(std::int32_t kind) {
+  if (kind == kRefKnownClass) {
     std::int32_t index = ReadInt();
     if (index < 0 || static_cast<std::size_t>(index) >= classNames_.size()) {
       Fail("class index " + std::to_string(index) + " is out of range");
     }
-    object = ReadNewObject(classNames_[static_cast<std::size_t>(index)], slot);
-  } else {
-    classNames_.push_back(ReadStr());
-    object = ReadNewObject(classNames_.back(), slot);
+    return classNames_[static_cast<std::size_t>(index)];
   }
-  ReportProgress();
-  return object;
+  classNames_.push_back(ReadStr());
+  return classNames_.back();
 }
 
 TSerialize* TSerializeReader::ReadBackReference(const TSlot& slot) {
@@ -486,6 +509,7 @@ TSerialize* TSerializeReader::ReadBackReference(const TSlot& slot) {
     Fail("object index " + std::to_string(index) + " is out of range");
   }
   TEntry& entry = objects_[static_cast<std::size_t>(index)];
+  if (entry.Object == nullptr) Fail("object index " + std::to_string(index) + " names a value");
   Check(slot, *entry.Object);
   if (slot.Owning) {
     // An object may have one owner only, and may not come to own the records it is nested in.
@@ -500,28 +524,55 @@ TSerialize* TSerializeReader::ReadBackReference(const TSlot& slot) {
 TSerialize* TSerializeReader::ReadNewObject(const std::string& className, const TSlot& slot) {
   std::unique_ptr<TSerialize> created = registry_.Create(className);
   if (!created) Fail("unknown class '" + className + "'");
-  if (reading_.size() >= MaxNestingDepth) Fail("objects are nested too deeply");
   // The table holds the object from now on, so that a failure anywhere below destroys it.
-  std::size_t index = objects_.size();
-  objects_.push_back(TEntry{created.release(), false, false, 0});
-  TSerialize* object = objects_[index].Object;
+  const std::size_t record = EnterRecord(created.release());
+  TSerialize* object = objects_[record].Object;
   Check(slot, *object);
 
   const TSlot* outerItems = itemSlot_;
   itemSlot_ = slot.Items != nullptr ? slot.Items : &kAnyItem;
-  reading_.push_back(0);
   object->Read(*this);
-  const int height = reading_.back() + 1;
-  reading_.pop_back();
   itemSlot_ = outerItems;
 
-  // Objects are destroyed through their owners, one call within another.
-  if (height > MaxOwnershipDepth) Fail("objects own one another too deeply");
-  TEntry& entry = objects_[index];
-  entry.Height = height;
-  entry.Complete = true;
+  TEntry& entry = LeaveRecord(record);
   if (slot.Owning) Claim(entry);
   return object;
+}
+
+std::size_t TSerializeReader::BeginValueRecord(std::string_view className) {
+  const std::int32_t kind = ReadInt() & 0xFF;
+  if (kind == kRefNone || kind == kRefBack) {
+    Fail("a new record of class " + std::string(className) + " was expected");
+  }
+  const std::string& found = ReadClassName(kind);
+  if (found != className) {
+    Fail("found an object of class " + found + " where " + std::string(className) +
+         " was expected");
+  }
+  return EnterRecord(nullptr);
+}
+
+void TSerializeReader::EndValueRecord(std::size_t record) {
+  Claim(LeaveRecord(record));
+  ReportProgress();
+}
+
+std::size_t TSerializeReader::EnterRecord(TSerialize* object) {
+  objects_.push_back(TEntry{object, false, false, 0});
+  if (reading_.size() >= MaxNestingDepth) Fail("objects are nested too deeply");
+  reading_.push_back(0);
+  return objects_.size() - 1;
+}
+
+TSerializeReader::TEntry& TSerializeReader::LeaveRecord(std::size_t record) {
+  const int height = reading_.back() + 1;
+  reading_.pop_back();
+  // Objects are destroyed through their owners, one call within another.
+  if (height > MaxOwnershipDepth) Fail("objects own one another too deeply");
+  TEntry& entry = objects_[record];
+  entry.Height = height;
+  entry.Complete = true;
+  return entry;
 }
 
 void TSerializeReader::Claim(TEntry& entry) {
@@ -556,8 +607,9 @@ TSerialize* TSerializeReader::ReadRoot(const TSlot& slot) {
 }
 
 void TSerializeReader::Finish() {
-  for (const TEntry& entry : objects_)
-    entry.Object->CheckLinks();
+  for (const TEntry& entry : objects_) {
+    if (entry.Object != nullptr) entry.Object->CheckLinks();
+  }
   finished_ = true;
   for (TEntry& entry : objects_) {
     if (entry.Claimed) continue;

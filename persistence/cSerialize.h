@@ -205,6 +205,13 @@ class TSerializeWriter {
   void WriteDescriptors();
 
   void WriteObject(const TSerialize* object);
+  // A record written as WriteObject writes a new object of the class, for a value that lives
+  // inside its owner and that nothing refers to: it takes the next object index, so the numbers
+  // of the objects after it are the same, but no place in the table of objects written. Each
+  // BeginValueRecord is closed by an EndValueRecord after the record's fields. The class name
+  // must live as long as the writer (a class's static name does).
+  void BeginValueRecord(std::string_view className);
+  void EndValueRecord();
 
   void WriteInt(std::int32_t value);
   void WriteStr(std::string_view text);
@@ -216,9 +223,13 @@ class TSerializeWriter {
  private:
   void Put(std::uint8_t byte) { output_.push_back(static_cast<char>(byte)); }
   void PutLittleEndian(std::uint32_t value, int byteCount);
+  // The reference that opens a new object's record: its class, by name the first time.
+  void WriteClassReference(std::string_view className);
+  void EnterRecord();
 
   std::string& output_;
   std::unordered_map<const TSerialize*, std::int32_t> written_;
+  std::int32_t nextIndex_ = 0;  // of the next object or value record
   std::unordered_map<std::string_view, std::int32_t> classIndex_;
   std::vector<TDescriptor> descriptors_;
   std::size_t depth_ = 0;
@@ -305,22 +316,31 @@ class TSerializeReader {
   // Used by TSerializeList::Read for each item, checked against the slot the list was read in.
   void ReadItemInto(TSerializeList& list);
 
+  // A record written by TSerializeWriter::BeginValueRecord: a new object of the class, read as
+  // an owned one would be, with the same limits, but made into a value by the caller, who reads
+  // the fields and passes the number returned here to EndValueRecord. Nothing may refer to it.
+  [[nodiscard]] std::size_t BeginValueRecord(std::string_view className);
+  void EndValueRecord(std::size_t record);
+
   // The general form behind the typed reads above.
   TSerialize* ReadRef(const TSlot& slot);
 
  private:
   struct TEntry {
-    TSerialize* Object;
-    bool Complete;  // its record has been read
-    bool Claimed;   // an owning slot (or the reader, for a root) holds it
-    int Height;     // the longest chain of ownership from it down, itself included
+    TSerialize* Object;  // none for a value record
+    bool Complete;       // its record has been read
+    bool Claimed;        // an owning slot (or the reader, for a root) holds it
+    int Height;          // the longest chain of ownership from it down, itself included
   };
 
   const TDescriptor* FindDescriptor(int id, int kind) const;
   std::uint8_t Next();
   std::uint32_t LittleEndian(int byteCount);
   [[noreturn]] void Fail(const std::string& what) const;
+  const std::string& ReadClassName(std::int32_t kind);
   TSerialize* ReadNewObject(const std::string& className, const TSlot& slot);
+  std::size_t EnterRecord(TSerialize* object);
+  TEntry& LeaveRecord(std::size_t record);
   TSerialize* ReadBackReference(const TSlot& slot);
   void Check(const TSlot& slot, const TSerialize& object) const;
   void Claim(TEntry& entry);

@@ -82,6 +82,16 @@ void AppendLinePixels(QPolygon& out, QPoint a, QPoint b, const QRect& visible, b
   step += n;
 }
 
+// The pixels of a horizontal or vertical line from a towards b, b left out, as one rectangle
+// clipped to `visible`: the pixels AppendLinePixels gives for such a line.
+QRect RunPixels(QPoint a, QPoint b, const QRect& visible) {
+  const QPoint last = a.x() == b.x() ? QPoint(a.x(), b.y() > a.y() ? b.y() - 1 : b.y() + 1)
+                                     : QPoint(b.x() > a.x() ? b.x() - 1 : b.x() + 1, a.y());
+  return QRect(QPoint(std::min(a.x(), last.x()), std::min(a.y(), last.y())),
+               QPoint(std::max(a.x(), last.x()), std::max(a.y(), last.y()))) &
+         visible;
+}
+
 void Deduplicate(QPolygon& pixels) {
   auto before = [](const QPoint& a, const QPoint& b) {
     return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
@@ -272,13 +282,25 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) {
     TPainterState state(*this);
     if (thin && state.PixelAligned()) {
       QRect visible = state.Visible();
+      TPenMode mode = HasRasterOps() ? Pen.Mode : TPenMode::Copy;
+      const bool dotted = Pen.Style == TPenStyle::Dot;
+      // A raster operation must touch a pixel once where runs meet or the line crosses itself,
+      // so only Copy takes the runs as rectangles.
+      const bool runs = mode == TPenMode::Copy && !dotted;
+      const QColor colour = ToQColor(Pen.Color);
       QPolygon pixels;
       long long step = 0;
       for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        AppendLinePixels(pixels, {points[i].X, points[i].Y}, {points[i + 1].X, points[i + 1].Y},
-                         visible, Pen.Style == TPenStyle::Dot, step);
+        const QPoint a(points[i].X, points[i].Y);
+        const QPoint b(points[i + 1].X, points[i + 1].Y);
+        if (runs && a != b && (a.x() == b.x() || a.y() == b.y())) {
+          const QRect run = RunPixels(a, b, visible);
+          if (!run.isEmpty()) painter_->fillRect(run, colour);
+          continue;
+        }
+        AppendLinePixels(pixels, a, b, visible, dotted, step);
       }
-      TPenMode mode = HasRasterOps() ? Pen.Mode : TPenMode::Copy;
+      if (pixels.isEmpty()) return;
       // Where the line crosses itself, a raster operation must still touch the pixel once.
       if (mode != TPenMode::Copy) Deduplicate(pixels);
       painter_->setCompositionMode(CompositionFor(mode));
@@ -356,6 +378,23 @@ void TQtCanvas::DrawFocusRect(const TRect& r) {
 void TQtCanvas::SetPixel(int x, int y, TColor color) {
   TPainterState state(*this);
   painter_->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+void TQtCanvas::SetPixels(std::span<const TPoint> points, TColor color) {
+  if (points.empty()) return;
+  TPainterState state(*this);
+  if (!state.PixelAligned()) {
+    // Scaled: each pixel stays a filled square, as SetPixel draws it.
+    for (const TPoint& p : points)
+      painter_->fillRect(QRect(p.X, p.Y, 1, 1), ToQColor(color));
+    return;
+  }
+  QPolygon pixels;
+  pixels.reserve(static_cast<qsizetype>(points.size()));
+  for (const TPoint& p : points)
+    pixels.append(QPoint(p.X, p.Y));
+  painter_->setPen(PixelPen(color));
+  painter_->drawPoints(pixels);
 }
 
 void TQtCanvas::TextOut(int x, int y, std::string_view text, const TTextOptions& options) {

@@ -11,6 +11,9 @@
 // Drawing follows the conventions the core's shapes were laid out for: rectangles and ellipses
 // cover their left and top edges but not their right and bottom ones; a line does not draw its
 // last pixel, so lines that join do not touch a pixel twice; polygons fill by the even-odd rule.
+// Thin lines are placed pixel by pixel (the toolkit's own pen picks other pixels where a line
+// passes halfway between two, and leaves out an end by its own direction): horizontal and vertical
+// runs drawn in Copy mode are filled as rectangles, which give exactly those pixels at once.
 // The exclusive-or pen modes combine each pixel a shape covers exactly once with the pen or brush
 // colour, so drawing the same shape again restores the picture. That needs raster operations,
 // which only raster devices (QImage, and widgets on a raster backing store) have; on a printer,
@@ -51,6 +54,7 @@ class TQtCanvas : public TCanvas {
   void FillRect(const TRect& r) override;
   void DrawFocusRect(const TRect& r) override;
   void SetPixel(int x, int y, TColor color) override;
+  void SetPixels(std::span<const TPoint> points, TColor color) override;
   void TextOut(int x, int y, std::string_view text, const TTextOptions& options) override;
   void TextRect(const TRect& r, std::string_view text, const TTextOptions& options) override;
   TSize TextExtent(std::string_view text) override;

@@ -93,6 +93,7 @@ TDrawingView::~TDrawingView() {
 // TSurfaceHost
 
 void TDrawingView::Invalidate(const TRect& r, bool) {
+  frameStale_ = true;
   const int left = static_cast<int>(std::floor(r.Left * Scale()));
   const int top = static_cast<int>(std::floor(r.Top * Scale()));
   const int right = static_cast<int>(std::ceil((r.Right + 1) * Scale()));
@@ -101,6 +102,7 @@ void TDrawingView::Invalidate(const TRect& r, bool) {
 }
 
 void TDrawingView::InvalidateAll() {
+  frameStale_ = true;
   update();
 }
 
@@ -139,8 +141,8 @@ TPoint TDrawingView::ScrollPosition() const {
 void TDrawingView::DrawDirect(const std::function<void(TCanvas&)>& draw) {
   // A widget draws only while it paints: the drawing goes onto the last frame at once (what it
   // changes in the model, such as wire colours and samples of the history, happens exactly
-  // once), and the frame is shown again.
-  if (frame_.isNull()) RenderVisible();
+  // once), and the frame is shown again as it is, not painted anew.
+  if (FrameIsStale()) RenderVisible();
   DrawOnFrame(draw);
   update();
 }
@@ -200,7 +202,12 @@ void TDrawingView::DrawOnFrame(const std::function<void(TCanvas&)>& draw) {
   painter.scale(Scale(), Scale());
   TQtCanvas canvas(painter);
   canvas.ViewOrigin = {visible.Left, visible.Top};
+  canvas.PaintArea = visible;
   draw(canvas);
+}
+
+bool TDrawingView::FrameIsStale() const {
+  return frameStale_ || frameRect_ != surface_->VisibleRect();
 }
 
 void TDrawingView::RenderVisible() {
@@ -210,6 +217,8 @@ void TDrawingView::RenderVisible() {
   if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
   frame_.fill(ToQColor(surface_->BackgroundColor));
   DrawOnFrame([this](TCanvas& canvas) { surface_->Paint(canvas); });
+  frameRect_ = visible;
+  frameStale_ = false;
 }
 
 template <class TWork>
@@ -233,7 +242,10 @@ void TDrawingView::ReportLater(const QString& text) {
 // The frame starts at the drawing point at the viewport's corner, which may lie a little above
 // and left of the corner when a unit is several pixels.
 void TDrawingView::paintEvent(QPaintEvent*) {
-  Guarded([this] { RenderVisible(); });
+  // Painted anew after an invalidation or a scroll; otherwise the frame already shows it all.
+  Guarded([this] {
+    if (FrameIsStale()) RenderVisible();
+  });
   const TPoint corner = ScrollPosition();
   QPainter painter(this);
   painter.drawImage(QPointF(corner.X * Scale(), corner.Y * Scale()), frame_);
@@ -252,6 +264,7 @@ void TDrawingView::SetZoom(int percent, std::optional<QPoint> anchor) {
   const QPoint at = anchor.value_or(scrollArea_.viewport()->rect().center());
   const QPointF fixed = QPointF(horizontal.value() + at.x(), vertical.value() + at.y()) / Scale();
   zoom_ = percent;
+  frameStale_ = true;
   surface_->Zoom = Scale();
   setFixedSize(static_cast<int>(std::ceil(SurfaceWidth * Scale())),
                static_cast<int>(std::ceil(SurfaceHeight * Scale())));

@@ -86,6 +86,7 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  bool FrameIsStale() const;
   void RenderVisible();
   // Device pixels per drawing unit in the frame.
   double Scale() const;
@@ -100,7 +101,9 @@ class TDrawingView : public QWidget, public TSurfaceHost {
 
   QScrollArea& scrollArea_;
   std::unique_ptr<TDigitalDrawing> surface_;
-  QImage frame_;  // the visible part, as last painted
+  QImage frame_;            // the visible part, as last painted and drawn on since
+  TRect frameRect_;         // the part of the surface it shows
+  bool frameStale_ = true;  // something was invalidated since it was painted
   int zoom_ = 100;
   int busyDepth_ = 0;
   bool reportPending_ = false;

@@ -380,12 +380,56 @@ TEST(Macro, ResetAndPaintState) {
   root->PaintState(canvas);
   EXPECT_EQ(high->GetColor(), clBlack);
   EXPECT_EQ(quiet->GetColor(), clSilver);
-  EXPECT_EQ(canvas.CallsOf("Polyline").size(), 2u);
+  // New wires are black: only the low one changed colour and is drawn again.
+  ASSERT_EQ(canvas.CallsOf("Polyline").size(), 1u);
+  EXPECT_EQ(canvas.CallsOf("Polyline")[0].Points, quiet->Vertices.Points());
 
   root->Reset();
   EXPECT_EQ(high->Value, 0);
   EXPECT_EQ(lamp->Pin(0)->Value, 0);
   EXPECT_EQ(source->Calls, 0);
+}
+
+// A step draws again only the wires whose colour changes, and the joints on them; the picture
+// already shows everything else as it is.
+TEST(Macro, PaintStateDrawsOnlyWhatChangedColour) {
+  auto root = Root();
+  TTestSource* source = Place<TTestSource>(*root, {0, 0}, 1, true);  // toggles: 1, 0, 1, ...
+  TTestSource* steady = Place<TTestSource>(*root, {0, 200}, 1);
+  TTestLamp* a = Place<TTestLamp>(*root, {200, 0});
+  TTestLamp* b = Place<TTestLamp>(*root, {200, 100});
+  TTestLamp* c = Place<TTestLamp>(*root, {200, 200});
+  TSolder* joint = test::Joint(*root, {100, 50});
+  TWire* feed = Connect(*root, *source->Pin(0), *joint);
+  TWire* toA = Connect(*root, *joint, *a->Pin(0));
+  TWire* toB = Connect(*root, *joint, *b->Pin(0));
+  TWire* toC = Connect(*root, *steady->Pin(0), *c->Pin(0));
+  const auto drawn = [&] {
+    test::TRecordingCanvas canvas;
+    root->PaintState(canvas);
+    std::vector<std::vector<TPoint>> lines;
+    for (const test::TCanvasCall& call : canvas.CallsOf("Polyline"))
+      lines.push_back(call.Points);
+    return std::pair(lines, canvas.CallsOf("Polygon").size());
+  };
+  const auto shapes = [](std::initializer_list<const TWire*> wires) {
+    std::vector<std::vector<TPoint>> lines;
+    for (const TWire* wire : wires)
+      lines.push_back(wire->Vertices.Points());
+    return lines;
+  };
+  root->Reset();
+
+  Step(*root);  // the net is high: black, as new wires are
+  EXPECT_EQ(drawn(), std::pair(shapes({}), std::size_t{0}));
+  Step(*root);  // low: the net's three wires and its joint turn silver
+  EXPECT_EQ(drawn(), std::pair(shapes({feed, toA, toB}), std::size_t{1}));
+  EXPECT_EQ(drawn(), std::pair(shapes({}), std::size_t{0}));  // nothing changed since
+  Step(*root);                                                // high again
+  EXPECT_EQ(drawn(), std::pair(shapes({feed, toA, toB}), std::size_t{1}));
+  EXPECT_EQ(toC->GetColor(), clBlack);
+  EXPECT_EQ(feed->GetColor(), clBlack);
+  EXPECT_EQ(joint->WireCount(), 3);
 }
 
 }  // namespace

@@ -81,6 +81,9 @@ std::string BalloonText(const TMessageBox& balloon) {
 
 TEST_F(DrawingSurface, BusContentionAtTheShownLevelIsShownAtTheDeviceAndResets) {
   TContention fight(Level());
+  // A colour no step leaves, so that drawing the state redraws every wire.
+  for (TSerialize* wire : *Level().Wires->Items)
+    static_cast<TWire*>(wire)->SetColor(clRed);
   EvalResult result = Surface.StepCircuit();
   ASSERT_TRUE(result.BusContention);
   EXPECT_TRUE(Surface.MessageBalloon.Visible);

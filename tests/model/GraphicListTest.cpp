@@ -151,5 +151,34 @@ TEST(GraphicList, PaintsItemsInListOrder) {
   EXPECT_EQ(canvas.Calls[1].Op, "Polyline");
 }
 
+// Only what may show in the canvas's paint area is painted. A box from 0 to 10 has bounds from
+// -1 to 12, the right and bottom edges excluded (a pixel of margin, two past the far side).
+TEST(GraphicList, PaintLeavesOutItemsWhollyOutsideThePaintArea) {
+  struct TCase {
+    const char* Where;
+    TRect Area;
+    bool Painted;
+  };
+  const TCase cases[] = {
+      {"inside", {-50, -50, 50, 50}, true},
+      {"overlapping its bounds' last column", {11, 0, 40, 40}, true},
+      {"just past its bounds on the right", {12, 0, 40, 40}, false},
+      {"just past its bounds below", {0, 12, 40, 40}, false},
+      {"just before its bounds on the left", {-40, 0, -1, 40}, false},
+      {"overlapping its bounds' first row", {0, -40, 40, 0}, true},
+      {"everywhere, as a canvas starts", TCanvas::Everywhere(), true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Where);
+    TGraphicList list;
+    AddBox(list, 0, 0, 10, 10);
+    list.Add(std::make_unique<TPolyline>());  // no points, no bounds: always asked to paint
+    test::TRecordingCanvas canvas;
+    canvas.PaintArea = c.Area;
+    list.Paint(canvas);
+    EXPECT_EQ(canvas.CallsOf("Polygon").size(), c.Painted ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "persistence/cCircuitFile.h"
+#include "persistence/cFileIO.h"
 #include "support/CircuitTestSupport.h"
 
 namespace velmora {
@@ -63,6 +64,21 @@ TEST(CircuitFile, PresentVersionRoundTripsWithItsDescriptors) {
   TCircuitSummary summary = ReadCircuitSummary(bytes);
   EXPECT_EQ(summary.DisplayName, "Half adder");
   EXPECT_EQ(summary.Topic, "1200");
+}
+
+// The shipped examples hold every kind of record the editor writes: read and written again, each
+// must come out byte for byte as it is, object numbers and shape points included.
+TEST(CircuitFile, ExampleFilesAreWrittenBackByteForByte) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/examples")) {
+    if (entry.path().extension() != ".vlx") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string bytes = ReadFileBytes(entry.path());
+    TCircuitFile file = ReadCircuit(bytes);
+    EXPECT_EQ(WriteCircuit(*file.Macro, file.Summary.DisplayName), bytes);
+    ++files;
+  }
+  EXPECT_GE(files, 7);
 }
 
 TEST(CircuitFile, OlderVersionsLoad) {

@@ -101,6 +101,44 @@ TEST(MalformedStream, HandMadeFaultsAreReadErrors) {
     EXPECT_EQ(TryRead<TNode>(c.bytes), TOutcome::ReadError) << c.fault;
 }
 
+// A shape's points are values with records of their own: nothing may refer to them, and a shape
+// must hold a list of point records, each a new one.
+TEST(MalformedStream, PointRecordsAreNeitherReferredToNorReplaced) {
+  const std::string point = Bytes({0x02, 0x00, 0x06, 0x0B}) + "TFloatPoint" + std::string(8, '\0');
+  // A graphic list (object 0, its items list 1) holding one line (2, its point list 3), then
+  // what follows.
+  const auto withLine = [&](const std::string& points, const std::string& after) {
+    return Header() + Bytes({0x02, 0x00, 0x06, 0x0C}) + "TGraphicList" + kNewList +
+           Bytes({0x01, 0x02, 0x00, 0x06, 0x09}) + "TPolyline" + Bytes({0x02, 0x00, 0x02, 0x01}) +
+           points + after + Bytes({0x00});
+  };
+  // The second point names its class by number: the fifth name of the stream.
+  const std::string twoPoints = kNewList + Bytes({0x01}) + point + Bytes({0x02, 0x01, 0x02, 0x04}) +
+                                std::string(8, '\0') + Bytes({0x00});
+  ASSERT_EQ(TryRead<TGraphicList>(withLine(twoPoints, "")), TOutcome::Read);
+  struct Case {
+    const char* fault;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a back-reference to a point", withLine(twoPoints, BackRef(4))},
+      {"a back-reference to a point list", withLine(twoPoints, BackRef(3))},
+      {"a point list that is a back-reference", withLine(BackRef(1), "")},
+      {"no point list", withLine(kNone, "")},
+      {"a point list of another class", withLine(kNewNode + NodeRecord(kNone, EmptyList()), "")},
+      {"a node among the points", withLine(kNewList + Bytes({0x01}) + kNewNode +
+                                               NodeRecord(kNone, EmptyList()) + Bytes({0x00}),
+                                           "")},
+      {"a missing point", withLine(kNewList + Bytes({0x01}) + kNone + Bytes({0x00}), "")},
+      {"a point that is a back-reference",
+       withLine(kNewList + Bytes({0x01}) + point + BackRef(4) + Bytes({0x00}), "")},
+      {"a point cut short",
+       withLine(kNewList + Bytes({0x01}) + point.substr(0, point.size() - 3), "")},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TryRead<TGraphicList>(c.bytes), TOutcome::ReadError) << c.fault;
+}
+
 TEST(MalformedStream, ObjectsThatNothingOwnsAreLeftBehind) {
   // The root's peer is written in full inside the root's record, but no list owns it.
   std::string bytes =

@@ -32,8 +32,10 @@ std::unique_ptr<T> ReadRoot(const std::string& bytes) {
 }
 
 TEST(StreamObjects, AnObjectReferencedTwiceIsWrittenOnceThenByIndex) {
-  TFloatPoint a(1, 2);
-  TFloatPoint b(3, 4);
+  TNode a;
+  a.Value = 1;
+  TNode b;
+  b.Value = 2;
   TSerializeList list(TListOwnership::Borrowing);
   list.Borrow(&a);
   list.Borrow(&b);
@@ -42,20 +44,46 @@ TEST(StreamObjects, AnObjectReferencedTwiceIsWrittenOnceThenByIndex) {
   std::string out;
   TSerializeWriter writer(out, 0, 0);
   writer.WriteObject(&list);
-  std::string singles;
-  {
-    std::string tmp;
-    TSerializeWriter w(tmp, 0, 0);
-    w.WriteSingle(1);
-    w.WriteSingle(2);
-    singles = tmp;
-  }
+  // A node: its value, no peer, and an empty children list (class index 0, object 2 or 4).
+  const auto node = [](int value) {
+    return Bytes({0x02, value, 0x02, 0x0F, 0x02, 0x01, 0x02, 0x00, 0x01, 0x00});
+  };
   std::string expected = Bytes({0x02, 0x00}) + Str("TSerializeList") + Bytes({0x01}) +
-                         Bytes({0x02, 0x00}) + Str("TFloatPoint") + singles +
-                         Bytes({0x02, 0x01, 0x02, 0x01});  // class index 1 for the second point
-  ASSERT_EQ(out.substr(0, expected.size()), expected);
-  std::string tail = out.substr(expected.size() + 8);      // past the second point's coordinates
-  EXPECT_EQ(tail, Bytes({0x02, 0x02, 0x02, 0x01, 0x00}));  // back to object 1, then ListEnd
+                         Bytes({0x02, 0x00}) + Str("TNode") + node(1) +
+                         Bytes({0x02, 0x01, 0x02, 0x01}) + node(2) +  // class index 1
+                         Bytes({0x02, 0x02, 0x02, 0x01, 0x00});  // back to object 1, then ListEnd
+  EXPECT_EQ(out, expected);
+}
+
+TEST(StreamObjects, AShapesPointsAreRecordsThatTakeObjectNumbers) {
+  TPolyline line;
+  line.AddPoints({{1, 2}, {3, 4}});
+  TNode node;
+  node.Value = 7;
+  TSerializeList list(TListOwnership::Borrowing);
+  list.Borrow(&line);
+  list.Borrow(&node);
+  list.Borrow(&node);
+
+  std::string out;
+  TSerializeWriter writer(out, 0, 0);
+  writer.WriteObject(&list);
+  const auto singles = [](float x, float y) {
+    std::string bytes;
+    TSerializeWriter w(bytes, 0, 0);
+    w.WriteSingle(x);
+    w.WriteSingle(y);
+    return bytes;
+  };
+  // Objects: the list 0, the line 1, its point list 2, its points 3 and 4, the node 5.
+  const std::string expected =
+      Bytes({0x02, 0x00}) + Str("TSerializeList") + Bytes({0x01}) + Bytes({0x02, 0x00}) +
+      Str("TPolyline") + Bytes({0x02, 0x00, 0x02, 0x01}) + Bytes({0x02, 0x01, 0x02, 0x00, 0x01}) +
+      Bytes({0x02, 0x00}) + Str("TFloatPoint") + singles(1, 2) + Bytes({0x02, 0x01, 0x02, 0x02}) +
+      singles(3, 4) + Bytes({0x00}) + Bytes({0x02, 0x00}) + Str("TNode") +
+      Bytes({0x02, 0x07, 0x02, 0x0F, 0x02, 0x01, 0x02, 0x00, 0x01, 0x00}) +
+      Bytes({0x02, 0x02, 0x02, 0x05, 0x00});
+  EXPECT_EQ(out, expected);
 }
 
 TEST(StreamObjects, NoneAndEmptyList) {
@@ -154,8 +182,7 @@ TEST(StreamObjects, EveryModelClassIsCreatableUnderItsOwnName) {
     ASSERT_NE(object, nullptr) << name;
     EXPECT_EQ(object->ClassName(), name);
   }
-  for (const char* name :
-       {"TSerializeList", "TFloatPoint", "TSegment", "TPolygon", "TPolyline", "TGraphicList"}) {
+  for (const char* name : {"TSerializeList", "TSegment", "TPolygon", "TPolyline", "TGraphicList"}) {
     EXPECT_TRUE(classes.Knows(name)) << name;
   }
 }

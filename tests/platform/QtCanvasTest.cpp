@@ -65,6 +65,12 @@ std::vector<TShapeCase> ModeShapes() {
          const TPoint points[] = {{3, 70}, {40, 2}, {78, 70}, {10, 30}};
          c.Polyline(points);
        }},
+      {"Polyline of runs and slants, partly off the canvas",
+       [](TCanvas& c) {
+         const TPoint points[] = {{5, 70},  {5, 10},  {40, 10}, {70, 40},
+                                  {70, 95}, {-9, 75}, {-9, 60}, {90, 60}};
+         c.Polyline(points);
+       }},
       {"Polygon", [](TCanvas& c) { c.Polygon(kStar); }},
       {"Rectangle",
        [](TCanvas& c) {
@@ -158,6 +164,64 @@ TEST(QtCanvasTest, LinesLeaveOutTheirLastPixelWhicheverWayTheyRun) {
     EXPECT_EQ(Pixel(canvas, c.To.X, c.To.Y), kWhite);
     EXPECT_EQ(CountPixels(*canvas.Image(), kBlack), 10);
   }
+}
+
+TEST(QtCanvasTest, EveryPenModeLeavesOutTheLastPixelOfALine) {
+  struct TCase {
+    TPoint From, To;
+  };
+  const TCase cases[] = {{{2, 5}, {12, 5}}, {{12, 5}, {2, 5}}, {{5, 2}, {5, 12}}, {{5, 12}, {5, 2}},
+                         {{2, 2}, {12, 9}}, {{12, 9}, {2, 2}}, {{3, 13}, {13, 3}}};
+  // Each turns a white pixel black.
+  struct TMode {
+    TPenMode Mode;
+    TColor Colour;
+  };
+  const TMode modes[] = {
+      {TPenMode::Copy, clBlack}, {TPenMode::Xor, clWhite}, {TPenMode::NotXor, clBlack}};
+  const TPoint origins[] = {{0, 0}, {-7, 40}};
+  for (const TMode& mode : modes) {
+    for (const TPoint& origin : origins) {
+      for (const TCase& c : cases) {
+        for (bool polyline : {false, true}) {
+          SCOPED_TRACE(testing::Message()
+                       << "mode " << static_cast<int>(mode.Mode) << " origin " << origin.X << ","
+                       << origin.Y << (polyline ? " polyline " : " LineTo ") << c.From.X << ","
+                       << c.From.Y << " to " << c.To.X << "," << c.To.Y);
+          TQtCanvas canvas(16, 16);
+          canvas.ViewOrigin = origin;
+          canvas.Pen = {mode.Colour, 1, TPenStyle::Solid, mode.Mode};
+          const TPoint from{c.From.X + origin.X, c.From.Y + origin.Y};
+          const TPoint to{c.To.X + origin.X, c.To.Y + origin.Y};
+          if (polyline) {
+            const TPoint points[] = {from, to};
+            canvas.Polyline(points);
+          } else {
+            canvas.MoveTo(from.X, from.Y);
+            canvas.LineTo(to.X, to.Y);
+          }
+          EXPECT_EQ(Pixel(canvas, c.From.X, c.From.Y), kBlack);
+          EXPECT_EQ(Pixel(canvas, c.To.X, c.To.Y), kWhite);
+          EXPECT_EQ(CountPixels(*canvas.Image(), kBlack), 10);
+        }
+      }
+    }
+  }
+}
+
+TEST(QtCanvasTest, SetPixelsPaintsWhatSetPixelPaints) {
+  const TPoint points[] = {{0, 1}, {5, 3}, {17, 20}, {25, 4}, {-3, 7}, {12, 12}};
+  TQtCanvas one(20, 20);
+  TQtCanvas all(20, 20);
+  for (TQtCanvas* canvas : {&one, &all}) {
+    canvas->ViewOrigin = {-2, 1};
+    canvas->Pen = {clBlack, 1, TPenStyle::Solid, TPenMode::Xor};  // pixels are always copied
+  }
+  for (const TPoint& p : points)
+    one.SetPixel(p.X, p.Y, clGreen);
+  all.SetPixels(points, clGreen);
+  EXPECT_EQ(*all.Image(), *one.Image());
+  EXPECT_EQ(CountPixels(*all.Image(), qRgb(0, 128, 0)), 4);  // two fall outside
 }
 
 TEST(QtCanvasTest, ExclusiveOrLinesThatJoinLeaveNoHoleAtTheCorners) {

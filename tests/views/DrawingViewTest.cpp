@@ -68,6 +68,26 @@ TEST_F(DrawingView, StepStateIsDrawnOnceAndShown) {
   EXPECT_EQ(led->History, "0");
 }
 
+// A step draws its state onto the picture on screen and shows it; only an invalidation or a
+// scroll has the visible part painted anew. A change made without invalidating shows the
+// difference.
+TEST_F(DrawingView, AStepDrawsOnTheShownPictureWithoutPaintingItAnew) {
+  auto* gate = Surface().AddObject(std::make_unique<T2AndGate>(), 100, 100, true);
+  const QColor body = QColor(Qt::black);
+  const QPoint backEdge(83, 100);
+  ASSERT_EQ(view.grab(QRect(0, 0, 200, 200)).toImage().pixelColor(backEdge), body);
+  gate->Move(40, 0);  // not invalidated
+  gate->UpdateVertices();
+  Surface().StepCircuit();
+  EXPECT_EQ(view.grab(QRect(0, 0, 200, 200)).toImage().pixelColor(backEdge), body);
+  view.InvalidateAll();
+  EXPECT_NE(view.grab(QRect(0, 0, 200, 200)).toImage().pixelColor(backEdge), body);
+  gate->Move(-40, 0);
+  gate->UpdateVertices();
+  area.horizontalScrollBar()->setValue(10);
+  EXPECT_EQ(view.grab(QRect(0, 0, 200, 200)).toImage().pixelColor(backEdge), body);
+}
+
 TEST_F(DrawingView, AHugeCopyGoesToTheClipboardScaledDown) {
   struct TCase {
     TSize Size;
