@@ -164,6 +164,8 @@ void TMainForm::ApplySettings(const TSettings& settings) {
   grid.DisplayFrequency = settings.View.DisplaySize;
   grid.RotationStep = settings.View.Angle;
   view_->SetZoom(settings.Display.Zoom);
+  view_->SetSmooth(settings.Display.Smooth);
+  smooth_->setChecked(settings.Display.Smooth);
   Clock.setInterval(settings.Interval);
   RecentFiles = settings.FileHistory;
   DatasheetPath = settings.DatasheetPath;
@@ -178,6 +180,7 @@ TSettings TMainForm::CollectSettings() const {
   settings.View = {grid.ShowGrid, grid.SnapToGrid, grid.GridSize, grid.DisplayFrequency,
                    grid.RotationStep};
   settings.Display.Zoom = view_->Zoom();
+  settings.Display.Smooth = view_->Smooth();
   settings.Interval = Clock.interval();
   settings.FileHistory = RecentFiles;
   settings.DatasheetPath = DatasheetPath;

@@ -282,6 +282,7 @@ class TMainForm : public QMainWindow {
   QAction* paste_ = nullptr;
   QAction* delete_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
+  QAction* smooth_ = nullptr;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QAction* showGrid_ = nullptr;

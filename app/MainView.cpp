@@ -1,4 +1,4 @@
-// The main window: the zoom of the circuit shown.
+// The main window: the zoom of the circuit shown, and smooth drawing.
 
 #include <QAction>
 #include <QLabel>
@@ -23,6 +23,9 @@ void TMainForm::CreateZoomCommands(QMenu& viewMenu) {
              QKeySequence(Qt::CTRL | Qt::Key_0), [this] { view_->SetZoom(100); });
   AddCommand(&viewMenu, "ViewZoomToFit", QStringLiteral("Zoom to &Fit"), {},
              [this] { view_->ZoomToFit(); });
+  smooth_ = AddCommand(&viewMenu, "ViewSmoothDrawing", QStringLiteral("S&mooth Drawing"), {},
+                       [this] { view_->SetSmooth(smooth_->isChecked()); });
+  smooth_->setCheckable(true);
 
   zoomLabel_ = new QLabel(this);
   zoomLabel_->setObjectName(QStringLiteral("StatusZoom"));

@@ -5,6 +5,7 @@
 #include <QPolygon>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -160,10 +161,12 @@ QPen MakeQPen(const TPen& pen, TColor color) {
 // the view origin, aliased shapes and antialiased text.
 class TQtCanvas::TPainterState {
  public:
-  explicit TPainterState(TQtCanvas& canvas) : painter_(*canvas.painter_) {
+  explicit TPainterState(TQtCanvas& canvas)
+      : painter_(*canvas.painter_),
+        smooth_(canvas.Smooth && (canvas.Pen.Mode == TPenMode::Copy || !canvas.HasRasterOps())) {
     painter_.save();
     painter_.translate(-canvas.ViewOrigin.X, -canvas.ViewOrigin.Y);
-    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::Antialiasing, smooth_);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.setBackgroundMode(Qt::TransparentMode);
@@ -181,6 +184,19 @@ class TQtCanvas::TPainterState {
            painter_.combinedTransform().type() <= QTransform::TxTranslate;
   }
 
+  // Antialiased: thin lines go to the painter rather than pixel by pixel.
+  bool Smoothed() const { return smooth_; }
+
+  // A stroke of an odd number of device pixels is centred on pixels rather than between them,
+  // so that smooth lines along the axes stay one pixel sharp.
+  void CentreOnPixels(int penWidth) {
+    const double scale = std::abs(painter_.deviceTransform().m11());
+    if (!smooth_ || scale <= 0) return;
+    if (std::lround(std::max(1, penWidth) * scale) % 2 == 1) {
+      painter_.translate(0.5 / scale, 0.5 / scale);
+    }
+  }
+
   // The device's area in drawing units, widened a little so that clipped lines end off-view.
   QRect Visible() const {
     const QPaintDevice* device = painter_.device();
@@ -190,6 +206,7 @@ class TQtCanvas::TPainterState {
 
  private:
   QPainter& painter_;
+  bool smooth_;
 };
 
 TQtCanvas::TQtCanvas(int width, int height, TColor background)
@@ -236,6 +253,7 @@ void TQtCanvas::DrawShape(const QRect& modelBounds, TFill fill, TDraw&& draw) {
                      ? QBrush(ToQColor(colour(Brush.Color)))
                      : QBrush(Qt::NoBrush);
   if (mode == TPenMode::Copy) {
+    state.CentreOnPixels(Pen.UsedWidth());
     painter.setPen(pen);
     painter.setBrush(brush);
     draw(painter);
@@ -280,7 +298,7 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) {
   bool thin = Pen.Width <= 1;
   {
     TPainterState state(*this);
-    if (thin && state.PixelAligned()) {
+    if (thin && state.PixelAligned() && !state.Smoothed()) {
       QRect visible = state.Visible();
       TPenMode mode = HasRasterOps() ? Pen.Mode : TPenMode::Copy;
       const bool dotted = Pen.Style == TPenStyle::Dot;
@@ -330,7 +348,7 @@ void TQtCanvas::Rectangle(const TRect& rect) {
   if (r.IsEmpty()) return;
   {
     TPainterState state(*this);
-    if (Pen.Width <= 1 && state.PixelAligned()) {
+    if (Pen.Width <= 1 && state.PixelAligned() && !state.Smoothed()) {
       // Interior and frame do not overlap, so each pixel is touched once in every mode.
       TPenMode mode = HasRasterOps() ? Pen.Mode : TPenMode::Copy;
       painter_->setCompositionMode(CompositionFor(mode));
@@ -365,6 +383,7 @@ void TQtCanvas::DrawFocusRect(const TRect& r) {
   if (r.IsEmpty()) return;
   TPainterState state(*this);
   QRect visible = state.PixelAligned() ? state.Visible() : ToQRect(r);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
   if (HasRasterOps()) {
     // Inverting a pixel is xor with white.
     painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -377,12 +396,14 @@ void TQtCanvas::DrawFocusRect(const TRect& r) {
 
 void TQtCanvas::SetPixel(int x, int y, TColor color) {
   TPainterState state(*this);
+  painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }
 
 void TQtCanvas::SetPixels(std::span<const TPoint> points, TColor color) {
   if (points.empty()) return;
   TPainterState state(*this);
+  painter_->setRenderHint(QPainter::Antialiasing, false);  // pixels stay whole
   if (!state.PixelAligned()) {
     // Scaled: each pixel stays a filled square, as SetPixel draws it.
     for (const TPoint& p : points)

@@ -45,6 +45,10 @@ class TQtCanvas : public TCanvas {
   const QImage* Image() const;
   QPainter& Painter() { return *painter_; }
 
+  // Lines, curves and outlines in copy mode are antialiased; the exclusive-or modes, the focus
+  // rectangle and pixels stay exact.
+  bool Smooth = false;
+
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void Polyline(std::span<const TPoint> points) override;

@@ -203,6 +203,7 @@ void TDrawingView::DrawOnFrame(const std::function<void(TCanvas&)>& draw) {
   TQtCanvas canvas(painter);
   canvas.ViewOrigin = {visible.Left, visible.Top};
   canvas.PaintArea = visible;
+  canvas.Smooth = smooth_;
   draw(canvas);
 }
 
@@ -211,10 +212,15 @@ bool TDrawingView::FrameIsStale() const {
 }
 
 void TDrawingView::RenderVisible() {
+  // In the screen's own pixels, so that lines and text are sharp on a scaled screen too.
   const TRect visible = surface_->VisibleRect();
-  const QSize size(std::max(1, static_cast<int>(std::ceil(visible.Width() * Scale()))),
-                   std::max(1, static_cast<int>(std::ceil(visible.Height() * Scale()))));
-  if (frame_.size() != size) frame_ = QImage(size, QImage::Format_RGB32);
+  const double ratio = devicePixelRatioF();
+  const QSize size(std::max(1, static_cast<int>(std::ceil(visible.Width() * Scale() * ratio))),
+                   std::max(1, static_cast<int>(std::ceil(visible.Height() * Scale() * ratio))));
+  if (frame_.size() != size || frame_.devicePixelRatio() != ratio) {
+    frame_ = QImage(size, QImage::Format_RGB32);
+    frame_.setDevicePixelRatio(ratio);
+  }
   frame_.fill(ToQColor(surface_->BackgroundColor));
   DrawOnFrame([this](TCanvas& canvas) { surface_->Paint(canvas); });
   frameRect_ = visible;
@@ -272,6 +278,11 @@ void TDrawingView::SetZoom(int percent, std::optional<QPoint> anchor) {
   vertical.setValue(qRound(fixed.y() * Scale()) - at.y());
   update();
   if (OnZoomChanged) OnZoomChanged(zoom_);
+}
+
+void TDrawingView::SetSmooth(bool smooth) {
+  smooth_ = smooth;
+  InvalidateAll();
 }
 
 void TDrawingView::ZoomIn(std::optional<QPoint> anchor) {

@@ -49,6 +49,9 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   // The shown level's drawing, as large as fits the viewport, within the zoom's range.
   void ZoomToFit();
   std::function<void(int percent)> OnZoomChanged;
+  // Antialiased lines, curves and text; off, every line is drawn pixel by pixel.
+  bool Smooth() const { return smooth_; }
+  void SetSmooth(bool smooth);
   // The point of the surface, in drawing units, under a point of the widget.
   TPoint ToSurface(QPointF p) const;
 
@@ -105,6 +108,7 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   TRect frameRect_;         // the part of the surface it shows
   bool frameStale_ = true;  // something was invalidated since it was painted
   int zoom_ = 100;
+  bool smooth_ = false;
   int busyDepth_ = 0;
   bool reportPending_ = false;
 };

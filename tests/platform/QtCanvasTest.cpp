@@ -447,3 +447,67 @@ TEST(QtCanvasTest, LinesFarBeyondTheViewDrawTheirVisiblePart) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Smooth drawing: slanted lines and curves get in-between shades, lines along the axes stay one
+// pixel sharp, and the exclusive-or modes and pixels stay exact.
+TEST(QtCanvasSmoothTest, SlantsAreShadedAxesStaySharpAndXorStaysExact) {
+  const auto shades = [](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (p != qRgb(255, 255, 255) && p != qRgb(0, 0, 0)) ++count;
+      }
+    }
+    return count;
+  };
+  TQtCanvas smooth(40, 40);
+  smooth.Smooth = true;
+  smooth.MoveTo(2, 3);
+  smooth.LineTo(37, 30);
+  smooth.Ellipse({5, 5, 30, 25});
+  EXPECT_GT(shades(*smooth.Image()), 20);
+
+  TQtCanvas axes(40, 40);
+  axes.Smooth = true;
+  axes.MoveTo(5, 10);
+  axes.LineTo(30, 10);
+  axes.MoveTo(20, 15);
+  axes.LineTo(20, 35);
+  // Along their length, one row or column of full ink; only the ends may be shaded.
+  EXPECT_LE(shades(*axes.Image()), 4);
+  for (int x = 7; x < 28; ++x) {
+    EXPECT_EQ(Pixel(axes, x, 9), kWhite);
+    EXPECT_EQ(Pixel(axes, x, 10), kBlack);
+    EXPECT_EQ(Pixel(axes, x, 11), kWhite);
+  }
+  for (int y = 17; y < 33; ++y) {
+    EXPECT_EQ(Pixel(axes, 19, y), kWhite);
+    EXPECT_EQ(Pixel(axes, 20, y), kBlack);
+    EXPECT_EQ(Pixel(axes, 21, y), kWhite);
+  }
+
+  // A rubber band drawn twice in exclusive-or leaves the picture as it was.
+  const QImage before = *axes.Image();
+  axes.Pen.Mode = TPenMode::Xor;
+  axes.Pen.Color = clWhite;
+  for (int i = 0; i < 2; ++i) {
+    axes.MoveTo(1, 38);
+    axes.LineTo(33, 2);
+    axes.DrawFocusRect({3, 3, 25, 20});
+  }
+  EXPECT_EQ(*axes.Image(), before);
+
+  TQtCanvas pixels(10, 10);
+  pixels.Smooth = true;
+  const TPoint dots[] = {{2, 2}, {5, 7}};
+  pixels.SetPixels(dots, clBlack);
+  EXPECT_EQ(shades(*pixels.Image()), 0);
+  EXPECT_EQ(Pixel(pixels, 5, 7), kBlack);
+}
+
+}  // namespace
+}  // namespace velmora

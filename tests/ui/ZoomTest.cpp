@@ -1,5 +1,5 @@
 // Zoom: the same model coordinates at every scale, Ctrl with the wheel about the pointer, the
-// View menu's commands and the zoom kept in the settings.
+// View menu's commands, and the zoom and smooth drawing kept in the settings.
 
 #include <QApplication>
 #include <QLabel>
@@ -118,12 +118,19 @@ TEST_F(Zoom, TheViewMenuZoomsAndTheStatusBarShowsIt) {
   EXPECT_TRUE(visible.contains(OnScreen(QPoint(gate.Left, gate.Top))));
 }
 
-TEST_F(Zoom, TheZoomIsKeptInTheSettings) {
+TEST_F(Zoom, TheZoomAndSmoothDrawingAreKeptInTheSettings) {
+  EXPECT_TRUE(View().Smooth());  // on at the first start
+  EXPECT_TRUE(Item("ViewSmoothDrawing")->isChecked());
+  Trigger("ViewSmoothDrawing");
+  EXPECT_FALSE(View().Smooth());
   View().SetZoom(200);
   ASSERT_TRUE(form->close());
   EXPECT_EQ(StoredSetting(QStringLiteral("Display/Zoom")).toInt(), 200);
+  EXPECT_EQ(StoredSetting(QStringLiteral("Display/Smooth Drawing")).toInt(), 0);
   Start();
   EXPECT_EQ(View().Zoom(), 200);
+  EXPECT_FALSE(View().Smooth());
+  EXPECT_FALSE(Item("ViewSmoothDrawing")->isChecked());
   StoreSetting(QStringLiteral("Display/Zoom"), 5000);  // out of range: the default
   Start();
   EXPECT_EQ(View().Zoom(), 100);
