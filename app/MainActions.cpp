@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/MainUnit.h"
 #include "app/cIcons.h"
@@ -264,6 +265,22 @@ void TMainForm::CreateToolBars() {
                                     &TMainForm::SpeedCloseMacroClick),
                          QStringLiteral("Close Macro"), CommandIcon(TCommandIcon::CloseMacro));
   closeMacro_->setVisible(false);
+}
+
+// Every command stays in sight, none behind a toolbar's overflow button: when a row of toolbars
+// is wider than the window, the icons shrink, down to 16 pixels.
+void TMainForm::FitToolBars() {
+  const QList<QToolBar*> bars = findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+  for (const int size : {kIconSize, 20, 16}) {
+    int commands = 0;
+    int palette = 0;
+    for (QToolBar* bar : bars) {
+      bar->setIconSize(QSize(size, size));
+      const int width = bar->sizeHint().width();
+      (toolBarBreak(bar) ? palette : commands) += width;
+    }
+    if (std::max(commands, palette) <= width()) return;
+  }
 }
 
 void TMainForm::CreatePalette() {

@@ -199,6 +199,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   statusBar()->setSizeGripEnabled(!isMaximized());
+  FitToolBars();
 }
 
 // ---------------------------------------------------------------------------------------------

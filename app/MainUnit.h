@@ -222,6 +222,8 @@ class TMainForm : public QMainWindow {
   // that can be undone.
   void Edited(const std::string& name);
 
+  void FitToolBars();
+
   // Zoom.
   void CreateZoomCommands(QMenu& viewMenu);
   void ShowZoom(int percent);
