@@ -84,6 +84,7 @@ void TMainForm::CreateFileMenu() {
                    QStringLiteral("Save"), CommandIcon(TCommandIcon::Save));
   AddCommand(fileMenu, "MenuSaveAs", QStringLiteral("S&ave As..."), {},
              &TMainForm::MenuSaveAsClick);
+  CreateExportCommand(*fileMenu);
   fileMenu->addSeparator();
   reopenMenu_ = fileMenu->addMenu(QStringLiteral("&Reopen"));
   for (int i = 0; i < 5; ++i) {

@@ -11,6 +11,7 @@
 #include "app/cRecentFiles.h"
 #include "devices/ui/EditMemoryDlg.h"
 #include "editor/ui/DrawingView.h"
+#include "platform/cFilePaths.h"
 
 namespace velmora {
 
@@ -20,10 +21,6 @@ const char* const kChangedQuestion = "Circuit has changed, save current circuit?
 const char* const kLevelWarning =
     "This action will save to file the circuit at its current level, not its root level.  Do "
     "you want to proceed?";
-
-std::filesystem::path ToPath(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 QString FromPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));

@@ -224,6 +224,10 @@ class TMainForm : public QMainWindow {
 
   void FitToolBars();
 
+  // Export Picture.
+  void CreateExportCommand(QMenu& fileMenu);
+  void ExportPictureClick();
+
   // Zoom.
   void CreateZoomCommands(QMenu& viewMenu);
   void ShowZoom(int percent);
@@ -272,6 +276,7 @@ class TMainForm : public QMainWindow {
   TNumberOutDialog* numberDialog_ = nullptr;
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
+  QFileDialog* exportDialog_ = nullptr;
 
   QMenu* reopenMenu_ = nullptr;
   QList<QAction*> reopenItems_;

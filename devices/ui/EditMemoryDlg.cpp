@@ -22,6 +22,7 @@
 #include "devices/cMemoryMap.h"
 #include "devices/ui/cDialogParts.h"
 #include "devices/ui/cMemoryTable.h"
+#include "platform/cFilePaths.h"
 #include "platform/cModalDialogs.h"
 
 namespace velmora {
@@ -30,10 +31,6 @@ namespace {
 
 const char* const kClearQuestion = "Clear all memory contents?";
 const QColor kTableColour(255, 255, 234);
-
-std::filesystem::path ToPath(const QString& path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 QFileDialog* MapDialog(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
   auto* dialog = new QFileDialog(parent, title, QString(), QStringLiteral("Memory Files (*.map)"));
