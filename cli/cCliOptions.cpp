@@ -1,9 +1,9 @@
 #include "cli/cCliOptions.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <filesystem>
+
+#include "persistence/cPictureFormat.h"
 
 namespace velmora {
 
@@ -44,13 +44,6 @@ long ParseSteps(const std::string& text) {
     throw EUsage("--steps needs a whole number of steps, not '" + text + "'");
   }
   return steps;
-}
-
-bool IsPicturePath(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (char& c : extension)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".png" || extension == ".svg" || extension == ".pdf";
 }
 
 double ParseScale(const std::string& text) {
@@ -165,7 +158,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
   if (options.Command == TCliOptions::cmdTest && options.VectorsPath.empty()) {
     throw EUsage("test needs a file of VECTORS");
   }
-  if (options.Command == TCliOptions::cmdExport && !IsPicturePath(options.OutPath)) {
+  if (options.Command == TCliOptions::cmdExport &&
+      PictureFormatOf(options.OutPath) == TPictureFormat::None) {
     throw EUsage("export needs a picture file to write: OUT.png, OUT.svg or OUT.pdf");
   }
   if (options.Last && options.Quiet) throw EUsage("--last and --quiet exclude each other");

@@ -7,12 +7,12 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "circuit/cMacro.h"
 #include "persistence/cFileIO.h"
+#include "persistence/cPictureFormat.h"
 #include "platform/cQtCanvas.h"
 
 namespace velmora {
@@ -24,13 +24,6 @@ constexpr int kMargin = 20;
 
 // The largest PNG made, in pixels: 400 MB of image at most while it is encoded.
 constexpr double kMaxPixels = 100'000'000;
-
-std::string LowerExtension(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
 
 // Paints the level with its area's corner at the device's origin, scaled.
 void PaintLevel(QPainter& painter, const TMacro& level, const TRect& area, double scale) {
@@ -96,16 +89,16 @@ QByteArray Pdf(const TMacro& level, const TRect& area, double scale) {
 }  // namespace
 
 void ExportPicture(const TMacro& level, const std::filesystem::path& path, double scale) {
-  const std::string extension = LowerExtension(path);
+  const TPictureFormat format = PictureFormatOf(path);
   TRect area = level.GetBounds();
   if (area.IsEmpty() || area.Left > area.Right) area = {0, 0, 0, 0};
   InflateRectBy(area, kMargin);
   QByteArray bytes;
-  if (extension == ".png") {
+  if (format == TPictureFormat::Png) {
     bytes = Png(level, area, scale);
-  } else if (extension == ".svg") {
+  } else if (format == TPictureFormat::Svg) {
     bytes = Svg(level, area, scale);
-  } else if (extension == ".pdf") {
+  } else if (format == TPictureFormat::Pdf) {
     bytes = Pdf(level, area, scale);
   } else {
     throw EPictureFormat(path.string() + ": a picture is a .png, .svg or .pdf file");
