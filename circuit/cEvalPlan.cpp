@@ -1,5 +1,6 @@
 #include "circuit/cEvalPlan.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -41,11 +42,12 @@ const TDeviceOps* CompiledOps(const TDevice& device) {
 
 // What a pin of the level is to the loop.
 struct TPinRole {
-  int Op = -1;             // the compiled device it belongs to
-  int Output = -1;         // its output number there
-  int Input = -1;          // or its input number
-  bool Indicator = false;  // an input of an output device, read after the loop
-  bool Walked = false;     // a device of the loop or a tag may walk its net or look at its marks
+  int Op = -1;                // the compiled device it belongs to
+  int Output = -1;            // its output number there
+  int Input = -1;             // or its input number
+  bool Indicator = false;     // an input of an output device, read after the loop
+  TDevice* Source = nullptr;  // the source whose output it is
+  bool Walked = false;        // a device of the loop or a tag may walk its net or look at its marks
 };
 
 // A net of the level as the wires and joints reached from one another, with the pins at their
@@ -189,6 +191,11 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
       if (output->Pin(p)->Kind == pkInput) roles[output->Pin(p)].Indicator = true;
     }
   }
+  for (TInputDevice* input : Inputs) {
+    for (int p = 0; p < input->PinCount(); ++p) {
+      if (input->Pin(p)->Kind == pkOutput) roles[input->Pin(p)].Source = input;
+    }
+  }
 
   nets_.clear();
   values_.clear();
@@ -200,6 +207,8 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
   indicatorPins_.clear();
   allMarks_.clear();
   passMarks_.clear();
+  sourceNets_.clear();
+  sourceMarks_.clear();
   std::unordered_map<const TPin*, std::uint32_t> compiledNetOf;
   std::vector<std::vector<std::uint32_t>> readers;
 
@@ -208,6 +217,7 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
     const auto index = static_cast<std::uint32_t>(nets_.size());
     TCompiledNet& net = nets_.emplace_back();
     net.DriverPin = driver;
+    net.Source = roles[driver].Source;
     net.DriverOp = static_cast<std::uint32_t>(roles[driver].Op);
     net.DriverValue = driver->Value;
     std::int32_t held = driver->Value;
@@ -232,8 +242,9 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
   };
 
   for (const TNetParts& parts : CollectNets(Wires)) {
-    // Compiled: one compiled output, every other pin an input of a compiled device or of an
-    // indicator, all of them holding one value.
+    // Compiled: one compiled output or source output, every other pin an input of a compiled
+    // device or of an indicator, all of them holding one value. A source's value must enter the
+    // net through the wire its pin walks.
     TPin* driver = nullptr;
     bool compiled = compile;
     bool walked = false;
@@ -241,7 +252,7 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
     for (TPin* pin : parts.Pins) {
       const TPinRole& role = roles[pin];
       walked = walked || role.Walked || role.Output >= 0;
-      if (role.Output >= 0) {
+      if (role.Output >= 0 || role.Source != nullptr) {
         compiled = compiled && driver == nullptr;
         driver = pin;
       } else if (role.Input >= 0 || role.Indicator) {
@@ -251,7 +262,15 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
         compiled = false;
       }
     }
+    if (compiled && driver != nullptr && roles[driver].Source != nullptr) {
+      compiled =
+          std::find(parts.Wires.begin(), parts.Wires.end(), driver->Wire) != parts.Wires.end();
+    }
     if (compiled && driver != nullptr) {
+      if (roles[driver].Source != nullptr) {
+        sourceNets_.push_back(static_cast<std::uint32_t>(nets_.size()));
+        sourceMarks_.push_back(&driver->Wire->Visited);
+      }
       addNet(driver, &parts);
       continue;
     }
@@ -330,6 +349,14 @@ bool TEvalPlan::TakeObjectInputs(TCompiledOp& op) {
 void TEvalPlan::ClearAllMarks() {
   for (bool* mark : allMarks_)
     *mark = false;
+  for (bool* mark : sourceMarks_)
+    *mark = true;
+}
+
+void TEvalPlan::TakeSources() {
+  sourcesRan_ = true;
+  for (std::uint32_t index : sourceNets_)
+    DriveNet(index, nets_[index].DriverPin->Value, true);
 }
 
 void TEvalPlan::ClearPassMarks() {
@@ -344,6 +371,7 @@ void TEvalPlan::ClearDrivers() {
   for (TPin* pin : objectPins_)
     pin->Driver = nullptr;
   reach_ = -1;
+  sourcesRan_ = false;
 }
 
 void TEvalPlan::CaptureClocked() {
@@ -386,10 +414,11 @@ void TEvalPlan::ShowIndicators() {
 }
 
 void TEvalPlan::WriteBack() {
-  if (writtenReach_ != reach_) {
+  if (writtenReach_ != reach_ || writtenSourcesRan_ != sourcesRan_) {
     for (const TCompiledNet& net : nets_)
       WriteDrivers(net);
     writtenReach_ = reach_;
+    writtenSourcesRan_ = sourcesRan_;
   }
   for (std::uint32_t index : queued_) {
     TCompiledNet& net = nets_[index];

@@ -6,10 +6,10 @@
 // The plan is built from a macro's lists and nets, and built again when a list or the wiring
 // changes. Gates and flip-flops (devices that give TDeviceOps) run from it: a small record each,
 // reading their inputs through pointers and driving their outputs into a table of nets. A net
-// that one such device drives and only such devices and indicators read is a compiled net: its
-// value lives in one array, and a change wakes exactly the devices that read it, so that a pass
-// runs only what an input change can affect. Every other net stays in its objects, walked pin by
-// pin as before, and every other device runs through its Calculate in every pass.
+// that one such device or one source drives and only such devices and indicators read is a
+// compiled net: its value lives in one array, and a change wakes exactly the devices that read it,
+// so that a pass runs only what an input change can affect. Every other net stays in its objects,
+// walked pin by pin as before, and every other device runs through its Calculate in every pass.
 //
 // The values of compiled nets reach the indicators' pins after every loop (ShowIndicators), and
 // the other pins and wires only when the macro's owner asks (WriteBack), for the nets touched
@@ -83,9 +83,11 @@ struct TCompiledOp {
   bool AlwaysVisit = false;       // visited in every pass, to run or to look at its inputs
 };
 
-// A net that one compiled device drives and only compiled devices and indicators read.
+// A net that one compiled device or one source drives and only compiled devices and indicators
+// read.
 struct TCompiledNet {
   TPin* DriverPin = nullptr;
+  TDevice* Source = nullptr;  // the source that drives it, or none: a compiled device does
   std::uint32_t DriverOp = 0;
   std::int32_t DriverValue = 0;  // the driving pin's own value; the array holds the others'
   std::uint32_t FirstPin = 0, PinCount = 0;  // the other pins
@@ -120,6 +122,8 @@ class TEvalPlan {
   // and before each later pass those that a device of the loop or a tag may walk or look at.
   void ClearAllMarks();
   void ClearPassMarks();
+  // Takes in the values the sources gave the nets compiled for them, after the sources ran.
+  void TakeSources();
   // Forgets the drivers of the devices of Devices, for a new step: at once where the loop reads
   // them, and for compiled nets as they are written back.
   void ClearDrivers();
@@ -150,6 +154,7 @@ class TEvalPlan {
   }
   bool DriveNet(std::uint32_t net, std::int32_t value, bool walk);
   TDevice* DriverOf(const TCompiledNet& net) const {
+    if (net.Source != nullptr) return sourcesRan_ ? net.Source : nullptr;
     return static_cast<int>(net.DriverOp) <= reach_ ? ops_[net.DriverOp].Device : nullptr;
   }
   void WriteDrivers(const TCompiledNet& net);
@@ -169,9 +174,16 @@ class TEvalPlan {
   std::vector<std::pair<TPin*, std::uint32_t>> indicatorPins_;  // on compiled nets
   std::vector<bool*> allMarks_;
   std::vector<bool*> passMarks_;
+  std::vector<std::uint32_t> sourceNets_;
+  // The first wires of the sources' pins on compiled nets, marked before the sources run so that
+  // a source sets only its own pin: the plan carries the value on.
+  std::vector<bool*> sourceMarks_;
   // Drivers: the compiled devices up to this one ran since drivers were last forgotten.
   int reach_ = -1;
   int writtenReach_ = -2;
+  // The sources ran since drivers were last forgotten.
+  bool sourcesRan_ = false;
+  bool writtenSourcesRan_ = false;
 
   bool compiled_ = false;
   std::uint64_t listsSeen_ = 0;

@@ -160,6 +160,7 @@ void TMacro::Calculate(EvalResult& result) {
     // Sources advance once per step, however many passes the parent makes.
     for (TInputDevice* input : plan.Inputs)
       input->Calculate(device);
+    plan.TakeSources();
     if (Embedded) InputsPending = false;
   }
   for (TTagDevice* tag : plan.Tags) {
