@@ -1,6 +1,7 @@
 #include "circuit/cMacro.h"
 
 #include <climits>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "circuit/cTagDevice.h"
@@ -72,13 +73,17 @@ std::array<TGraphicList*, 6> TMacro::ListsInPaintOrder() const {
 }
 
 TGraphicList& TMacro::ListFor(const TGraphicObject& object) const {
-  if (dynamic_cast<const TSolder*>(&object) != nullptr) return *Solders;
-  if (dynamic_cast<const TInputDevice*>(&object) != nullptr) return *Inputs;
-  if (dynamic_cast<const TOutputDevice*>(&object) != nullptr) return *Outputs;
-  if (dynamic_cast<const TPin*>(&object) != nullptr) return *Pins;
-  if (dynamic_cast<const TTagDevice*>(&object) != nullptr) return *Tags;
-  if (dynamic_cast<const TWire*>(&object) != nullptr) return *Wires;
-  return *Devices;
+  thread_local TClassAnswers<TMemberList> answers;
+  const TMemberList list = answers.Of(typeid(object), [&object]() -> TMemberList {
+    if (dynamic_cast<const TSolder*>(&object) != nullptr) return &TMacro::Solders;
+    if (dynamic_cast<const TInputDevice*>(&object) != nullptr) return &TMacro::Inputs;
+    if (dynamic_cast<const TOutputDevice*>(&object) != nullptr) return &TMacro::Outputs;
+    if (dynamic_cast<const TPin*>(&object) != nullptr) return &TMacro::Pins;
+    if (dynamic_cast<const TTagDevice*>(&object) != nullptr) return &TMacro::Tags;
+    if (dynamic_cast<const TWire*>(&object) != nullptr) return &TMacro::Wires;
+    return &TMacro::Devices;
+  });
+  return *(this->*list);
 }
 
 TGraphicObject* TMacro::AddObject(std::unique_ptr<TGraphicObject> object) {

@@ -1,8 +1,10 @@
 #include "model/Csegment.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace velmora {
 
@@ -10,6 +12,35 @@ namespace {
 
 constexpr float kArcStep = 12.0f;
 constexpr float kEdgeTolerance = 5.0f;
+
+// The sine and cosine of an arc's angle in degrees. Arcs mostly run over whole steps from 0
+// (the outlines of gates, the circles of joints): those come from a table worked out alike.
+struct TSineCosine {
+  double Sin;
+  double Cos;
+};
+
+TSineCosine SineCosineOf(float degrees) {
+  const double radians = degrees * std::numbers::pi / 180;
+  return {std::sin(radians), std::cos(radians)};
+}
+
+TSineCosine ArcSineCosine(float degrees) {
+  constexpr int kSteps = static_cast<int>(360 / kArcStep);
+  static const auto table = [] {
+    std::array<std::pair<float, TSineCosine>, kSteps + 1> angles{};
+    for (int i = 0; i <= kSteps; ++i) {
+      const float angle = kArcStep * static_cast<float>(i);
+      angles[static_cast<std::size_t>(i)] = {angle, SineCosineOf(angle)};
+    }
+    return angles;
+  }();
+  const long i = std::lround(degrees / kArcStep);
+  if (i >= 0 && i <= kSteps && table[static_cast<std::size_t>(i)].first == degrees) {
+    return table[static_cast<std::size_t>(i)].second;
+  }
+  return SineCosineOf(degrees);
+}
 
 }  // namespace
 
@@ -116,9 +147,9 @@ void TSegment::AddArc(bool clockwise, float cx, float cy, float startAngle, floa
   for (int step = 0;; ++step) {
     float a = startAngle + kArcStep * static_cast<float>(step);
     if (!(a <= endAngle)) break;
-    double radians = a * std::numbers::pi / 180;
-    double dy = ry * std::sin(radians);
-    Points.push_back({static_cast<float>(cx + rx * std::cos(radians)),
+    const TSineCosine angle = ArcSineCosine(a);
+    double dy = ry * angle.Sin;
+    Points.push_back({static_cast<float>(cx + rx * angle.Cos),
                       static_cast<float>(clockwise ? cy + dy : cy - dy)});
   }
 }

@@ -15,6 +15,7 @@
 //    into a local that might be destroyed before the read completes;
 //  - a class that keeps plain references to other objects overrides DropLinks and CheckLinks.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -168,9 +170,37 @@ struct TSlot {
   const TSlot* Items;  // for a TSerializeList: what each of its items must be
 };
 
+// What a question about an object's class answered for the last few classes it was asked of, on
+// this thread: a dynamic_cast walks the class tree on every call, while the answer depends only
+// on the object's class.
+template <class TAnswer>
+class TClassAnswers {
+ public:
+  template <class TAsk>
+  TAnswer Of(const std::type_info& type, TAsk&& ask) {
+    for (const TEntry& entry : entries_) {
+      if (entry.Type == &type) return entry.Answer;
+    }
+    const TAnswer answer = ask();
+    entries_[next_] = {&type, answer};
+    next_ = (next_ + 1) % entries_.size();
+    return answer;
+  }
+
+ private:
+  struct TEntry {
+    const std::type_info* Type = nullptr;
+    TAnswer Answer{};
+  };
+  std::array<TEntry, 8> entries_{};
+  std::size_t next_ = 0;
+};
+
 template <class... Ts>
 bool IsOneOf(const TSerialize& object) {
-  return ((dynamic_cast<const Ts*>(&object) != nullptr) || ...);
+  thread_local TClassAnswers<bool> answers;
+  return answers.Of(typeid(object),
+                    [&] { return ((dynamic_cast<const Ts*>(&object) != nullptr) || ...); });
 }
 
 template <class T>
