@@ -1,0 +1,9 @@
+#include "library/cLibrary.h"
+
+namespace velmora {
+
+std::vector<TChip> CounterChips() {
+  return {};
+}
+
+}  // namespace velmora

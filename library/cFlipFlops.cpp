@@ -1,0 +1,9 @@
+#include "library/cLibrary.h"
+
+namespace velmora {
+
+std::vector<TChip> FlipFlopChips() {
+  return {};
+}
+
+}  // namespace velmora
