@@ -48,8 +48,12 @@ int RoundUp(int value, int step) {
 
 }  // namespace
 
+std::string TPackagePin::Key() const {
+  return (ActiveLow ? "~" : "") + Name;
+}
+
 std::string TPackagePin::VectorName() const {
-  return (ActiveLow ? "~" : "") + Name + ":" + std::to_string(Number);
+  return Key() + ":" + std::to_string(Number);
 }
 
 std::vector<TPackagePin> PackagePins(const TChip& chip) {
@@ -86,7 +90,7 @@ TPartBuilder::TPartBuilder(TMacro& part, const std::vector<TPackagePin>& pins)
     TMacroPin::Link(*tag->LinkPin, *outline);
     tag->Direction = input ? TTagDevice::tdInput : TTagDevice::tdOutput;
     tag->SetNumber(pin.Number);
-    (input ? inputs_ : outputs_)[pin.Name] = tag;
+    (input ? inputs_ : outputs_)[pin.Key()] = tag;
     if (input) {
       const int y = 40 + kTagPitch * inputRow++;
       tag->Move(60, static_cast<float>(y));
@@ -142,10 +146,13 @@ T* TPartBuilder::Place() {
 template <class T>
 TPin* TPartBuilder::Gate(std::initializer_list<TPin*> inputs) {
   T* gate = Place<T>();
+  gates_[gate->Pin(0)] = gate;
   // The first input on the top pin, which is the last.
   int index = static_cast<int>(inputs.size());
-  for (TPin* input : inputs)
-    Connect(input, gate->Pin(index--));
+  for (TPin* input : inputs) {
+    if (input != nullptr) Connect(input, gate->Pin(index));
+    --index;
+  }
   return gate->Pin(0);
 }
 
@@ -239,16 +246,25 @@ void TPartBuilder::Connect(TPin* signal, TPin* input) {
   }
 }
 
+TPin* TPartBuilder::GateInput(TPin* gateOutput, int index) const {
+  const TDevice& gate = *gates_.at(gateOutput);
+  return gate.Pin(gate.PinCount() - 1 - index);
+}
+
 void TPartBuilder::Finish() {
   const int x = widest_ + 80;
   int row = 0;
+  std::stable_sort(outputSignals_.begin(), outputSignals_.end(), [this](auto& a, auto& b) {
+    return outputs_.at(a.first)->GetNumber() < outputs_.at(b.first)->GetNumber();
+  });
   for (const auto& [name, signal] : outputSignals_) {
     TTagDevice* tag = outputs_.at(name);
     const int y = 40 + kTagPitch * row++;
     tag->Move(static_cast<float>(x), static_cast<float>(y));
     tag->UpdateVertices();
     tag->SetLabelPosition(1);
-    part_.AddObject(Text(name, 7, {x + 30, y}, alLeft));
+    const bool activeLow = name.starts_with('~');
+    part_.AddObject(Text(activeLow ? name.substr(1) : name, 7, {x + 30, y}, alLeft, activeLow));
     Connect(signal, tag->GetPin());
   }
   int fan = 0;

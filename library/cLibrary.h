@@ -53,6 +53,7 @@ struct TPackagePin {
   std::string Name;  // without the marks
   enum TKind { pkIn, pkOut, pkUnwired } Kind;
   bool ActiveLow;
+  std::string Key() const;         // the name as the chip's code knows it: "~CLR"
   std::string VectorName() const;  // "~CLR:1"
 };
 std::vector<TPackagePin> PackagePins(const TChip& chip);
@@ -63,7 +64,8 @@ class TPartBuilder {
  public:
   TPartBuilder(TMacro& part, const std::vector<TPackagePin>& pins);
 
-  // The inner end of an input pin, by its name; its output drives the logic.
+  // The inner end of an input pin, by its name ("~" first when active low); its output drives
+  // the logic.
   TPin* In(const std::string& name);
   // Wires a signal to an output pin.
   void Out(const std::string& name, TPin* signal);
@@ -89,8 +91,11 @@ class TPartBuilder {
   TDFlipFlop* DFlipFlop();
   TJKFlipFlop* JKFlipFlop();
 
-  // Wires a signal to an input pin of a device placed here.
+  // Wires a signal to an input pin of a device placed here. A gate's input given as nullptr is
+  // left for a signal made later (a loop back): GateInput finds it, counted from 0 in the order
+  // the inputs were given.
   void Connect(TPin* signal, TPin* input);
+  TPin* GateInput(TPin* gateOutput, int index) const;
 
   // Places the output tags and draws every wire.
   void Finish();
@@ -107,7 +112,8 @@ class TPartBuilder {
   std::map<std::string, TTagDevice*> inputs_;
   std::map<std::string, TTagDevice*> outputs_;
   std::vector<std::pair<std::string, TPin*>> outputSignals_;
-  std::vector<std::pair<TPin*, std::vector<TPin*>>> nets_;  // in the order first asked for
+  std::vector<std::pair<TPin*, std::vector<TPin*>>> nets_;
+  std::map<const TPin*, TDevice*> gates_;  // by their outputs  // in the order first asked for
   TPin* high_ = nullptr;
   TPin* low_ = nullptr;
   int column_ = 0;
