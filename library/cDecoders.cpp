@@ -6,28 +6,10 @@ namespace velmora {
 
 namespace {
 
-// Every line of a binary code: line k is high while the inputs (least significant first) spell
-// k and enable is high.
-std::vector<TPin*> Lines(TPartBuilder& b, const std::vector<TPin*>& code, TPin* enable) {
-  std::vector<TPin*> inverse;
-  for (TPin* bit : code)
-    inverse.push_back(b.Not(bit));
-  b.Column();
-  std::vector<TPin*> lines;
-  for (std::size_t k = 0; k < (std::size_t{1} << code.size()); ++k) {
-    std::vector<TPin*> term;
-    if (enable != nullptr) term.push_back(enable);
-    for (std::size_t i = 0; i < code.size(); ++i)
-      term.push_back((k >> i) & 1 ? code[i] : inverse[i]);
-    lines.push_back(b.And(term));
-  }
-  return lines;
-}
-
 // One of 2^n data inputs, chosen by the select code, while enable is high.
 TPin* Select(TPartBuilder& b, const std::vector<TPin*>& select, const std::vector<TPin*>& data,
              TPin* enable) {
-  const std::vector<TPin*> lines = Lines(b, select, enable);
+  const std::vector<TPin*> lines = b.Decode(select, enable);
   b.Column();
   std::vector<TPin*> chosen;
   for (std::size_t k = 0; k < data.size(); ++k)
@@ -56,41 +38,45 @@ std::function<void(TPartBuilder&)> QuadSelector(bool inverting) {
   };
 }
 
-
-
 }  // namespace
 
 std::vector<TChip> DecoderChips() {
   const char* folder = "Decoders and Multiplexers";
   return {
-      {folder, "7442", "BCD to decimal decoder",
+      {folder,
+       "7442",
+       "BCD to decimal decoder",
        ">~0 >~1 >~2 >~3 >~4 >~5 >~6 GND >~7 >~8 >~9 D C B A VCC",
        "Takes a BCD digit on D C B A (A the least significant) and pulls the output of that "
        "number low; for the codes 10 to 15 every output stays high.",
        {"D C B A low_output", "L L L L ~0", "L L L H ~1", "...", "H L L H ~9", "H L H L none",
         "H H H H none"},
        [](TPartBuilder& b) {
-         const std::vector<TPin*> lines = Lines(b, {b.In("A"), b.In("B"), b.In("C"), b.In("D")},
-                                                nullptr);
+         const std::vector<TPin*> lines =
+             b.Decode({b.In("A"), b.In("B"), b.In("C"), b.In("D")}, nullptr);
          b.Column();
          for (int k = 0; k < 10; ++k)
            b.Out("~" + std::to_string(k), b.Not(lines[static_cast<std::size_t>(k)]));
        }},
-      {folder, "74138", "3-line to 8-line decoder",
+      {folder,
+       "74138",
+       "3-line to 8-line decoder",
        "A B C ~G2A ~G2B G1 >~Y7 GND >~Y6 >~Y5 >~Y4 >~Y3 >~Y2 >~Y1 >~Y0 VCC",
        "Pulls low the output numbered by C B A (A the least significant) while G1 is high and "
        "~G2A and ~G2B are low; otherwise every output is high.",
-       {"G1 ~G2A ~G2B C B A low_output", "L X X X X X none", "X H X X X X none",
-        "X X H X X X none", "H L L L L L ~Y0", "H L L L L H ~Y1", "...", "H L L H H H ~Y7"},
+       {"G1 ~G2A ~G2B C B A low_output", "L X X X X X none", "X H X X X X none", "X X H X X X none",
+        "H L L L L L ~Y0", "H L L L L H ~Y1", "...", "H L L H H H ~Y7"},
        [](TPartBuilder& b) {
          TPin* enable = b.And({b.In("G1"), b.Nor({b.In("~G2A"), b.In("~G2B")})});
          b.Column();
-         const std::vector<TPin*> lines = Lines(b, {b.In("A"), b.In("B"), b.In("C")}, enable);
+         const std::vector<TPin*> lines = b.Decode({b.In("A"), b.In("B"), b.In("C")}, enable);
          b.Column();
          for (int k = 0; k < 8; ++k)
            b.Out("~Y" + std::to_string(k), b.Not(lines[static_cast<std::size_t>(k)]));
        }},
-      {folder, "74139", "Dual 2-line to 4-line decoder",
+      {folder,
+       "74139",
+       "Dual 2-line to 4-line decoder",
        "~1G 1A 1B >~1Y0 >~1Y1 >~1Y2 >~1Y3 GND >~2Y3 >~2Y2 >~2Y1 >~2Y0 2B 2A ~2G VCC",
        "Two decoders: each pulls low the output numbered by its B A (A the least significant) "
        "while its ~G is low; otherwise its outputs are high.",
@@ -98,15 +84,16 @@ std::vector<TChip> DecoderChips() {
        [](TPartBuilder& b) {
          for (const std::string unit : {"1", "2"}) {
            TPin* enable = b.Not(b.In("~" + unit + "G"));
-           const std::vector<TPin*> lines =
-               Lines(b, {b.In(unit + "A"), b.In(unit + "B")}, enable);
+           const std::vector<TPin*> lines = b.Decode({b.In(unit + "A"), b.In(unit + "B")}, enable);
            b.Column();
            for (int k = 0; k < 4; ++k)
              b.Out("~" + unit + "Y" + std::to_string(k), b.Not(lines[static_cast<std::size_t>(k)]));
            b.Column();
          }
        }},
-      {folder, "74147", "10-line to 4-line priority encoder",
+      {folder,
+       "74147",
+       "10-line to 4-line priority encoder",
        "~4 ~5 ~6 ~7 ~8 >~C >~B GND >~A ~9 ~1 ~2 ~3 >~D NC VCC",
        "Gives the number of the highest input that is low, 1 to 9, as an inverted BCD code on "
        "~D ~C ~B ~A; with no input low all four outputs are high (zero).",
@@ -138,7 +125,9 @@ std::vector<TChip> DecoderChips() {
            b.Out(outputs[bit], b.Nor(terms));
          }
        }},
-      {folder, "74148", "8-line to 3-line priority encoder",
+      {folder,
+       "74148",
+       "8-line to 3-line priority encoder",
        "~4 ~5 ~6 ~7 ~EI >~A2 >~A1 GND >~A0 ~0 ~1 ~2 ~3 >~GS >~EO VCC",
        "While ~EI is low, gives the number of the highest input that is low, 0 to 7, as an "
        "inverted binary code on ~A2 ~A1 ~A0, with ~GS low; with no input low, ~EO goes low "
@@ -174,7 +163,9 @@ std::vector<TChip> DecoderChips() {
          b.Out("~EO", b.Nand({enable, none}));
          b.Out("~GS", b.Nand({enable, b.Not(none)}));
        }},
-      {folder, "74151", "8-line to 1-line data selector",
+      {folder,
+       "74151",
+       "8-line to 1-line data selector",
        "D3 D2 D1 D0 >Y >W ~G GND C B A D7 D6 D5 D4 VCC",
        "Passes the data input numbered by C B A (A the least significant) to Y, and its "
        "inverse to W, while the strobe ~G is low; with ~G high Y is low and W high.",
@@ -188,7 +179,9 @@ std::vector<TChip> DecoderChips() {
          b.Out("Y", y);
          b.Out("W", b.Not(y));
        }},
-      {folder, "74153", "Dual 4-line to 1-line data selector",
+      {folder,
+       "74153",
+       "Dual 4-line to 1-line data selector",
        "~1G B 1C3 1C2 1C1 1C0 >1Y GND >2Y 2C0 2C1 2C2 2C3 A ~2G VCC",
        "Two selectors sharing the select inputs B A (A the least significant): each passes its "
        "data input C numbered by B A to its Y while its strobe ~G is low; with ~G high its Y "
@@ -204,17 +197,23 @@ std::vector<TChip> DecoderChips() {
            b.Column();
          }
        }},
-      {folder, "74157", "Quad 2-line to 1-line data selector",
+      {folder,
+       "74157",
+       "Quad 2-line to 1-line data selector",
        "SEL 1A 1B >1Y 2A 2B >2Y GND >3Y 3B 3A >4Y 4B 4A ~G VCC",
        "Four selectors sharing SEL: each Y follows its A input while SEL is low and its B input "
        "while SEL is high, as long as the strobe ~G is low; with ~G high every Y is low.",
-       {"~G SEL Y", "H X L", "L L A", "L H B"}, QuadSelector(false)},
-      {folder, "74158", "Quad 2-line to 1-line data selector, inverting",
+       {"~G SEL Y", "H X L", "L L A", "L H B"},
+       QuadSelector(false)},
+      {folder,
+       "74158",
+       "Quad 2-line to 1-line data selector, inverting",
        "SEL 1A 1B >~1Y 2A 2B >~2Y GND >~3Y 3B 3A >~4Y 4B 4A ~G VCC",
        "The 74157 with inverted outputs: each ~Y is the inverse of its A input while SEL is "
        "low and of its B input while SEL is high, as long as ~G is low; with ~G high every ~Y "
        "is high.",
-       {"~G SEL ~Y", "H X H", "L L A&#773;", "L H B&#773;"}, QuadSelector(true)},
+       {"~G SEL ~Y", "H X H", "L L A&#773;", "L H B&#773;"},
+       QuadSelector(true)},
   };
 }
 
