@@ -15,10 +15,8 @@ void Adder(TPartBuilder& b) {
     TPin* bb = b.In("B" + bit);
     TPin* half = b.Xor(a, bb);
     TPin* both = b.And({a, bb});
-    b.Column();
     b.Out("S" + bit, b.Xor(half, carry));
     carry = b.Or({both, b.And({half, carry})});
-    b.Column();
   }
   b.Out("C4", carry);
 }
@@ -79,14 +77,11 @@ std::vector<TChip> ArithmeticChips() {
            notB.push_back(b.Not(bb.back()));
            equal.push_back(b.Xnor(a.back(), bb.back()));
          }
-         b.Column();
          TPin* above = Above(b, a, notB, equal);
          TPin* below = Above(b, bb, notA, equal);
          TPin* same = b.And(equal);
-         b.Column();
          TPin* tiedAbove = b.And({same, b.Nor({b.In("IA<B"), b.In("IA=B")})});
          TPin* tiedBelow = b.And({same, b.Nor({b.In("IA>B"), b.In("IA=B")})});
-         b.Column();
          b.Out("OA>B", b.Or({above, tiedAbove}));
          b.Out("OA<B", b.Or({below, tiedBelow}));
          b.Out("OA=B", b.And({same, b.In("IA=B")}));
@@ -121,7 +116,6 @@ std::vector<TChip> ArithmeticChips() {
            generate.push_back(b.Or({b.And({b.In("S3"), a, bb}), b.And({b.In("S2"), a, notB})}));
            propagate.push_back(b.Or({a, b.And({b.In("S0"), bb}), b.And({b.In("S1"), notB})}));
          }
-         b.Column();
          // Look-ahead carries into each bit; c0 is the carry in, Cn low.
          TPin* carryIn = b.Not(b.In("Cn"));
          std::vector<TPin*> carries{carryIn};
@@ -135,14 +129,12 @@ std::vector<TChip> ArithmeticChips() {
            }
            carries.push_back(b.Or(terms));
          }
-         b.Column();
          std::vector<TPin*> f;
          for (int i = 0; i < 4; ++i) {
            TPin* half =
                b.Xor(propagate[static_cast<std::size_t>(i)], generate[static_cast<std::size_t>(i)]);
            f.push_back(b.Xor(half, b.Or({b.In("M"), carries[static_cast<std::size_t>(i)]})));
          }
-         b.Column();
          for (int i = 0; i < 4; ++i)
            b.Out("F" + std::to_string(i), f[static_cast<std::size_t>(i)]);
          b.Out("A=B", b.And(f));
@@ -175,7 +167,6 @@ std::vector<TChip> ArithmeticChips() {
              next.push_back(b.Xor(level[i], level[i + 1]));
            if (level.size() % 2 == 1) next.push_back(level.back());
            level = next;
-           b.Column();
          }
          b.Out("ODD", level[0]);
          b.Out("EVEN", b.Not(level[0]));

@@ -14,7 +14,6 @@ std::vector<TPin*> Toggles(TPartBuilder& b, const std::vector<TPin*>& q, TPin* e
   std::vector<TPin*> nq;
   for (TPin* bit : q)
     nq.push_back(b.Not(bit));
-  b.Column();
   std::vector<TPin*> t{enable};
   if (!decade) {
     // A bit toggles when every lower bit is 1 (up) or 0 (down).
@@ -47,15 +46,12 @@ std::function<void(TPartBuilder&)> Synchronous(bool decade, bool clearAtClock) {
       b.Connect(b.In("CLK"), flipFlops.back()->Pin(3));
       q.push_back(flipFlops.back()->Pin(0));
     }
-    b.Column();
     TPin* enable = b.And({b.In("ENP"), b.In("ENT")});
     const std::vector<TPin*> toggles = Toggles(b, q, enable, decade, false);
-    b.Column();
     const char* data[] = {"A", "B", "C", "D"};
     std::vector<TPin*> next;
     for (int i = 0; i < 4; ++i)
       next.push_back(b.Xor(q[i], toggles[i]));
-    b.Column();
     TPin* clear = b.In("~CLR");
     TPin* asyncClear = clearAtClock ? nullptr : b.Not(clear);
     for (int i = 0; i < 4; ++i) {
@@ -64,7 +60,6 @@ std::function<void(TPartBuilder&)> Synchronous(bool decade, bool clearAtClock) {
       b.Connect(d, flipFlops[i]->Pin(2));
       if (asyncClear != nullptr) b.Connect(asyncClear, flipFlops[i]->Pin(4));
     }
-    b.Column();
     const char* outputs[] = {"QA", "QB", "QC", "QD"};
     for (int i = 0; i < 4; ++i)
       b.Out(outputs[i], q[i]);
@@ -83,12 +78,10 @@ std::function<void(TPartBuilder&)> UpDown(bool decade) {
       b.Connect(b.In("CLK"), flipFlops.back()->Pin(3));
       q.push_back(flipFlops.back()->Pin(0));
     }
-    b.Column();
     TPin* enable = b.Not(b.In("~CTEN"));
     TPin* down = b.In("D/~U");
     const std::vector<TPin*> up = Toggles(b, q, enable, decade, false);
     const std::vector<TPin*> dn = Toggles(b, q, enable, decade, true);
-    b.Column();
     TPin* load = b.Not(b.In("~LOAD"));
     const char* data[] = {"A", "B", "C", "D"};
     for (int i = 0; i < 4; ++i) {
@@ -97,11 +90,9 @@ std::function<void(TPartBuilder&)> UpDown(bool decade) {
       b.Connect(b.And({load, b.Not(bit)}), flipFlops[i]->Pin(4));
       b.Connect(b.And({load, bit}), flipFlops[i]->Pin(5));
     }
-    b.Column();
     TPin* top = decade ? b.And({q[0], q[3]}) : b.And({q[0], q[1], q[2], q[3]});
     TPin* bottom = b.Nor({q[0], q[1], q[2], q[3]});
     TPin* maxMin = b.Mux(down, top, bottom);
-    b.Column();
     const char* outputs[] = {"QA", "QB", "QC", "QD"};
     for (int i = 0; i < 4; ++i)
       b.Out(outputs[i], q[i]);
@@ -140,9 +131,7 @@ std::vector<TChip> CounterChips() {
        [](TPartBuilder& b) {
          TPin* nine = b.And({b.In("R9(1)"), b.In("R9(2)")});
          TPin* zero = b.And({b.In("R0(1)"), b.In("R0(2)")});
-         b.Column();
          TPin* zeroOrNine = b.Or({zero, nine});
-         b.Column();
          TJKFlipFlop* a = b.JKFlipFlop();
          TJKFlipFlop* bb = b.JKFlipFlop();
          TJKFlipFlop* c = b.JKFlipFlop();
@@ -162,12 +151,10 @@ std::vector<TChip> CounterChips() {
          b.Connect(b.High(), c->Pin(6));
          b.Connect(zeroOrNine, c->Pin(4));
          b.Connect(b.In("CKB"), d->Pin(3));
-         b.Column();
          b.Connect(b.And({bb->Pin(0), c->Pin(0)}), d->Pin(2));
          b.Connect(b.High(), d->Pin(6));
          b.Connect(zero, d->Pin(4));
          b.Connect(nine, d->Pin(5));
-         b.Column();
          b.Out("QA", a->Pin(0));
          b.Out("QB", bb->Pin(0));
          b.Out("QC", c->Pin(0));
@@ -183,7 +170,6 @@ std::vector<TChip> CounterChips() {
        {"R0(1) R0(2) QD QC QB QA", "H H L L L L", "L X count_on_&darr;", "X L count_on_&darr;"},
        [](TPartBuilder& b) {
          TPin* zero = b.And({b.In("R0(1)"), b.In("R0(2)")});
-         b.Column();
          TPin* clock[] = {b.In("CKA"), b.In("CKB"), nullptr, nullptr};
          const char* outputs[] = {"QA", "QB", "QC", "QD"};
          for (int i = 0; i < 4; ++i) {

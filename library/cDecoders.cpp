@@ -10,11 +10,9 @@ namespace {
 TPin* Select(TPartBuilder& b, const std::vector<TPin*>& select, const std::vector<TPin*>& data,
              TPin* enable) {
   const std::vector<TPin*> lines = b.Decode(select, enable);
-  b.Column();
   std::vector<TPin*> chosen;
   for (std::size_t k = 0; k < data.size(); ++k)
     chosen.push_back(b.And({lines[k], data[k]}));
-  b.Column();
   return b.Or(chosen);
 }
 
@@ -24,7 +22,6 @@ std::function<void(TPartBuilder&)> QuadSelector(bool inverting) {
     TPin* enable = b.Not(b.In("~G"));
     TPin* chooseB = b.In("SEL");
     TPin* chooseA = b.Not(chooseB);
-    b.Column();
     for (int n = 1; n <= 4; ++n) {
       const std::string unit = std::to_string(n);
       std::vector<TPin*> terms{b.And({enable, chooseA, b.In(unit + "A")}),
@@ -54,7 +51,6 @@ std::vector<TChip> DecoderChips() {
        [](TPartBuilder& b) {
          const std::vector<TPin*> lines =
              b.Decode({b.In("A"), b.In("B"), b.In("C"), b.In("D")}, nullptr);
-         b.Column();
          for (int k = 0; k < 10; ++k)
            b.Out("~" + std::to_string(k), b.Not(lines[static_cast<std::size_t>(k)]));
        }},
@@ -68,9 +64,7 @@ std::vector<TChip> DecoderChips() {
         "H L L L L L ~Y0", "H L L L L H ~Y1", "...", "H L L H H H ~Y7"},
        [](TPartBuilder& b) {
          TPin* enable = b.And({b.In("G1"), b.Nor({b.In("~G2A"), b.In("~G2B")})});
-         b.Column();
          const std::vector<TPin*> lines = b.Decode({b.In("A"), b.In("B"), b.In("C")}, enable);
-         b.Column();
          for (int k = 0; k < 8; ++k)
            b.Out("~Y" + std::to_string(k), b.Not(lines[static_cast<std::size_t>(k)]));
        }},
@@ -85,10 +79,8 @@ std::vector<TChip> DecoderChips() {
          for (const std::string unit : {"1", "2"}) {
            TPin* enable = b.Not(b.In("~" + unit + "G"));
            const std::vector<TPin*> lines = b.Decode({b.In(unit + "A"), b.In(unit + "B")}, enable);
-           b.Column();
            for (int k = 0; k < 4; ++k)
              b.Out("~" + unit + "Y" + std::to_string(k), b.Not(lines[static_cast<std::size_t>(k)]));
-           b.Column();
          }
        }},
       {folder,
@@ -103,7 +95,6 @@ std::vector<TChip> DecoderChips() {
          std::vector<TPin*> active{nullptr};
          for (int k = 1; k <= 9; ++k)
            active.push_back(b.Not(b.In("~" + std::to_string(k))));
-         b.Column();
          // Line k counts when it is active and no higher line is.
          std::vector<TPin*> inactive{nullptr};
          for (int k = 1; k <= 9; ++k)
@@ -115,7 +106,6 @@ std::vector<TChip> DecoderChips() {
              term.push_back(inactive[static_cast<std::size_t>(m)]);
            top.push_back(b.And(term));
          }
-         b.Column();
          const char* outputs[] = {"~A", "~B", "~C", "~D"};
          for (int bit = 0; bit < 4; ++bit) {
            std::vector<TPin*> terms;
@@ -142,7 +132,6 @@ std::vector<TChip> DecoderChips() {
            inactive.push_back(b.In("~" + std::to_string(k)));
            active.push_back(b.Not(inactive.back()));
          }
-         b.Column();
          std::vector<TPin*> top;
          for (int k = 0; k <= 7; ++k) {
            std::vector<TPin*> term{enable, active[static_cast<std::size_t>(k)]};
@@ -150,7 +139,6 @@ std::vector<TChip> DecoderChips() {
              term.push_back(inactive[static_cast<std::size_t>(m)]);
            top.push_back(b.And(term));
          }
-         b.Column();
          const char* outputs[] = {"~A0", "~A1", "~A2"};
          for (int bit = 0; bit < 3; ++bit) {
            std::vector<TPin*> terms;
@@ -175,7 +163,6 @@ std::vector<TChip> DecoderChips() {
          for (int k = 0; k < 8; ++k)
            data.push_back(b.In("D" + std::to_string(k)));
          TPin* y = Select(b, {b.In("A"), b.In("B"), b.In("C")}, data, b.Not(b.In("~G")));
-         b.Column();
          b.Out("Y", y);
          b.Out("W", b.Not(y));
        }},
@@ -194,7 +181,6 @@ std::vector<TChip> DecoderChips() {
              data.push_back(b.In(unit + "C" + std::to_string(k)));
            TPin* y = Select(b, {b.In("A"), b.In("B")}, data, b.Not(b.In("~" + unit + "G")));
            b.Out(unit + "Y", y);
-           b.Column();
          }
        }},
       {folder,

@@ -20,7 +20,6 @@ std::function<void(TPartBuilder&)> SegmentDecoder(bool activeLow) {
     // Blanked by ~BI, or by ~RBI at zero unless the lamps are being tested.
     TPin* off = b.Or({b.Not(b.In("~BI")), b.And({b.Not(b.In("~RBI")), b.In("~LT"), lines[0]})});
     TPin* on = b.Not(off);
-    b.Column();
     for (int segment = 0; segment < 7; ++segment) {
       std::vector<TPin*> codes;
       for (std::size_t code = 0; code < 16; ++code) {

@@ -27,9 +27,7 @@ std::function<void(TPartBuilder&)> DualJK(bool preset, bool clear) {
       b.Connect(b.In(unit + "J"), flipFlop->Pin(2));
       b.Connect(b.In(unit + "CLK"), flipFlop->Pin(3));
       b.Connect(b.In(unit + "K"), flipFlop->Pin(6));
-      b.Column();
       PresetAndClear(b, flipFlop, unit, preset, clear);
-      b.Column();
       Outputs(b, flipFlop, unit);
     }
   };
@@ -65,9 +63,7 @@ std::vector<TChip> FlipFlopChips() {
            TDFlipFlop* flipFlop = b.DFlipFlop();
            b.Connect(b.In(unit + "D"), flipFlop->Pin(2));
            b.Connect(b.In(unit + "CLK"), flipFlop->Pin(3));
-           b.Column();
            PresetAndClear(b, flipFlop, unit, true, true);
-           b.Column();
            Outputs(b, flipFlop, unit);
          }
        }},
@@ -86,18 +82,14 @@ std::vector<TChip> FlipFlopChips() {
            TPin* enable = enables[n - 1];
            // Q = C.D + not C.Q + D.Q: the last term keeps Q steady while C falls.
            TPin* keep = b.Not(enable);
-           b.Column();
            TPin* take = b.And({enable, d});
            TPin* hold = b.And({keep, nullptr});
            TPin* steady = b.And({d, nullptr});
-           b.Column();
            TPin* q = b.Or({take, hold, steady});
            b.Connect(q, b.GateInput(hold, 1));
            b.Connect(q, b.GateInput(steady, 1));
-           b.Column();
            b.Out(unit + "Q", q);
            b.Out("~" + unit + "Q", b.Not(q));
-           b.Column();
          }
        }},
       {"Flip-Flops", "7476", "Dual JK flip-flop with preset and clear",
@@ -127,12 +119,10 @@ std::vector<TChip> FlipFlopChips() {
          for (const std::string unit : {"1", "2"}) {
            TDFlipFlop* flipFlop = b.DFlipFlop();
            b.Connect(b.In(unit + "CLK"), flipFlop->Pin(3));
-           b.Column();
            TPin* set = b.And({b.In(unit + "J"), flipFlop->Pin(1)});
            TPin* keep = b.And({b.In("~" + unit + "K"), flipFlop->Pin(0)});
            b.Connect(b.Or({set, keep}), flipFlop->Pin(2));
            PresetAndClear(b, flipFlop, unit, true, true);
-           b.Column();
            Outputs(b, flipFlop, unit);
          }
        }},

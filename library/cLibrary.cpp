@@ -99,7 +99,6 @@ TPartBuilder::TPartBuilder(TMacro& part, const std::vector<TPackagePin>& pins)
       part_.AddObject(Text(pin.Name, 7, {10, y}, alLeft, pin.ActiveLow));
     }
   }
-  columnBottom_ = 20;
 }
 
 TPin* TPartBuilder::In(const std::string& name) {
@@ -127,19 +126,12 @@ TPin* TPartBuilder::Low() {
   return low_;
 }
 
-void TPartBuilder::Column() {
-  ++column_;
-  columnBottom_ = 20;
-}
-
 template <class T>
 T* TPartBuilder::Place() {
-  const TRect size = T().GetBounds();
-  const int x = kFirstColumn + kColumnWidth * column_;
-  const int y = columnBottom_ + 10 - size.Top;
-  columnBottom_ = y + size.Bottom + 10;
-  T* device = build_.Add<T>({x, y});
-  widest_ = std::max(widest_, device->GetBounds().Right);
+  T* device = build_.Add<T>({0, 0});  // moved to its column by Finish
+  placed_.push_back(device);
+  for (int i = 0; i < device->PinCount(); ++i)
+    owners_[device->Pin(i)] = device;
   return device;
 }
 
@@ -157,7 +149,10 @@ TPin* TPartBuilder::Gate(std::initializer_list<TPin*> inputs) {
 }
 
 TPin* TPartBuilder::Not(TPin* a) {
-  return Gate<TNotGate>({a});
+  // One inverter for each signal, however often its inverse is asked for.
+  auto made = inverted_.find(a);
+  if (made != inverted_.end()) return made->second;
+  return inverted_[a] = Gate<TNotGate>({a});
 }
 
 TPin* TPartBuilder::Tree(std::vector<TPin*> inputs, bool orGates, bool invert) {
@@ -227,7 +222,6 @@ std::vector<TPin*> TPartBuilder::Decode(const std::vector<TPin*>& code, TPin* en
   std::vector<TPin*> inverse;
   for (TPin* bit : code)
     inverse.push_back(Not(bit));
-  Column();
   std::vector<TPin*> lines;
   for (std::size_t k = 0; k < (std::size_t{1} << code.size()); ++k) {
     std::vector<TPin*> term;
@@ -267,15 +261,80 @@ TPin* TPartBuilder::GateInput(TPin* gateOutput, int index) const {
   return gate.Pin(gate.PinCount() - 1 - index);
 }
 
+int TPartBuilder::ColumnOf(TDevice* device, std::map<TDevice*, int>& columns) const {
+  auto known = columns.find(device);
+  if (known != columns.end()) return known->second;
+  columns[device] = 1;  // while it is being worked out: a loop through it ends here
+  int column = 1;
+  for (const auto& [source, sinks] : nets_) {
+    auto owner = owners_.find(source);
+    if (owner == owners_.end() || dynamic_cast<TClockedFlipFlop*>(owner->second) != nullptr) {
+      continue;  // a tag, a constant or a flip-flop: fresh inputs
+    }
+    for (const TPin* sink : sinks) {
+      auto fed = owners_.find(sink);
+      if (fed != owners_.end() && fed->second == device) {
+        column = std::max(column, ColumnOf(owner->second, columns) + 1);
+      }
+    }
+  }
+  columns[device] = column;
+  return column;
+}
+
+// Each column stacked from the top in the order the devices were asked for, each as near the
+// height of what feeds it as the devices above it allow.
+void TPartBuilder::PlaceDevices() {
+  std::map<TDevice*, int> columns;
+  int last = 0;
+  for (TDevice* device : placed_)
+    last = std::max(last, ColumnOf(device, columns));
+  auto height = [](const TPin* pin) { return RoundPoint(pin->GetCentre()).Y; };
+  for (int column = 1; column <= last; ++column) {
+    int bottom = 20;
+    for (TDevice* device : placed_) {
+      if (columns[device] != column) continue;
+      // The mean height of the pins feeding it that are already in place.
+      int sum = 0;
+      int count = 0;
+      for (const auto& [source, sinks] : nets_) {
+        auto owner = owners_.find(source);
+        const bool placedBefore = owner == owners_.end() || (columns.contains(owner->second) &&
+                                                             columns[owner->second] < column);
+        if (!placedBefore) continue;
+        for (const TPin* sink : sinks) {
+          auto fed = owners_.find(sink);
+          if (fed != owners_.end() && fed->second == device) {
+            sum += height(source);
+            ++count;
+          }
+        }
+      }
+      const TRect size = device->GetBounds();
+      const int wanted = count > 0 ? sum / count : bottom;
+      const int y = (std::max(bottom + 10 - size.Top, wanted) + 9) / 10 * 10;
+      const int x = kFirstColumn + kColumnWidth * (column - 1);
+      device->Move(static_cast<float>(x), static_cast<float>(y));
+      device->UpdateVertices();
+      bottom = device->GetBounds().Bottom + 10;
+      right_ = std::max(right_, device->GetBounds().Right);
+    }
+  }
+}
+
 void TPartBuilder::Finish() {
-  const int x = widest_ + 80;
-  int row = 0;
+  PlaceDevices();
+  // The output tags in the order of their pins, each as near the height of its signal as the
+  // tags above it allow.
   std::stable_sort(outputSignals_.begin(), outputSignals_.end(), [this](auto& a, auto& b) {
     return outputs_.at(a.first)->GetNumber() < outputs_.at(b.first)->GetNumber();
   });
+  const int x = right_ + 80;
+  int bottom = 40 - kTagPitch;
   for (const auto& [name, signal] : outputSignals_) {
     TTagDevice* tag = outputs_.at(name);
-    const int y = 40 + kTagPitch * row++;
+    const int y = std::max(bottom + kTagPitch, RoundPoint(signal->GetCentre()).Y);
+    bottom = y;
     tag->Move(static_cast<float>(x), static_cast<float>(y));
     tag->UpdateVertices();
     tag->SetLabelPosition(1);

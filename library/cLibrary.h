@@ -58,8 +58,9 @@ struct TPackagePin {
 };
 std::vector<TPackagePin> PackagePins(const TChip& chip);
 
-// Builds the inside of a part: the tags of its pins, gates and flip-flops placed in columns from
-// left to right, and the wires between them, laid out as they are asked for.
+// Builds the inside of a part: the tags of its pins, the gates and flip-flops asked for, and the
+// wires between them. Finish lays them out in columns from left to right, each device one column
+// right of the furthest device that feeds it (a flip-flop's outputs count as fresh inputs).
 class TPartBuilder {
  public:
   TPartBuilder(TMacro& part, const std::vector<TPackagePin>& pins);
@@ -72,9 +73,6 @@ class TPartBuilder {
   // Constant levels.
   TPin* High();
   TPin* Low();
-
-  // Starts a new column to the right of the last.
-  void Column();
 
   TPin* Not(TPin* a);
   TPin* And(std::vector<TPin*> inputs);
@@ -100,7 +98,7 @@ class TPartBuilder {
   void Connect(TPin* signal, TPin* input);
   TPin* GateInput(TPin* gateOutput, int index) const;
 
-  // Places the output tags and draws every wire.
+  // Places the devices and the output tags and draws every wire.
   void Finish();
 
  private:
@@ -109,19 +107,23 @@ class TPartBuilder {
   template <class T>
   TPin* Gate(std::initializer_list<TPin*> inputs);
   TPin* Tree(std::vector<TPin*> inputs, bool orGates, bool invert);
+  // The column of a device: one right of the furthest device feeding it; 0 for the tags.
+  int ColumnOf(TDevice* device, std::map<TDevice*, int>& columns) const;
+  void PlaceDevices();
 
   TMacro& part_;
   TCircuitBuilder build_;
   std::map<std::string, TTagDevice*> inputs_;
   std::map<std::string, TTagDevice*> outputs_;
   std::vector<std::pair<std::string, TPin*>> outputSignals_;
-  std::vector<std::pair<TPin*, std::vector<TPin*>>> nets_;
-  std::map<const TPin*, TDevice*> gates_;  // by their outputs  // in the order first asked for
+  std::vector<std::pair<TPin*, std::vector<TPin*>>> nets_;  // in the order first asked for
+  std::map<const TPin*, TDevice*> gates_;                   // by their outputs
+  std::vector<TDevice*> placed_;                            // gates and flip-flops
+  std::map<const TPin*, TDevice*> owners_;                  // their pins
+  std::map<const TPin*, TPin*> inverted_;                   // inverters by their inputs
   TPin* high_ = nullptr;
   TPin* low_ = nullptr;
-  int column_ = 0;
-  int columnBottom_ = 0;
-  int widest_ = 0;  // the right edge of the devices placed
+  int right_ = 0;  // the right edge of the devices placed
 };
 
 struct TLibraryFile {

@@ -29,9 +29,7 @@ std::vector<std::string> Names(const char* first, int n) {
 std::function<void(TPartBuilder&)> Latches(int n, bool inverted) {
   return [=](TPartBuilder& b) {
     TPin* clear = b.Not(b.In("~CLR"));
-    b.Column();
     std::vector<TDFlipFlop*> flipFlops = Register(b, n, b.In("CLK"), clear);
-    b.Column();
     for (int i = 0; i < n; ++i) {
       const std::string unit = std::to_string(i + 1);
       b.Connect(b.In(unit + "D"), flipFlops[static_cast<std::size_t>(i)]->Pin(2));
@@ -56,7 +54,6 @@ std::vector<TChip> RegisterChips() {
        [](TPartBuilder& b) {
          TPin* clear = b.Not(b.In("~CLR"));
          TPin* serial = b.And({b.In("A"), b.In("B")});
-         b.Column();
          std::vector<TDFlipFlop*> stages = Register(b, 8, b.In("CLK"), clear);
          TPin* feed = serial;
          const std::vector<std::string> outputs = Names("A", 8);
@@ -78,9 +75,7 @@ std::vector<TChip> RegisterChips() {
        [](TPartBuilder& b) {
          TPin* clock = b.Or({b.In("CLK"), b.In("CLKINH")});
          TPin* load = b.Not(b.In("SH/~LD"));
-         b.Column();
          std::vector<TDFlipFlop*> stages = Register(b, 8, clock, nullptr);
-         b.Column();
          TPin* feed = b.In("SER");
          const std::vector<std::string> data = Names("A", 8);
          for (int i = 0; i < 8; ++i) {
@@ -106,9 +101,7 @@ std::vector<TChip> RegisterChips() {
        [](TPartBuilder& b) {
          TPin* clock = b.Or({b.In("CLK"), b.In("CLKINH")});
          TPin* clear = b.Not(b.In("~CLR"));
-         b.Column();
          std::vector<TDFlipFlop*> stages = Register(b, 8, clock, clear);
-         b.Column();
          TPin* feed = b.In("SER");
          const std::vector<std::string> data = Names("A", 8);
          for (int i = 0; i < 8; ++i) {
@@ -154,9 +147,7 @@ std::vector<TChip> RegisterChips() {
         "H L H &uarr; SR QA0 QB0 QC0", "H H L &uarr; QB0 QC0 QD0 SL", "H H H &uarr; A B C D"},
        [](TPartBuilder& b) {
          TPin* clear = b.Not(b.In("~CLR"));
-         b.Column();
          std::vector<TDFlipFlop*> stages = Register(b, 4, b.In("CLK"), clear);
-         b.Column();
          const std::vector<std::string> data = Names("A", 4);
          for (std::size_t i = 0; i < 4; ++i) {
            TPin* own = stages[i]->Pin(0);
@@ -182,9 +173,7 @@ std::vector<TChip> RegisterChips() {
         "H H &uarr; H H H QA0 QB0 QC0", "H H &uarr; H L ~QA0 QA0 QB0 QC0"},
        [](TPartBuilder& b) {
          TPin* clear = b.Not(b.In("~CLR"));
-         b.Column();
          std::vector<TDFlipFlop*> stages = Register(b, 4, b.In("CLK"), clear);
-         b.Column();
          TPin* first =
              b.Or({b.And({b.In("J"), stages[0]->Pin(1)}), b.And({b.In("~K"), stages[0]->Pin(0)})});
          const std::vector<std::string> data = Names("A", 4);
