@@ -108,7 +108,7 @@ std::vector<TChip> FlipFlopChips() {
        DualJK(false, true)},
       {"Flip-Flops",
        "74109",
-       "Dual J-K&#773; flip-flop with preset and clear",
+       "Dual J-not-K flip-flop with preset and clear",
        "~1CLR 1J ~1K 1CLK ~1PRE >1Q >~1Q GND >~2Q >2Q ~2PRE 2CLK ~2K 2J ~2CLR VCC",
        "Two flip-flops that change as the clock rises, with a J input and an active-low K "
        "input, and asynchronous active-low preset and clear. Inside, a D flip-flop takes "

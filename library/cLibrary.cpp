@@ -1,6 +1,7 @@
 #include "library/cLibrary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -436,8 +437,28 @@ std::string Html(const std::string& text) {
   return out;
 }
 
+// HTML in which a name written "~NAME", whole or after a "/", has a bar over it.
+std::string Barred(const std::string& html) {
+  std::string out;
+  bool barred = false;
+  for (char c : html) {
+    const bool partOfName = std::isalnum(static_cast<unsigned char>(c)) || c == '(' || c == ')';
+    if (barred && !partOfName) {
+      out += "</span>";
+      barred = false;
+    }
+    if (c == '~') {
+      out += "<span class=\"bar\">";
+      barred = true;
+    } else {
+      out += c;
+    }
+  }
+  return barred ? out + "</span>" : out;
+}
+
 std::string PinName(const TPackagePin& pin) {
-  return pin.ActiveLow ? "<span class=\"bar\">" + Html(pin.Name) + "</span>" : Html(pin.Name);
+  return Barred(Html(pin.Key()));
 }
 
 }  // namespace
@@ -478,7 +499,8 @@ std::string Datasheet(const TChip& chip) {
       std::istringstream cells(chip.Table[row]);
       for (std::string text; cells >> text;) {
         std::replace(text.begin(), text.end(), '_', ' ');
-        page += std::string("<") + cell + ">" + (text == "-" ? "" : Html(text)) + "</" + cell + ">";
+        page +=
+            std::string("<") + cell + ">" + (text == "-" ? "" : Barred(text)) + "</" + cell + ">";
       }
       page += "</tr>\n";
     }

@@ -31,8 +31,8 @@ struct TChip {
   // an active-low name (drawn with a bar over it); VCC, GND and NC are not wired inside.
   std::string Pins;
   std::string About;  // the datasheet's description, HTML
-  // The function table: a header row, then rows; cells apart by spaces, "_" a space in a cell,
-  // "-" an empty cell.
+  // The function table, HTML: a header row, then rows; cells apart by spaces, "_" a space in a
+  // cell, "-" an empty cell, "~" before a name to bar.
   std::vector<std::string> Table;
   std::function<void(TPartBuilder&)> Build;
 };
