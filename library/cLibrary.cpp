@@ -472,7 +472,7 @@ std::string Datasheet(const TChip& chip) {
       "table { border-collapse: collapse; margin: 0.5em 0 1em; }\n"
       "th, td { border: 1px solid #999; padding: 0.15em 0.6em; text-align: center; }\n"
       ".bar { text-decoration: overline; }\n</style>\n</head>\n<body>\n<h1>" +
-      chip.Number + ": " + Html(chip.Title) + "</h1>\n<p>" + chip.About + "</p>\n";
+      chip.Number + ": " + Html(chip.Title) + "</h1>\n<p>" + Barred(chip.About) + "</p>\n";
 
   page += "<h2>Pins</h2>\n<table>\n<tr><th>Pin</th><th>Name</th><th>Use</th></tr>\n";
   std::string power;

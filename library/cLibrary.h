@@ -30,7 +30,7 @@ struct TChip {
   // The package's pins in order, separated by spaces: a name, ">" before an output, "~" before
   // an active-low name (drawn with a bar over it); VCC, GND and NC are not wired inside.
   std::string Pins;
-  std::string About;  // the datasheet's description, HTML
+  std::string About;  // the datasheet's description, HTML; "~" before a name to bar
   // The function table, HTML: a header row, then rows; cells apart by spaces, "_" a space in a
   // cell, "-" an empty cell, "~" before a name to bar.
   std::vector<std::string> Table;
