@@ -5,6 +5,7 @@
 #include <map>
 
 #include "cli/cCliOptions.h"
+#include "cli/cPartBench.h"
 #include "cli/cSignals.h"
 #include "cli/cText.h"
 #include "cli/cTrace.h"
@@ -110,7 +111,9 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
     const TVectorFile vectors = ReadVectors(ReadFileBytes(options.VectorsPath));
     // Opened before anything runs, as a dump is.
     if (!options.JUnitPath.empty()) junit = std::make_unique<TAtomicFile>(options.JUnitPath);
-    results = RunVectors(*file.Macro, vectors);
+    std::unique_ptr<TMacro> root =
+        NamesPins(vectors) ? PartBench(std::move(file.Macro), vectors) : std::move(file.Macro);
+    results = RunVectors(*root, vectors);
   } catch (const EVectorSyntax& e) {
     err << "velmora-cli: " << options.VectorsPath << ":" << e.Line << ": " << e.what() << '\n';
     return exUsage;

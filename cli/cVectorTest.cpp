@@ -39,7 +39,7 @@ TColumn Bind(const std::vector<TNamedDevice>& devices, const std::string& name, 
 bool Fits(const TColumn& column, const std::string& value) {
   switch (column.Kind) {
     case TColumn::ckInput:
-      return value == "0" || value == "1";
+      return value == "0" || value == "1" || ClockCycles(value) > 0;
     case TColumn::ckClock:
       return ClockCycles(value) >= 0;
     case TColumn::ckOutput:
@@ -57,6 +57,28 @@ int StepsOf(const std::vector<TColumn>& columns, const TVectorRow& row) {
     if (cycles > 0) return cycles * std::max<int>(1, static_cast<int>(clock.Sequence.size()));
   }
   return 1;
+}
+
+// The most pulses any input of the row asks for; 0 when none is pulsed.
+int PulsesOf(const std::vector<TColumn>& columns, const TVectorRow& row) {
+  int pulses = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].Kind == TColumn::ckInput) {
+      pulses = std::max(pulses, std::max(0, ClockCycles(row.Values[i])));
+    }
+  }
+  return pulses;
+}
+
+// Sets the row's inputs: the levels written, and the pulsed ones to the level of the given
+// phase of their pulses (phase 0 low before the first; 2k - 1 high and 2k low for pulse k).
+void SetInputs(const std::vector<TColumn>& columns, const TVectorRow& row, int phase) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].Kind != TColumn::ckInput) continue;
+    const int pulses = ClockCycles(row.Values[i]);
+    const bool high = pulses > 0 ? phase % 2 == 1 && phase <= 2 * pulses - 1 : row.Values[i] == "1";
+    ApplySetting(*columns[i].Device, *columns[i].Name, high ? "1" : "0");
+  }
 }
 
 std::string Check(const std::vector<TColumn>& columns, const TVectorRow& row) {
@@ -120,19 +142,20 @@ std::vector<TCheckResult> RunVectors(TMacro& root, const TVectorFile& vectors) {
                             "'" + row.Values[i] + "' is not a value for " + *columns[i].Name);
       }
     }
+    if (PulsesOf(columns, row) > 0 && StepsOf(columns, row) > 1) {
+      throw EVectorSyntax(row.Line, "a row pulses inputs or cycles the clock, not both");
+    }
   }
 
   std::vector<TCheckResult> results;
   root.Reset();
   for (const TVectorRow& row : vectors.Rows) {
     for (int repeat = 1; repeat <= row.Repeats; ++repeat) {
-      for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].Kind == TColumn::ckInput) {
-          ApplySetting(*columns[i].Device, *columns[i].Name, row.Values[i]);
-        }
-      }
+      const int pulses = PulsesOf(columns, row);
+      const int steps = pulses > 0 ? 2 * pulses + 1 : StepsOf(columns, row);
       TCheckResult result{row.Line, repeat, {}};
-      for (int step = StepsOf(columns, row); step > 0 && result.Failure.empty(); --step) {
+      for (int step = 0; step < steps && result.Failure.empty(); ++step) {
+        if (step == 0 || pulses > 0) SetInputs(columns, row, step);
         const EvalResult outcome = root.Step();
         if (outcome.Stops()) {
           result.Failure = outcome.RaceCondition ? "the step ended in a race condition"

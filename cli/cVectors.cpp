@@ -68,7 +68,10 @@ TVectorFile ReadVectors(const std::string& text) {
 int ClockCycles(const std::string& value) {
   if (value == "-") return 0;
   if (value == "C") return 1;
-  return value.size() > 1 && value[0] == 'C' ? Count(std::string_view(value).substr(1)) : -1;
+  // "C0" asks for no cycle, which "-" says; taken for a slip, it is refused.
+  const int cycles =
+      value.size() > 1 && value[0] == 'C' ? Count(std::string_view(value).substr(1)) : 0;
+  return cycles > 0 ? cycles : -1;
 }
 
 }  // namespace velmora

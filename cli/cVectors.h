@@ -10,8 +10,11 @@
 //   x        an output whose value does not matter;
 //   text     a numeric display's expected text ("0009"), or a 7-segment LED's segments a to g;
 //   C, Cn    in the clock's column: make one (or n) full clock cycles before checking;
+//            in an input's column: one (or n) pulses on that input, with the row's other
+//            inputs set first: a step with it low, then a step high and a step low for each;
 //   -        in the clock's column: no cycle, one step.
-// A row may end in "*n" to be made n times over.
+// A row may end in "*n" to be made n times over. A macro file is tested through its outline
+// pins, named "NAME:N" for pin N (cli/cPartBench).
 
 #include <stdexcept>
 #include <string>

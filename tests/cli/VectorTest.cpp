@@ -33,9 +33,12 @@ class Vectors : public ::testing::Test {
   // velmora-cli test on an example with the vectors given, and the options.
   TTestRun Test(const char* example, const std::string& vectors,
                 std::vector<std::string> options = {}) {
+    return TestFile(kExamples / example, vectors, std::move(options));
+  }
+  TTestRun TestFile(const fs::path& circuit, const std::string& vectors,
+                    std::vector<std::string> options = {}) {
     WriteFileAtomically(folder_ / "checks.vec", vectors);
-    std::vector<std::string> args{"test", (kExamples / example).string(),
-                                  (folder_ / "checks.vec").string()};
+    std::vector<std::string> args{"test", circuit.string(), (folder_ / "checks.vec").string()};
     args.insert(args.end(), options.begin(), options.end());
     std::ostringstream out;
     std::ostringstream err;
@@ -123,6 +126,58 @@ TEST_F(Vectors, MalformedVectorsNameTheirLine) {
   std::ostringstream err;
   EXPECT_EQ(RunCli({"test", (kExamples / "full-adder.vlx").string(), "/no/such.vec"}, out, err),
             exUnreadable);
+}
+
+// A library part: a dual D flip-flop with active-low preset and clear, rising edge.
+const fs::path kFlipFlops =
+    fs::path(VELMORA_SOURCE_DIR) / "resources" / "Parts Centre" / "Flip-Flops";
+
+TEST_F(Vectors, APartIsCheckedThroughItsPinsAndPulsedClock) {
+  // A pulse sets the row's other inputs, then takes the clock low, high and low again: D set in
+  // the same row is taken at the rising edge. Levels written out act as they are set: raising
+  // the clock takes the D of the row before, lowering it takes nothing.
+  const TTestRun run = TestFile(kFlipFlops / "7474.vlx",
+                                "~1CLR:1 ~1PRE:4 1D:2 1CLK:3   1Q:5 ~1Q:6\n"
+                                "1       1       1    0        0    1     # reset: Q low\n"
+                                "1       1       1    C        1    0\n"
+                                "1       1       0    C2       0    1\n"
+                                "1       1       1    0        0    1\n"
+                                "1       1       1    1        1    0\n"
+                                "1       1       0    0        1    0\n"
+                                "0       1       1    C        0    1     # clear wins\n"
+                                "1       1       1    0        0    1     *2\n");
+  EXPECT_EQ(run.Exit, exDone) << run.Out << run.Err;
+  EXPECT_EQ(run.Out, "9 checks, all passed\n");
+
+  const TTestRun wrong = TestFile(kFlipFlops / "7474.vlx",
+                                  "1D:2 1CLK:3 ~1CLR:1 ~1PRE:4  1Q:5\n"
+                                  "1    C      1       1        0\n");
+  EXPECT_EQ(wrong.Exit, exChecksFailed);
+  EXPECT_EQ(wrong.Out, "line 2: 1Q:5 expected 0, got 1\n1 check, 1 failed\n");
+}
+
+TEST_F(Vectors, PinNamesThatDoNotFitThePartNameTheHeader) {
+  struct TCase {
+    const char* Vectors;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {"1D:2 1Q:99\n1 x\n", "checks.vec:1: the part has no pin 99"},
+      {"1D:2 D:2\n1 1\n", "checks.vec:1: pin 2 is named twice"},
+      {"1D:2 GND:7\n1 x\n", "checks.vec:1: pin 7 is neither an input nor an output"},
+      {"1D:2 Q\n1 x\n", "checks.vec:1: 'Q' names no pin; a part's signals are NAME:PIN"},
+      {"1D:2 1Q:5\n1 C\n", "checks.vec:2: 'C' is not a value for 1Q:5"},
+  };
+  for (const TCase& c : cases) {
+    const TTestRun run = TestFile(kFlipFlops / "7474.vlx", c.Vectors);
+    EXPECT_EQ(run.Exit, exUsage) << c.Vectors;
+    EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')),
+              "velmora-cli: " + (folder_ / c.Message).string());
+  }
+  // No cycle at all is "-"; "C0" is taken for a slip.
+  const TTestRun none = Test("counter.vlx", "clock count\nC0 x\n");
+  EXPECT_EQ(none.Err.substr(0, none.Err.find('\n')),
+            "velmora-cli: " + (folder_ / "checks.vec:2: 'C0' is not a value for clock").string());
 }
 
 TEST_F(Vectors, AHaltedStepFailsItsCheck) {

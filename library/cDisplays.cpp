@@ -1,0 +1,75 @@
+// The display decoder packages: a BCD digit to the segments of a 7-segment display.
+
+#include "library/cLibrary.h"
+
+namespace velmora {
+
+namespace {
+
+// The segments a to g lit for each input code 0 to 15, a the first character; 6 and 9 without
+// their tails, 10 to 15 the decoder's own signs, 15 blank.
+const char* const kSegments[16] = {"1111110", "0110000", "1101101", "1111001", "0110011", "1011011",
+                                   "0011111", "1110000", "1111111", "1110011", "0001101", "0011001",
+                                   "0100011", "1001011", "0001111", "0000000"};
+
+std::function<void(TPartBuilder&)> SegmentDecoder(bool activeLow) {
+  return [=](TPartBuilder& b) {
+    const std::vector<TPin*> lines =
+        b.Decode({b.In("A"), b.In("B"), b.In("C"), b.In("D")}, nullptr);
+    TPin* lampTest = b.Not(b.In("~LT"));
+    // Blanked by ~BI, or by ~RBI at zero unless the lamps are being tested.
+    TPin* off = b.Or({b.Not(b.In("~BI")), b.And({b.Not(b.In("~RBI")), b.In("~LT"), lines[0]})});
+    TPin* on = b.Not(off);
+    for (int segment = 0; segment < 7; ++segment) {
+      std::vector<TPin*> codes;
+      for (std::size_t code = 0; code < 16; ++code) {
+        if (kSegments[code][segment] == '1') codes.push_back(lines[code]);
+      }
+      TPin* lit = b.And({on, b.Or({lampTest, b.Or(codes)})});
+      const std::string name(1, static_cast<char>('a' + segment));
+      if (activeLow) {
+        b.Out("~" + name, b.Not(lit));
+      } else {
+        b.Out(name, lit);
+      }
+    }
+  };
+}
+
+const std::vector<std::string> kTable{"~LT ~RBI ~BI D C B A lit_segments",
+                                      "X X L X X X X none",
+                                      "L X H X X X X all",
+                                      "H L H L L L L none",
+                                      "H H H L L L L a_b_c_d_e_f",
+                                      "H X H L L L H b_c",
+                                      "H X H L H H L c_d_e_f_g",
+                                      "H X H H L L H a_b_c_f_g",
+                                      "H X H H H H H none"};
+
+const char* const kAbout =
+    " decoder: lights the segments a to g of a 7-segment display to show the BCD digit on D C B "
+    "A (A the least significant); the codes 10 to 15 show signs of their own, 15 nothing. "
+    "~LT low lights every segment; ~BI low darkens them all; ~RBI low darkens a 0, so that "
+    "leading zeros of a number stay dark. (On the original the blanking input also serves as "
+    "the ripple-blanking output; here it is an input only.)";
+
+}  // namespace
+
+std::vector<TChip> DisplayChips() {
+  return {
+      {"Displays", "7447", "BCD to 7-segment decoder, active-low outputs",
+       "B C ~LT ~BI ~RBI D A GND >~e >~d >~c >~b >~a >~g >~f VCC",
+       std::string("A") + kAbout +
+           " The outputs go low to light a segment, for a common-anode "
+           "display.",
+       kTable, SegmentDecoder(true)},
+      {"Displays", "7448", "BCD to 7-segment decoder, active-high outputs",
+       "B C ~LT ~BI ~RBI D A GND >e >d >c >b >a >g >f VCC",
+       std::string("A") + kAbout +
+           " The outputs go high to light a segment, for a common-cathode "
+           "display.",
+       kTable, SegmentDecoder(false)},
+  };
+}
+
+}  // namespace velmora
