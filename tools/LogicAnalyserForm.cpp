@@ -64,7 +64,9 @@ TAnalyserForm::TAnalyserForm(QWidget* parent)
   CreateAreas();
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("StatusPanel"));
-  status_->setFixedWidth(108);
+  // As wide as its longest text needs in the font of this desktop, 108 pixels at least.
+  status_->setFixedWidth(std::max(
+      108, status_->fontMetrics().horizontalAdvance(QStringLiteral("Cycle 256 completed")) + 8));
   statusBar()->addWidget(status_);
   RangeClick();
   resize(500, 186);

@@ -17,13 +17,19 @@ const QColor kDarkGreen{0, 112, 0};
 const QColor kDarkRed{180, 0, 0};
 const QColor kSilver{192, 192, 192};
 
-QFont RowFont(bool names) {
+QFont NameFont() {
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
-  font.setBold(names);
-  font.setItalic(names);
-  // Digits eight pixels apart read better, and show their colour, without smoothing.
-  if (!names) font.setStyleStrategy(QFont::NoAntialias);
+  font.setBold(true);
+  font.setItalic(true);
+  return font;
+}
+
+// Digits of one width sit evenly in their cells, and show their colour better unsmoothed.
+QFont DigitFont() {
+  QFont font(QStringLiteral("Courier New"));
+  font.setPixelSize(11);
+  font.setStyleStrategy(QFont::NoAntialias);
   return font;
 }
 
@@ -83,7 +89,7 @@ QColor THistoryPlot::DigitColour(const THistoryRow& row, int k) const {
 // TTraceArea
 
 TTraceArea::TTraceArea(const THistoryPlot& plot, QWidget* parent)
-    : QWidget(parent), plot_(plot), digits_(RowFont(false)) {
+    : QWidget(parent), plot_(plot), digits_(DigitFont()) {
   FillBackground(*this);
 }
 
@@ -142,7 +148,7 @@ void TTraceArea::PaintDigits(QPainter& painter, const THistoryRow& row, int top,
 // TNameColumn
 
 TNameColumn::TNameColumn(const THistoryPlot& plot, QWidget* parent) : QWidget(parent), plot_(plot) {
-  setFont(RowFont(true));
+  setFont(NameFont());
   FillBackground(*this);
 }
 
