@@ -179,14 +179,7 @@ void TAnalyserForm::SetDevices(const TMacro& level, const std::string& circuitNa
                                const std::vector<THistoryDevice*>& devices) {
   circuitName_ = circuitName;
   plot_.Rows = RowsOf(level, devices);
-  plot_.HasClock = std::any_of(plot_.Rows.begin(), plot_.Rows.end(), [](const THistoryRow& row) {
-    return row.Kind != TTraceKind::Other;
-  });
-  const int width = nameColumn_->NeededWidth();
-  names_->setFixedWidth(width);
-  FitTraceArea(scrollRange_, false);
-  status_->setText(StatusText());
-  PaintPaint();
+  RowsChanged();
 }
 
 void TAnalyserForm::RebuildAndReset(const TMacro& level, const std::string& circuitName,
@@ -200,9 +193,19 @@ void TAnalyserForm::RebuildAndReset(const TMacro& level, const std::string& circ
 }
 
 void TAnalyserForm::Forget(const TGraphicObject& object) {
-  std::erase_if(plot_.Rows, [&](const THistoryRow& row) {
+  const auto gone = std::erase_if(plot_.Rows, [&](const THistoryRow& row) {
     return static_cast<const TGraphicObject*>(row.Device) == &object;
   });
+  if (gone > 0) RowsChanged();
+}
+
+void TAnalyserForm::RowsChanged() {
+  plot_.HasClock = std::any_of(plot_.Rows.begin(), plot_.Rows.end(), [](const THistoryRow& row) {
+    return row.Kind != TTraceKind::Other;
+  });
+  names_->setFixedWidth(nameColumn_->NeededWidth());
+  FitTraceArea(scrollRange_, false);
+  status_->setText(StatusText());
   PaintPaint();
 }
 
@@ -229,10 +232,18 @@ void TAnalyserForm::DrawSamples() {
 
 void TAnalyserForm::FitTraceArea(int width, bool far) {
   scrollRange_ = width;
-  const QSize view = traces_->maximumViewportSize();
-  const int height = std::max(plot_.Height() + THistoryPlot::kTopMargin, view.height());
-  traceArea_->resize(std::max(width, view.width()), height);
-  nameColumn_->resize(names_->maximumWidth(), height);
+  // The view loses a scroll bar's width to the rows that do not fit in its height, and a scroll
+  // bar's height to the samples that do not fit in its width.
+  const QSize room = traces_->maximumViewportSize();
+  const int rowsHeight = plot_.Height() + THistoryPlot::kTopMargin;
+  const int barWidth = traces_->verticalScrollBar()->sizeHint().width();
+  const int barHeight = traces_->horizontalScrollBar()->sizeHint().height();
+  const int viewWidth = room.width() - (rowsHeight > room.height() ? barWidth : 0);
+  const int viewHeight = room.height() - (width > viewWidth ? barHeight : 0);
+  const int height = std::max(rowsHeight, viewHeight);
+  traceArea_->resize(std::max(width, viewWidth), height);
+  // The names may scroll as far as the traces under their horizontal scroll bar.
+  nameColumn_->resize(names_->maximumWidth(), height + barHeight);
   if (far) traces_->horizontalScrollBar()->setValue(traces_->horizontalScrollBar()->maximum());
 }
 

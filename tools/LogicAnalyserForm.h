@@ -97,6 +97,8 @@ class TAnalyserForm : public QMainWindow {
   void HelpTopicsClick();
   void ExportVcdClick();
 
+  // The rows were listed anew or lost one: the clock flag, the name column, the areas.
+  void RowsChanged();
   // The trace area as wide as the samples need, or as its view; with far, scrolled to the right.
   void FitTraceArea(int width, bool far);
 

@@ -459,5 +459,18 @@ TEST_F(AnalyserWindow, WaveformsAndDigitsAreDrawnWhereTheRowsAndSamplesAre) {
   EXPECT_TRUE(hasColour(10, clockTop, QColor(0, 0, 128)));
 }
 
+TEST_F(AnalyserWindow, HelpTopicsAsksForTheWindowsTopicOnceHelpIsThere) {
+  QAction* help = window_.findChild<QAction*>(QStringLiteral("AnalyserHelpTopics"));
+  window_.show();
+  EXPECT_FALSE(help->isEnabled());
+  std::vector<std::string> asked;
+  window_.OnHelp = [&](const std::string& topic) { asked.push_back(topic); };
+  window_.hide();
+  window_.show();
+  ASSERT_TRUE(help->isEnabled());
+  help->trigger();
+  EXPECT_EQ(asked, std::vector<std::string>{"LogicHistory.htm"});
+}
+
 }  // namespace
 }  // namespace velmora::test
