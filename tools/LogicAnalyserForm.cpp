@@ -278,6 +278,7 @@ void TAnalyserForm::FormShow() {
   step_->setEnabled(bool(OnStep));
   helpTopics_->setEnabled(bool(OnHelp));
   FitTraceArea(scrollRange_, false);
+  DrawSamples();
 }
 
 void TAnalyserForm::FormResize() {
@@ -291,7 +292,7 @@ void TAnalyserForm::SetRange(int range) {
 void TAnalyserForm::RangeClick() {
   plot_.CycleLength = 1 << range_->value();
   cycleLength_->setText(QString::number(plot_.CycleLength));
-  PaintPaint();
+  DrawSamples();
 }
 
 void TAnalyserForm::SetRunDown(bool down) {
