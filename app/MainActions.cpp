@@ -195,7 +195,9 @@ void TMainForm::CreateViewMenu() {
 
 void TMainForm::CreateToolsMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Tools"));
-  AddLaterCommand(menu, QStringLiteral("Logic &History..."));
+  probeWindow_ = AddCommand(menu, "SpeedProbeWindow", QStringLiteral("Logic &History..."), {},
+                            &TMainForm::SpeedProbeWindowClick);
+  probeWindow_->setCheckable(true);
   templateEditor_ = AddCommand(menu, "ToolsTemplateEditor", QStringLiteral("&Template Editor..."),
                                {}, &TMainForm::ToolsTemplateEditorClick);
   QMenu* options = menu->addMenu(QStringLiteral("&Options"));

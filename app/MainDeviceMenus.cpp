@@ -12,6 +12,7 @@
 #include "devices/cOutput.h"
 #include "devices/cinput.h"
 #include "editor/ui/DrawingView.h"
+#include "tools/LogicAnalyserForm.h"
 
 namespace velmora {
 
@@ -189,6 +190,7 @@ void TMainForm::CreateTagMenu() {
 
 void TMainForm::MenuToolsClick() {
   const bool root = !Surface().IsInsideMacro();
+  probeWindow_->setChecked(analyser_->isVisible());
   templateEditor_->setEnabled(root && ToolWindows.EditTemplate);
   nameMacro_->setEnabled(root);
 }

@@ -80,6 +80,7 @@ void TMainForm::RebuildHistoryFor(const TGraphicObject& device) {
 void TMainForm::ObjectDeleting(const TGraphicObject& object) {
   const TMemoryDevice* shown = memoryEditor_->Device();
   if (shown != nullptr && Holds(object, *shown)) memoryEditor_->Release();
+  if (ToolWindows.Forget) ToolWindows.Forget(object);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,13 +36,18 @@ void TMainForm::MenuPauseClick() {
 void TMainForm::SpeedStepClick() {
   Surface().StepCircuit();
   if (!HalfCycleStepping) Surface().StepCircuit();
-  FollowMemory();
+  StepDone();
 }
 
 void TMainForm::RunCircuit() {
   if (!speedRun_->isChecked() || speedPause_->isChecked()) return;
   // After a contention or a race the surface has reset the circuit and shown why.
   if (Surface().StepCircuit().Stops()) speedRun_->setChecked(false);
+  StepDone();
+}
+
+void TMainForm::StepDone() {
+  if (ToolWindows.HistoryStepped) ToolWindows.HistoryStepped();
   FollowMemory();
 }
 

@@ -22,6 +22,7 @@
 #include "editor/ui/DrawingView.h"
 #include "editor/ui/GridSetupDlg.h"
 #include "platform/cModalDialogs.h"
+#include "tools/LogicAnalyserForm.h"
 
 namespace velmora {
 
@@ -47,6 +48,7 @@ TMainForm::TMainForm(QStringList arguments, QWidget* parent)
   CreateToolBars();
   CreatePalette();
   ConnectSurface();
+  ConnectLogicHistory();
   UpdateUndoCommands();
 
   statusText_->setObjectName(QStringLiteral("StatusHint"));
@@ -117,6 +119,7 @@ void TMainForm::CreateDialogs() {
   fileStatus_ = new TFileStatusDialog(this);
   nameMacroDialog_ = new TNameMacroDialog(this);
   numberDialog_ = new TNumberOutDialog(this);
+  analyser_ = new TAnalyserForm(this);
   view_->OnShowFileStatus = [this](const std::string& text) {
     fileStatus_->ShowStatus(QString::fromLocal8Bit(text));
     fileStatus_->repaint();
@@ -169,6 +172,7 @@ void TMainForm::ApplySettings(const TSettings& settings) {
   Clock.setInterval(settings.Interval);
   RecentFiles = settings.FileHistory;
   DatasheetPath = settings.DatasheetPath;
+  ApplyHistorySettings(settings.LogicHistory);
   storedSettings_ = settings;
 }
 
@@ -184,6 +188,7 @@ TSettings TMainForm::CollectSettings() const {
   settings.Interval = Clock.interval();
   settings.FileHistory = RecentFiles;
   settings.DatasheetPath = DatasheetPath;
+  settings.LogicHistory = HistorySettings();
   return settings;
 }
 

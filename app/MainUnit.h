@@ -30,6 +30,7 @@ class QScrollArea;
 
 namespace velmora {
 
+class TAnalyserForm;
 class TChangeMemoryDialog;
 class TDigitalDrawing;
 class TDrawingView;
@@ -139,6 +140,7 @@ class TMainForm : public QMainWindow {
   void EditMacroClick();
   void PopViewDatasheetClick();
   void ToolsTemplateEditorClick();
+  void SpeedProbeWindowClick();
   void ObjectDblClick(TGraphicObject* selected);
   TEditContentsDialog& MemoryEditor() const { return *memoryEditor_; }
 
@@ -197,6 +199,8 @@ class TMainForm : public QMainWindow {
   void SetTitleFromFile();
   void RefreshWindows();
 
+  // After a tick or a step: the Logic History and the memory contents window catch up.
+  void StepDone();
   // The memory contents window shows the address the memory used last.
   void FollowMemory();
 
@@ -236,7 +240,11 @@ class TMainForm : public QMainWindow {
   void CreateUndoCommands(QMenu& editMenu);
   void UpdateUndoCommands();
   void CircuitReplaced();
-  // The Logic History, when there is one, takes the traced devices of the level shown afresh.
+  // The Logic History: its hooks, and its place and visibility in the settings.
+  void ConnectLogicHistory();
+  void ApplyHistorySettings(const TToolWindowSettings& settings);
+  TToolWindowSettings HistorySettings() const;
+  // The Logic History takes the traced devices of the level shown afresh.
   void RebuildHistory();
   void RebuildHistoryFor(const TGraphicObject& device);
   // The memory contents window lets go of its memory when the memory, or a macro holding it, is
@@ -274,6 +282,7 @@ class TMainForm : public QMainWindow {
   TEditContentsDialog* memoryEditor_ = nullptr;
   TNameMacroDialog* nameMacroDialog_ = nullptr;
   TNumberOutDialog* numberDialog_ = nullptr;
+  TAnalyserForm* analyser_ = nullptr;
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
   QFileDialog* exportDialog_ = nullptr;
@@ -306,6 +315,7 @@ class TMainForm : public QMainWindow {
   QAction* wireTool_ = nullptr;
   QAction* closeMacro_ = nullptr;
   QAction* templateEditor_ = nullptr;
+  QAction* probeWindow_ = nullptr;
   QAction* nameMacro_ = nullptr;
 
   // The context menus of the selection handles.

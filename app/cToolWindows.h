@@ -10,6 +10,7 @@
 
 namespace velmora {
 
+class TGraphicObject;
 class THistoryDevice;
 class TMacro;
 class TTagDevice;
@@ -17,6 +18,10 @@ class TTagDevice;
 struct TToolWindows {
   // The Logic History takes the traced devices of the level shown and starts its records afresh.
   std::function<void(const std::vector<THistoryDevice*>& traced)> RebuildHistory;
+  // After each tick and each step: the Logic History draws the new samples and counts a cycle.
+  std::function<void()> HistoryStepped;
+  // An object is about to be destroyed: no tool window may keep it.
+  std::function<void(const TGraphicObject& object)> Forget;
   // The Template Editor edits the outline of the level shown, with the tag selected on it (or
   // none); true when it changed the circuit.
   std::function<bool(TMacro& level, TTagDevice* tag)> EditTemplate;

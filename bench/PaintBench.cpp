@@ -1,5 +1,6 @@
 // Speed of painting: a view of 5,000 devices through the Qt canvas against raw QPainter drawing
-// of the same primitives, and a 50 Hz clock run with 750 gates on screen.
+// of the same primitives, a 50 Hz clock run with 750 gates on screen, and the Logic History
+// scrolled along 64 full records.
 // Run: build/bench/velmora-paint-bench (it needs no display: the offscreen platform is used).
 
 #include <benchmark/benchmark.h>
@@ -10,16 +11,19 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <variant>
 #include <vector>
 
 #include "bench/cBenchSupport.h"
 #include "devices/cGateDevice.h"
+#include "devices/cOutput.h"
 #include "devices/cinput.h"
 #include "editor/CDDraw.h"
 #include "editor/ui/DrawingView.h"
@@ -28,6 +32,7 @@
 #include "persistence/cFileIO.h"
 #include "platform/cQtCanvas.h"
 #include "platform/cQtTextMetrics.h"
+#include "tools/LogicAnalyserForm.h"
 
 namespace velmora {
 namespace {
@@ -250,6 +255,46 @@ void BM_Clock50HzWith750Gates(benchmark::State& state) {
   state.counters["kept_%"] = 100.0 * kept / due;
 }
 BENCHMARK(BM_Clock50HzWith750Gates)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The Logic History at its widest range with 64 rows of full records (1,024 samples, 512 of
+// them drawn): a screenful of traces painted at each step of a scroll along them, as
+// waveforms (1) or as digits (0).
+void BM_LogicHistoryScroll(benchmark::State& state) {
+  constexpr int kRows = 64;
+  TMacro level;
+  std::vector<THistoryDevice*> devices;
+  for (int i = 0; i < kRows; ++i)
+    devices.push_back(static_cast<TLEDDevice*>(level.AddObject(std::make_unique<TLEDDevice>())));
+  TAnalyserForm window;
+  window.resize(800, 600);
+  window.SetRange(8);
+  window.RebuildAndReset(level, "bench", devices);
+  std::mt19937 random(1);
+  for (THistoryDevice* device : devices) {
+    for (std::size_t k = 0; k < THistoryDevice::MaxHistory; ++k)
+      device->History += random() % 2 == 0 ? '0' : '1';
+  }
+  if (state.range(0) == 0) window.findChild<QAction*>(QStringLiteral("AnalyserDisplay"))->trigger();
+  window.show();
+  window.DrawSamples();
+  auto* area = window.findChild<QScrollArea*>(QStringLiteral("TraceArea"));
+  QScrollBar* bar = area->horizontalScrollBar();
+  QImage screen(area->viewport()->size(), QImage::Format_RGB32);
+  int x = 0;
+  for (auto _ : state) {
+    bar->setValue(x);
+    x = (x + 40) % (bar->maximum() + 1);
+    const QRect visible(QPoint(bar->value(), area->verticalScrollBar()->value()),
+                        area->viewport()->size());
+    area->widget()->render(&screen, QPoint(), QRegion(visible));
+  }
+  state.counters["width_px"] = area->widget()->width();
+}
+BENCHMARK(BM_LogicHistoryScroll)
+    ->ArgName("waveform")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmora

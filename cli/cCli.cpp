@@ -59,8 +59,8 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
     std::vector<TVcdVariable> variables;
     for (const TSignal& signal : signals)
       variables.push_back({Utf8FromWin1252(signal.Name()), signal.Width()});
-    vcd = std::make_unique<TVcdWriter>(options.VcdPath, Utf8FromWin1252(file.Summary.DisplayName),
-                                       variables);
+    vcd = std::make_unique<TVcdWriter>(options.VcdPath, "velmora-cli",
+                                       Utf8FromWin1252(file.Summary.DisplayName), variables);
   }
   std::unique_ptr<TTraceWriter> trace;
   if (!options.Quiet) {

@@ -33,11 +33,11 @@ std::string VcdName(const std::string& utf8) {
   return out.empty() ? "_" : out;
 }
 
-TVcdWriter::TVcdWriter(const std::filesystem::path& path, const std::string& scope,
-                       const std::vector<TVcdVariable>& variables)
+TVcdWriter::TVcdWriter(const std::filesystem::path& path, const std::string& program,
+                       const std::string& scope, const std::vector<TVcdVariable>& variables)
     : file_(path), last_(variables.size()) {
-  pending_ = "$version velmora-cli $end\n$timescale 1 ns $end\n$scope module " + VcdName(scope) +
-             " $end\n";
+  pending_ = "$version " + program + " $end\n$timescale 1 ns $end\n$scope module " +
+             VcdName(scope) + " $end\n";
   // Two labels may come out alike once made safe: the later ones are numbered.
   std::set<std::string> taken;
   for (std::size_t i = 0; i < variables.size(); ++i) {

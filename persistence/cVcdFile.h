@@ -20,9 +20,9 @@ struct TVcdVariable {
 class TVcdWriter {
  public:
   // Opens the file, before anything runs: a path that cannot be written fails here, with
-  // EFileError.
-  TVcdWriter(const std::filesystem::path& path, const std::string& scope,
-             const std::vector<TVcdVariable>& variables);
+  // EFileError. program names the writer in the dump's header.
+  TVcdWriter(const std::filesystem::path& path, const std::string& program,
+             const std::string& scope, const std::vector<TVcdVariable>& variables);
   // The bits of every variable at the step, most significant first; only changes are written.
   void Record(long step, const std::vector<std::string>& bits);
   // Writes what is left and puts the file in place.

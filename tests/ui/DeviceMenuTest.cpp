@@ -214,24 +214,18 @@ TEST_F(DeviceMenu, CommandsOfWindowsStillToComeAreDisabledUntilTheyAreThere) {
   auto macro = std::make_unique<TMacro>();
   macro->Datasheet = "adder.htm";
   TMacro& withDatasheet = Add(std::move(macro), {300, 300});
-  auto& clock = Add<TClockDevice>({100, 100});
   auto& tag = Add<TTagDevice>({100, 300});
   MenuFor(withDatasheet);
   EXPECT_FALSE(Enabled("PopViewDatasheet"));
-  MenuFor(clock);
-  EXPECT_FALSE(Enabled("PopHistory"));
   MenuFor(tag);
   EXPECT_FALSE(Enabled("PopTemplateEditor"));
   form->MenuToolsClick();
   EXPECT_FALSE(Enabled("ToolsTemplateEditor"));
 
   form->ToolWindows.ViewDatasheet = [](const std::string&, const std::string&) {};
-  form->ToolWindows.RebuildHistory = [](const std::vector<THistoryDevice*>&) {};
   form->ToolWindows.EditTemplate = [](TMacro&, TTagDevice*) { return false; };
   MenuFor(withDatasheet);
   EXPECT_TRUE(Enabled("PopViewDatasheet"));
-  MenuFor(clock);
-  EXPECT_TRUE(Enabled("PopHistory"));
   MenuFor(tag);
   EXPECT_TRUE(Enabled("PopTemplateEditor"));
   form->MenuToolsClick();
