@@ -191,6 +191,7 @@ void TMainForm::MenuToolsClick() {
   const bool root = !Surface().IsInsideMacro();
   templateEditor_->setEnabled(root && ToolWindows.EditTemplate);
   nameMacro_->setEnabled(root);
+  attachDatasheet_->setEnabled(root);
 }
 
 // Every new selection: the items of its kind, in the menu of its kind.

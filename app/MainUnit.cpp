@@ -47,6 +47,7 @@ TMainForm::TMainForm(QStringList arguments, QWidget* parent)
   CreateToolBars();
   CreatePalette();
   ConnectSurface();
+  CreatePartsCentre();
   UpdateUndoCommands();
 
   statusText_->setObjectName(QStringLiteral("StatusHint"));
@@ -169,6 +170,7 @@ void TMainForm::ApplySettings(const TSettings& settings) {
   Clock.setInterval(settings.Interval);
   RecentFiles = settings.FileHistory;
   DatasheetPath = settings.DatasheetPath;
+  ApplyPartsCentreSettings(settings.PartsCentre);
   storedSettings_ = settings;
 }
 
@@ -184,6 +186,7 @@ TSettings TMainForm::CollectSettings() const {
   settings.Interval = Clock.interval();
   settings.FileHistory = RecentFiles;
   settings.DatasheetPath = DatasheetPath;
+  settings.PartsCentre = PartsCentreSettings();
   return settings;
 }
 
@@ -234,6 +237,10 @@ bool TMainForm::CancelsWire(const QKeyEvent& key) const {
 }
 
 bool TMainForm::FormKeyDown(const QKeyEvent& key) {
+  if (key.key() == Qt::Key_F1) {
+    Guarded([this] { HelpKeyDown(); });
+    return true;
+  }
   if (!Surface().HasSelection()) return false;
   switch (key.key()) {
     case Qt::Key_Left:

@@ -30,7 +30,9 @@ class QScrollArea;
 
 namespace velmora {
 
+class TAssociateHelpDialog;
 class TChangeMemoryDialog;
+class TDatasheetPathDialog;
 class TDigitalDrawing;
 class TDrawingView;
 class TEditContentsDialog;
@@ -42,6 +44,7 @@ class TGraphicObject;
 class TGridSetupDialog;
 class TNameMacroDialog;
 class TNumberOutDialog;
+class TPartsForm;
 class TRenameDialog;
 struct TPaletteTool;
 
@@ -142,6 +145,17 @@ class TMainForm : public QMainWindow {
   void ObjectDblClick(TGraphicObject* selected);
   TEditContentsDialog& MemoryEditor() const { return *memoryEditor_; }
 
+  // The Parts Centre, the datasheets and the help.
+  TPartsForm& PartsCentre() const { return *partsCentre_; }
+  void ShowPartsCentreClick();
+  // Opens a datasheet; tells the user when it cannot.
+  void ViewDatasheet(const std::string& reference, const std::string& contextId);
+  void OptionsAttachDatasheetClick();
+  void OptionsSetDatasheetPathClick();
+  void MenuHelpTopicsClick();
+  // F1: the datasheet of the selected macro or of the level shown, or the selected device's help.
+  void HelpKeyDown();
+
   // The status bar's hint line.
   QString StatusHint() const;
 
@@ -224,6 +238,13 @@ class TMainForm : public QMainWindow {
 
   void FitToolBars();
 
+  // The Parts Centre and its drop of a macro file on the canvas.
+  void CreatePartsCentre();
+  void ApplyPartsCentreSettings(const TToolWindowSettings& settings);
+  TToolWindowSettings PartsCentreSettings() const;
+  bool AcceptsDroppedFile(const QString& path) const;
+  void DrawingDragDrop(const QString& path, TPoint at);
+
   // Export Picture.
   void CreateExportCommand(QMenu& fileMenu);
   void ExportPictureClick();
@@ -274,6 +295,9 @@ class TMainForm : public QMainWindow {
   TEditContentsDialog* memoryEditor_ = nullptr;
   TNameMacroDialog* nameMacroDialog_ = nullptr;
   TNumberOutDialog* numberDialog_ = nullptr;
+  TAssociateHelpDialog* associateHelp_ = nullptr;
+  TDatasheetPathDialog* datasheetPathDialog_ = nullptr;
+  TPartsForm* partsCentre_ = nullptr;
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
   QFileDialog* exportDialog_ = nullptr;
@@ -307,6 +331,7 @@ class TMainForm : public QMainWindow {
   QAction* closeMacro_ = nullptr;
   QAction* templateEditor_ = nullptr;
   QAction* nameMacro_ = nullptr;
+  QAction* attachDatasheet_ = nullptr;
 
   // The context menus of the selection handles.
   QMenu* deviceMenu_ = nullptr;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/cBenchSupport.h"
+#include "bench/cQtBenchMain.h"
 #include "devices/cGateDevice.h"
 #include "devices/cinput.h"
 #include "editor/CDDraw.h"
@@ -27,7 +28,6 @@
 #include "persistence/cCircuitFile.h"
 #include "persistence/cFileIO.h"
 #include "platform/cQtCanvas.h"
-#include "platform/cQtTextMetrics.h"
 
 namespace velmora {
 namespace {
@@ -255,13 +255,5 @@ BENCHMARK(BM_Clock50HzWith750Gates)->Unit(benchmark::kSecond)->Iterations(1);
 }  // namespace velmora
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  velmora::InstallFontSubstitutions();
-  velmora::SetTextMetrics(std::make_unique<velmora::TQtTextMetrics>());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return velmora::bench::RunQtBenchmarks(argc, argv);
 }

@@ -217,7 +217,7 @@ TEST_F(DeviceMenu, CommandsOfWindowsStillToComeAreDisabledUntilTheyAreThere) {
   auto& clock = Add<TClockDevice>({100, 100});
   auto& tag = Add<TTagDevice>({100, 300});
   MenuFor(withDatasheet);
-  EXPECT_FALSE(Enabled("PopViewDatasheet"));
+  EXPECT_TRUE(Enabled("PopViewDatasheet"));  // the datasheet viewer is there from the start
   MenuFor(clock);
   EXPECT_FALSE(Enabled("PopHistory"));
   MenuFor(tag);
