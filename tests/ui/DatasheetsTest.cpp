@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -11,6 +12,7 @@
 #include "app/AssociateHelpDlg.h"
 #include "app/DatasheetPathDlg.h"
 #include "app/cHelpUnit.h"
+#include "devices/ui/EditMemoryDlg.h"
 #include "platform/cHelpViewer.h"
 #include "platform/cShellServices.h"
 #include "tools/PartsUnit.h"
@@ -228,6 +230,13 @@ TEST_F(Datasheets, TheHelpCommandsOpenTheirTopics) {
   EXPECT_EQ(HelpTopicShown(), QStringLiteral("index.htm"));
   form->PartsCentre().HelpTopicsClick();
   EXPECT_EQ(HelpTopicShown(), QStringLiteral("partscentre.htm"));
+  form->MemoryEditor().findChild<QAction*>(QStringLiteral("MemoryHelpTopics"))->trigger();
+  EXPECT_EQ(HelpTopicShown(), QStringLiteral("MemoryContentsWindow.htm"));
+  TAssociateHelpDialog attach;
+  for (QPushButton* button : attach.findChildren<QPushButton*>()) {
+    if (button->text() == QStringLiteral("&Help")) button->click();
+  }
+  EXPECT_EQ(HelpTopicShown(), QStringLiteral("MacroAssignDatasheet.htm"));
   ShowHelpTopic(QStringLiteral("no such topic.htm"));
   EXPECT_TRUE(OpenHelpWindow()->Browser().toPlainText().contains(QStringLiteral("no such topic")));
 }
