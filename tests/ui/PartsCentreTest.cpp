@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 
@@ -166,6 +167,32 @@ TEST_F(PartsCentre, EditMacroOpensTheFileInTheMainWindow) {
   PartsCommand("SpeedEditMacro")->trigger();
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Velmora - Beta"));
   EXPECT_EQ(Surface().Description, "Half Adder");
+}
+
+// The item menu offers the datasheet only for a macro that has one; the request reaches the
+// main window's viewer, which reports a datasheet it cannot find.
+TEST_F(PartsCentre, TheItemMenuViewsTheMacrosDatasheet) {
+  Parts().show();
+  QListWidget& list = Parts().List();
+  QAction* view = PartsCommand("PopViewDatasheet");
+  const auto rightClick = [&](const QString& caption) {
+    Select(caption);
+    emit list.customContextMenuRequested(list.visualItemRect(ItemNamed(caption)).center());
+    auto* menu = qobject_cast<QMenu*>(view->parent());
+    const bool shown = menu != nullptr && menu->isVisible();
+    if (menu != nullptr) menu->hide();
+    return shown;
+  };
+  EXPECT_TRUE(rightClick(QStringLiteral("alpha")));
+  EXPECT_FALSE(view->isVisible());
+  EXPECT_FALSE(rightClick(QStringLiteral("Gates")));
+  EXPECT_TRUE(rightClick(QStringLiteral("Half Adder")));
+  EXPECT_TRUE(view->isVisible());
+
+  form->ProgramFolder = files.path();
+  TModalAnswers answers({Press(QMessageBox::Ok)});
+  view->trigger();
+  EXPECT_EQ(answers.Seen, QStringList({"Unable to open datasheet."}));
 }
 
 // The list's drag carries the file; the canvas inserts it closed, centred on the drop point,
