@@ -201,17 +201,21 @@ void TMainForm::CreateToolsMenu() {
   templateEditor_ = AddCommand(menu, "ToolsTemplateEditor", QStringLiteral("&Template Editor..."),
                                {}, &TMainForm::ToolsTemplateEditorClick);
   QMenu* options = menu->addMenu(QStringLiteral("&Options"));
-  AddLaterCommand(options, QStringLiteral("&Attach Datasheet..."));
+  attachDatasheet_ =
+      AddCommand(options, "OptionsAttachDatasheet", QStringLiteral("&Attach Datasheet..."), {},
+                 &TMainForm::OptionsAttachDatasheetClick);
   nameMacro_ = AddCommand(options, "OptionsNameMacro", QStringLiteral("&Name Macro..."), {},
                           &TMainForm::OptionsNameMacroClick);
-  AddLaterCommand(options, QStringLiteral("&Set Datasheet Path..."));
+  AddCommand(options, "OptionsSetDatasheetPath", QStringLiteral("&Set Datasheet Path..."), {},
+             &TMainForm::OptionsSetDatasheetPathClick);
   connect(menu, &QMenu::aboutToShow, this, [this] { Guarded([this] { MenuToolsClick(); }); });
   MenuToolsClick();
 }
 
 void TMainForm::CreateHelpMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Help"));
-  AddLaterCommand(menu, QStringLiteral("&Help Topics..."));
+  AddCommand(menu, "MenuHelpTopics", QStringLiteral("&Help Topics..."), {},
+             &TMainForm::MenuHelpTopicsClick);
   AddCommand(menu, "MenuAbout", QStringLiteral("&About..."), {}, &TMainForm::MenuAboutClick);
 }
 
@@ -262,7 +266,8 @@ void TMainForm::CreateToolBars() {
 
   QToolBar* parts = addToolBar(QStringLiteral("Parts"));
   parts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  WithLook(AddLaterCommand(parts, QStringLiteral("Parts Centre")),
+  WithLook(AddCommand(parts, "SpeedPartsCentre", QStringLiteral("Parts Centre"), {},
+                      &TMainForm::ShowPartsCentreClick),
            QStringLiteral("Show Parts Centre"), CommandIcon(TCommandIcon::PartsCentre));
   closeMacro_ = WithLook(AddCommand(parts, "SpeedCloseMacro", QStringLiteral("Close Macro"), {},
                                     &TMainForm::SpeedCloseMacroClick),

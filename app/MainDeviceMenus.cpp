@@ -193,6 +193,7 @@ void TMainForm::MenuToolsClick() {
   probeWindow_->setChecked(analyser_->isVisible());
   templateEditor_->setEnabled(root && ToolWindows.EditTemplate);
   nameMacro_->setEnabled(root);
+  attachDatasheet_->setEnabled(root);
 }
 
 // Every new selection: the items of its kind, in the menu of its kind.

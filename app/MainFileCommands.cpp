@@ -12,6 +12,7 @@
 #include "devices/ui/EditMemoryDlg.h"
 #include "editor/ui/DrawingView.h"
 #include "platform/cFilePaths.h"
+#include "tools/PartsUnit.h"
 
 namespace velmora {
 
@@ -87,6 +88,7 @@ QString TMainForm::AskSavePath() {
 
 void TMainForm::SaveCircuit(const QString& path) {
   Surface().SaveToFile(ToPath(path));
+  PartsCentre().Relist();
 }
 
 void TMainForm::SpeedNewClick() {

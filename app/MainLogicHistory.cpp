@@ -7,6 +7,7 @@
 #include "app/MainUnit.h"
 #include "app/cIcons.h"
 #include "editor/CDDraw.h"
+#include "platform/cHelpViewer.h"
 #include "tools/LogicAnalyserForm.h"
 
 namespace velmora {
@@ -19,6 +20,9 @@ void TMainForm::ConnectLogicHistory() {
   analyser_->OnStop = [this] { SpeedStopClick(); };
   analyser_->OnPause = [this](bool down) { speedPause_->setChecked(down); };
   analyser_->OnStep = [this] { Guarded([this] { SpeedStepClick(); }); };
+  analyser_->OnHelp = [](const std::string& topic) {
+    ShowHelpTopic(QString::fromStdString(topic));
+  };
   connect(speedRun_, &QAction::toggled, analyser_, &TAnalyserForm::SetRunDown);
   connect(speedPause_, &QAction::toggled, analyser_, &TAnalyserForm::SetPauseDown);
   for (const auto& [name, icon] : {std::pair{"AnalyserRun", TCommandIcon::Run},

@@ -49,6 +49,7 @@ TMainForm::TMainForm(QStringList arguments, QWidget* parent)
   CreatePalette();
   ConnectSurface();
   ConnectLogicHistory();
+  CreatePartsCentre();
   UpdateUndoCommands();
 
   statusText_->setObjectName(QStringLiteral("StatusHint"));
@@ -173,6 +174,7 @@ void TMainForm::ApplySettings(const TSettings& settings) {
   RecentFiles = settings.FileHistory;
   DatasheetPath = settings.DatasheetPath;
   ApplyHistorySettings(settings.LogicHistory);
+  ApplyPartsCentreSettings(settings.PartsCentre);
   storedSettings_ = settings;
 }
 
@@ -189,6 +191,7 @@ TSettings TMainForm::CollectSettings() const {
   settings.FileHistory = RecentFiles;
   settings.DatasheetPath = DatasheetPath;
   settings.LogicHistory = HistorySettings();
+  settings.PartsCentre = PartsCentreSettings();
   return settings;
 }
 
@@ -239,6 +242,10 @@ bool TMainForm::CancelsWire(const QKeyEvent& key) const {
 }
 
 bool TMainForm::FormKeyDown(const QKeyEvent& key) {
+  if (key.key() == Qt::Key_F1) {
+    Guarded([this] { HelpKeyDown(); });
+    return true;
+  }
   if (!Surface().HasSelection()) return false;
   switch (key.key()) {
     case Qt::Key_Left:

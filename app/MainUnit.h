@@ -31,7 +31,9 @@ class QScrollArea;
 namespace velmora {
 
 class TAnalyserForm;
+class TAssociateHelpDialog;
 class TChangeMemoryDialog;
+class TDatasheetPathDialog;
 class TDigitalDrawing;
 class TDrawingView;
 class TEditContentsDialog;
@@ -43,6 +45,7 @@ class TGraphicObject;
 class TGridSetupDialog;
 class TNameMacroDialog;
 class TNumberOutDialog;
+class TPartsForm;
 class TRenameDialog;
 struct TPaletteTool;
 
@@ -144,6 +147,17 @@ class TMainForm : public QMainWindow {
   void ObjectDblClick(TGraphicObject* selected);
   TEditContentsDialog& MemoryEditor() const { return *memoryEditor_; }
 
+  // The Parts Centre, the datasheets and the help.
+  TPartsForm& PartsCentre() const { return *partsCentre_; }
+  void ShowPartsCentreClick();
+  // Opens a datasheet; tells the user when it cannot.
+  void ViewDatasheet(const std::string& reference, const std::string& contextId);
+  void OptionsAttachDatasheetClick();
+  void OptionsSetDatasheetPathClick();
+  void MenuHelpTopicsClick();
+  // F1: the datasheet of the selected macro or of the level shown, or the selected device's help.
+  void HelpKeyDown();
+
   // The status bar's hint line.
   QString StatusHint() const;
 
@@ -228,6 +242,13 @@ class TMainForm : public QMainWindow {
 
   void FitToolBars();
 
+  // The Parts Centre and its drop of a macro file on the canvas.
+  void CreatePartsCentre();
+  void ApplyPartsCentreSettings(const TToolWindowSettings& settings);
+  TToolWindowSettings PartsCentreSettings() const;
+  bool AcceptsDroppedFile(const QString& path) const;
+  void DrawingDragDrop(const QString& path, TPoint at);
+
   // Export Picture.
   void CreateExportCommand(QMenu& fileMenu);
   void ExportPictureClick();
@@ -283,6 +304,9 @@ class TMainForm : public QMainWindow {
   TNameMacroDialog* nameMacroDialog_ = nullptr;
   TNumberOutDialog* numberDialog_ = nullptr;
   TAnalyserForm* analyser_ = nullptr;
+  TAssociateHelpDialog* associateHelp_ = nullptr;
+  TDatasheetPathDialog* datasheetPathDialog_ = nullptr;
+  TPartsForm* partsCentre_ = nullptr;
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
   QFileDialog* exportDialog_ = nullptr;
@@ -317,6 +341,7 @@ class TMainForm : public QMainWindow {
   QAction* templateEditor_ = nullptr;
   QAction* probeWindow_ = nullptr;
   QAction* nameMacro_ = nullptr;
+  QAction* attachDatasheet_ = nullptr;
 
   // The context menus of the selection handles.
   QMenu* deviceMenu_ = nullptr;

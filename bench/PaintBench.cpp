@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/cBenchSupport.h"
+#include "bench/cQtBenchMain.h"
 #include "devices/cGateDevice.h"
 #include "devices/cOutput.h"
 #include "devices/cinput.h"
@@ -31,7 +32,6 @@
 #include "persistence/cCircuitFile.h"
 #include "persistence/cFileIO.h"
 #include "platform/cQtCanvas.h"
-#include "platform/cQtTextMetrics.h"
 #include "tools/LogicAnalyserForm.h"
 
 namespace velmora {
@@ -300,13 +300,5 @@ BENCHMARK(BM_LogicHistoryScroll)
 }  // namespace velmora
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  velmora::InstallFontSubstitutions();
-  velmora::SetTextMetrics(std::make_unique<velmora::TQtTextMetrics>());
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return velmora::bench::RunQtBenchmarks(argc, argv);
 }

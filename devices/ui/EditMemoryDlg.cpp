@@ -23,6 +23,7 @@
 #include "devices/ui/cDialogParts.h"
 #include "devices/ui/cMemoryTable.h"
 #include "platform/cFilePaths.h"
+#include "platform/cHelpViewer.h"
 #include "platform/cModalDialogs.h"
 
 namespace velmora {
@@ -125,10 +126,11 @@ void TEditContentsDialog::CreateMenus() {
   file->addSeparator();
   QAction* close = file->addAction(QStringLiteral("&Close"));
   connect(close, &QAction::triggered, this, &QDialog::close);
-  // The help pages come with the help window.
-  menus->addMenu(QStringLiteral("&Help"))
-      ->addAction(QStringLiteral("&Help Topics..."))
-      ->setEnabled(false);
+  QAction* help =
+      menus->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("&Help Topics..."));
+  help->setObjectName(QStringLiteral("MemoryHelpTopics"));
+  connect(help, &QAction::triggered, this,
+          [] { ShowHelpTopic(QStringLiteral("MemoryContentsWindow.htm")); });
 
   const struct {
     QAction* Command;

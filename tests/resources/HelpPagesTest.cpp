@@ -371,6 +371,31 @@ TEST(HelpPagesTest, DeviceTopicsAreTheTopicsOfTheDeviceClasses) {
   EXPECT_EQ(carried, std::set<std::string>(kDeviceTopics.begin(), kDeviceTopics.end()));
 }
 
+// The windows' help commands name their topics in the code: each names a page of the folder and
+// one of the window topics, so that a misspelt topic cannot open an empty window.
+TEST(HelpPagesTest, TheTopicsTheWindowsOpenArePages) {
+  static const std::regex call(R"re(ShowHelpTopic\(QStringLiteral\("([^"]+)"\)\))re");
+  std::set<std::string> opened;
+  for (const char* folder : {"app", "tools", "editor/ui", "devices/ui", "platform"}) {
+    const fs::path root = fs::path(VELMORA_SOURCE_DIR) / folder;
+    if (!fs::exists(root)) continue;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+      if (entry.path().extension() != ".cpp") continue;
+      const std::string code = ReadFile(entry.path());
+      for (auto it = std::sregex_iterator(code.begin(), code.end(), call);
+           it != std::sregex_iterator(); ++it) {
+        opened.insert((*it)[1].str());
+      }
+    }
+  }
+  EXPECT_GE(opened.size(), 3u);  // the Parts Centre, the datasheet dialog, the memory window
+  for (const std::string& topic : opened) {
+    EXPECT_EQ(RealHelp().Pages.count(topic), 1u) << topic;
+    EXPECT_NE(std::find(kWindowTopics.begin(), kWindowTopics.end(), topic), kWindowTopics.end())
+        << topic;
+  }
+}
+
 TEST(HelpPagesTest, EveryLinkResolvesInsideTheFolder) {
   std::size_t links = 0;
   for (const auto& [name, page] : RealHelp().Pages)

@@ -216,7 +216,7 @@ TEST_F(DeviceMenu, CommandsOfWindowsStillToComeAreDisabledUntilTheyAreThere) {
   TMacro& withDatasheet = Add(std::move(macro), {300, 300});
   auto& tag = Add<TTagDevice>({100, 300});
   MenuFor(withDatasheet);
-  EXPECT_FALSE(Enabled("PopViewDatasheet"));
+  EXPECT_TRUE(Enabled("PopViewDatasheet"));  // the datasheet viewer is there from the start
   MenuFor(tag);
   EXPECT_FALSE(Enabled("PopTemplateEditor"));
   form->MenuToolsClick();

@@ -14,9 +14,12 @@ namespace {
 
 QtMessageHandler standardHandler = nullptr;
 
-// The offscreen platform says this of every window it shows; nothing to learn from it.
+// The offscreen platform says these of every window it shows or raises; nothing to learn from them.
 void DropSizeHintNotices(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (text.contains(QStringLiteral("propagateSizeHints"))) return;
+  if (text.contains(QStringLiteral("propagateSizeHints")) ||
+      text.contains(QStringLiteral("does not support raise()"))) {
+    return;
+  }
   if (standardHandler != nullptr) {
     standardHandler(type, context, text);
   } else {

@@ -1,0 +1,545 @@
+#include "tools/PartsUnit.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDrag>
+#include <QFile>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolTip>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "editor/cSurfaceHost.h"
+#include "persistence/cCircuitFile.h"
+#include "platform/cCursors.h"
+#include "platform/cHelpViewer.h"
+#include "platform/cModalDialogs.h"
+#include "platform/cQtCanvas.h"
+#include "platform/cWin1252.h"
+
+namespace velmora {
+
+namespace {
+
+const char* const kDeleteQuestion = "Are you sure you want to delete this macro?";
+constexpr int kRecordRole = Qt::UserRole;
+constexpr int kOutlineMargin = 6;
+constexpr int kLargestOutline = 320;  // a larger outline is scaled down in the tooltip
+
+// Images of the item kinds: a folder, a macro file in the file-name views, and in the macro-name
+// view a macro with and without a datasheet.
+enum TImage { imFolder, imMacroFile, imMacroDatasheet, imMacro };
+
+// A chip: a body with pins on both sides; the datasheet variant carries a page on it.
+QIcon ChipIcon(int size, bool datasheet, QColor body) {
+  QPixmap picture(size, size);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal unit = size / 16.0;
+  painter.setPen(QPen(Qt::black, unit));
+  for (int pin = 0; pin < 3; ++pin) {
+    const qreal y = (4 + pin * 4) * unit;
+    painter.drawLine(QPointF(1 * unit, y), QPointF(4 * unit, y));
+    painter.drawLine(QPointF(12 * unit, y), QPointF(15 * unit, y));
+  }
+  painter.setBrush(body);
+  painter.drawRect(QRectF(4 * unit, 2 * unit, 8 * unit, 12 * unit));
+  if (datasheet) {
+    painter.setBrush(Qt::white);
+    painter.setPen(QPen(QColor(0, 0, 160), unit));
+    painter.drawRect(QRectF(6 * unit, 5 * unit, 5 * unit, 7 * unit));
+    painter.drawLine(QPointF(7 * unit, 7 * unit), QPointF(10 * unit, 7 * unit));
+    painter.drawLine(QPointF(7 * unit, 9 * unit), QPointF(10 * unit, 9 * unit));
+  }
+  return QIcon(picture);
+}
+
+QIcon ImageIcon(TImage image, int size) {
+  switch (image) {
+    case imFolder:
+      return QApplication::style()->standardIcon(QStyle::SP_DirIcon);
+    case imMacroFile:
+      return ChipIcon(size, false, QColor(60, 60, 60));
+    case imMacroDatasheet:
+      return ChipIcon(size, true, QColor(0, 64, 160));
+    case imMacro:
+      return ChipIcon(size, false, QColor(60, 60, 60));
+  }
+  return {};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The list
+
+QStringList TPartsList::mimeTypes() const {
+  return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* TPartsList::DragDataFor(const QListWidgetItem& item) const {
+  auto* dragged = new QMimeData;
+  dragged->setUrls(
+      {QUrl::fromLocalFile(QDir(Folder).filePath(item.data(FileNameRole).toString()))});
+  return dragged;
+}
+
+QMimeData* TPartsList::mimeData(const QList<QListWidgetItem*>& items) const {
+  return items.size() == 1 ? DragDataFor(*items.front()) : nullptr;
+}
+
+// The dragged macro is shown as the drop target while it is dragged, under the part-drag pointer.
+void TPartsList::startDrag(Qt::DropActions) {
+  QListWidgetItem* item = currentItem();
+  if (item == nullptr || !(item->flags() & Qt::ItemIsDragEnabled)) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(DragDataFor(*item));
+  const QCursor cursor = CursorForNumber(crPartDrag);
+  drag->setDragCursor(cursor.pixmap(), Qt::CopyAction);
+  drag->setPixmap(item->icon().pixmap(iconSize()));
+  QFont font = item->font();
+  font.setBold(true);
+  item->setFont(font);
+  drag->exec(Qt::CopyAction);
+  font.setBold(false);
+  if (currentItem() == item) item->setFont(font);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TPartsForm::TPartsForm(QWidget* parent)
+    : QMainWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint),
+      filter_(new QLineEdit),
+      list_(new TPartsList) {
+  setObjectName(QStringLiteral("PartsCentre"));
+  setWindowTitle(QStringLiteral("Parts Centre"));
+  filter_->setObjectName(QStringLiteral("PartsFilter"));
+  filter_->setPlaceholderText(QStringLiteral("Filter"));
+  filter_->setClearButtonEnabled(true);
+  connect(filter_, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+
+  list_->setObjectName(QStringLiteral("PartsList"));
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setDragEnabled(true);
+  list_->setDragDropMode(QAbstractItemView::DragOnly);
+  list_->setMouseTracking(true);
+  list_->viewport()->setCursor(Qt::PointingHandCursor);
+  list_->setStyleSheet(
+      QStringLiteral("QListWidget { background: #fffff0; color: black; font: 8pt \"Arial\"; }"
+                     "QListWidget::item:hover { text-decoration: underline; }"));
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  list_->viewport()->installEventFilter(this);
+  connect(list_, &QListWidget::itemPressed, this, &TPartsForm::ListPressed);
+  connect(list_, &QListWidget::itemDoubleClicked, this, &TPartsForm::ListDblClick);
+  connect(list_, &QListWidget::itemSelectionChanged, this, &TPartsForm::ListChange);
+  connect(list_, &QWidget::customContextMenuRequested, this, &TPartsForm::ShowItemMenu);
+
+  auto* centre = new QWidget;
+  auto* layout = new QVBoxLayout(centre);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(2);
+  layout->addWidget(filter_);
+  layout->addWidget(list_);
+  setCentralWidget(centre);
+
+  CreateMenus();
+  CreateToolBar();
+  CreateOutlineTip();
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->hide();
+  SetViewStyle(vsMacroName);
+  resize(220, 380);
+}
+
+void TPartsForm::CreateMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("&Close"), this, &QWidget::hide);
+
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  viewMacroName_ =
+      view->addAction(QStringLiteral("&Macro Name"), this, [this] { SetViewStyle(vsMacroName); });
+  QMenu* fileName = view->addMenu(QStringLiteral("&Filename"));
+  viewLarge_ = fileName->addAction(QStringLiteral("&Large Icons"), this,
+                                   [this] { SetViewStyle(vsLargeIcons); });
+  viewSmall_ = fileName->addAction(QStringLiteral("&Small Icons"), this,
+                                   [this] { SetViewStyle(vsSmallIcons); });
+  view->addSeparator();
+  viewStatusBar_ = view->addAction(QStringLiteral("&Status Bar"), this,
+                                   [this] { ShowStatusBar(!StatusBarShown()); });
+  for (QAction* item : {viewMacroName_, viewLarge_, viewSmall_, viewStatusBar_})
+    item->setCheckable(true);
+  viewMacroName_->setObjectName(QStringLiteral("ViewMacroName"));
+  viewLarge_->setObjectName(QStringLiteral("ViewLarge"));
+  viewSmall_->setObjectName(QStringLiteral("ViewSmall"));
+  viewStatusBar_->setObjectName(QStringLiteral("ViewStatusBar"));
+  connect(view, &QMenu::aboutToShow, this, [this] {
+    viewMacroName_->setChecked(style_ == vsMacroName);
+    viewLarge_->setChecked(style_ == vsLargeIcons);
+    viewSmall_->setChecked(style_ == vsSmallIcons);
+    viewStatusBar_->setChecked(StatusBarShown());
+  });
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->addAction(QStringLiteral("&Help Topics..."), this, &TPartsForm::HelpTopicsClick);
+
+  itemMenu_ = new QMenu(this);
+  itemMenu_->addAction(QStringLiteral("&Delete"), this, &TPartsForm::PopDeleteClick)
+      ->setObjectName(QStringLiteral("PopDelete"));
+  itemMenu_->addSeparator();
+  itemMenu_->addAction(QStringLiteral("&Edit Macro"), this, &TPartsForm::EditMacroClick)
+      ->setObjectName(QStringLiteral("PopEditMacro"));
+  popViewDatasheet_ = itemMenu_->addAction(QStringLiteral("&View Datasheet..."), this,
+                                           &TPartsForm::PopViewDatasheetClick);
+  popViewDatasheet_->setObjectName(QStringLiteral("PopViewDatasheet"));
+}
+
+void TPartsForm::CreateOutlineTip() {
+  outlineTip_ = new QFrame(this, Qt::ToolTip);
+  outlineTip_->setObjectName(QStringLiteral("OutlineTip"));
+  static_cast<QFrame*>(outlineTip_)->setFrameShape(QFrame::Box);
+  outlineTip_->setPalette(QToolTip::palette());
+  outlineTip_->setAutoFillBackground(true);
+  tipCaption_ = new QLabel;
+  QFont bold = tipCaption_->font();
+  bold.setBold(true);
+  tipCaption_->setFont(bold);
+  tipPicture_ = new QLabel;
+  auto* layout = new QVBoxLayout(outlineTip_);
+  layout->setContentsMargins(4, 3, 4, 4);
+  layout->addWidget(tipCaption_);
+  layout->addWidget(tipPicture_);
+}
+
+void TPartsForm::CreateToolBar() {
+  QToolBar* tools = addToolBar(QStringLiteral("Parts Centre"));
+  tools->setMovable(false);
+  tools->setIconSize(QSize(16, 16));
+  QStyle* look = style();
+  editMacro_ = tools->addAction(ChipIcon(16, false, QColor(0, 96, 160)),
+                                QStringLiteral("Edit Macro"), this, &TPartsForm::EditMacroClick);
+  upOneLevel_ =
+      tools->addAction(look->standardIcon(QStyle::SP_FileDialogToParent),
+                       QStringLiteral("Up One Level"), this, &TPartsForm::SpeedChangeLevelClick);
+  QAction* root =
+      tools->addAction(look->standardIcon(QStyle::SP_DirHomeIcon),
+                       QStringLiteral("Parts Centre Root"), this, &TPartsForm::SpeedRootClick);
+  editMacro_->setObjectName(QStringLiteral("SpeedEditMacro"));
+  upOneLevel_->setObjectName(QStringLiteral("SpeedChangeLevel"));
+  root->setObjectName(QStringLiteral("SpeedRoot"));
+  editMacro_->setEnabled(false);
+  upOneLevel_->setEnabled(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folders
+
+void TPartsForm::SetRoot(const QString& path) {
+  const QFileInfo folder(path);
+  root_ = folder.isDir() ? folder.canonicalFilePath() : path;
+  current_ = root_;
+  GoToFolder(root_);
+}
+
+void TPartsForm::Relist() {
+  GoToFolder(current_);
+}
+
+void TPartsForm::GoToFolder(const QString& folder) {
+  if (!QFileInfo(current_).isDir()) {
+    // The folder listed is gone: the working folder takes its place and the list stays.
+    current_ = QDir::currentPath();
+  } else {
+    const QFileInfo target(QDir(current_).filePath(folder));
+    if (target.isDir()) current_ = target.canonicalFilePath();
+    FillList();
+  }
+  upOneLevel_->setEnabled(current_ != root_);
+  UpdateEditButton();
+}
+
+void TPartsForm::FillList() {
+  list_->clear();
+  records_ = ListPartsFolder(current_.toStdString());
+  list_->Folder = current_;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    auto* item = new QListWidgetItem(list_);
+    item->setData(kRecordRole, static_cast<int>(i));
+    item->setData(TPartsList::FileNameRole, QString::fromStdString(records_[i].FileName));
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (records_[i].Kind == TFileData::fkMacro) flags |= Qt::ItemIsDragEnabled;
+    item->setFlags(flags);
+  }
+  ApplyCaptions();
+  ApplyFilter();
+}
+
+const TFileData& TPartsForm::DataOf(const QListWidgetItem& item) const {
+  return records_.at(static_cast<std::size_t>(item.data(kRecordRole).toInt()));
+}
+
+QString TPartsForm::PathOf(const TFileData& record) const {
+  return QDir(current_).filePath(QString::fromStdString(record.FileName));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Views
+
+void TPartsForm::ApplyCaptions() {
+  const int size = style_ == vsLargeIcons ? 32 : 16;
+  for (int row = 0; row < list_->count(); ++row) {
+    QListWidgetItem& item = *list_->item(row);
+    const TFileData& record = DataOf(item);
+    if (record.Kind == TFileData::fkFolder) {
+      item.setText(QString::fromStdString(record.FileName));
+      item.setIcon(ImageIcon(imFolder, size));
+    } else if (style_ == vsMacroName) {
+      item.setText(FromWin1252(record.DisplayName));
+      item.setIcon(ImageIcon(record.HasDatasheet() ? imMacroDatasheet : imMacro, size));
+    } else {
+      const QString name = QString::fromStdString(record.FileName);
+      item.setText(name.left(name.size() - 4));
+      item.setIcon(ImageIcon(imMacroFile, size));
+    }
+  }
+}
+
+void TPartsForm::SetViewStyle(TViewStyle style) {
+  style_ = style;
+  ApplyCaptions();
+  switch (style) {
+    case vsMacroName:
+      list_->setViewMode(QListView::ListMode);
+      list_->setFlow(QListView::TopToBottom);
+      list_->setWrapping(false);
+      list_->setIconSize(QSize(16, 16));
+      list_->setGridSize({});
+      break;
+    case vsLargeIcons:
+      list_->setViewMode(QListView::IconMode);
+      list_->setFlow(QListView::LeftToRight);
+      list_->setWrapping(true);
+      list_->setIconSize(QSize(32, 32));
+      list_->setGridSize(QSize(84, 64));
+      list_->setWordWrap(true);
+      break;
+    case vsSmallIcons:
+      list_->setViewMode(QListView::ListMode);
+      list_->setFlow(QListView::LeftToRight);
+      list_->setWrapping(true);
+      list_->setIconSize(QSize(16, 16));
+      list_->setGridSize(QSize(96, 20));
+      break;
+  }
+  list_->setMovement(QListView::Static);
+  list_->setResizeMode(QListView::Adjust);
+  list_->setDragEnabled(true);
+}
+
+bool TPartsForm::StatusBarShown() const {
+  return !statusBar()->isHidden();
+}
+
+void TPartsForm::ShowStatusBar(bool show) {
+  statusBar()->setVisible(show);
+}
+
+// Folders always show; macros only when their display name or file name holds the filter text.
+void TPartsForm::ApplyFilter() {
+  const QString text = filter_->text().trimmed();
+  for (int row = 0; row < list_->count(); ++row) {
+    QListWidgetItem& item = *list_->item(row);
+    const TFileData& record = DataOf(item);
+    const bool shown = record.Kind == TFileData::fkFolder || text.isEmpty() ||
+                       FromWin1252(record.DisplayName).contains(text, Qt::CaseInsensitive) ||
+                       QString::fromStdString(record.FileName).contains(text, Qt::CaseInsensitive);
+    item.setHidden(!shown);
+    if (!shown && item.isSelected()) item.setSelected(false);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list's events
+
+const TFileData* TPartsForm::SelectedMacro() const {
+  const QList<QListWidgetItem*> selected = list_->selectedItems();
+  if (selected.size() != 1) return nullptr;
+  const TFileData& record = DataOf(*selected.front());
+  return record.Kind == TFileData::fkMacro ? &record : nullptr;
+}
+
+void TPartsForm::UpdateEditButton() {
+  editMacro_->setEnabled(SelectedMacro() != nullptr);
+}
+
+void TPartsForm::ListPressed(QListWidgetItem* item) {
+  menuDatasheet_.clear();
+  menuContextId_.clear();
+  if (item != nullptr && QApplication::mouseButtons() & Qt::LeftButton) {
+    const TFileData& record = DataOf(*item);
+    if (record.Kind == TFileData::fkMacro) {
+      statusBar()->showMessage(FromWin1252(record.DisplayName));
+    } else {
+      statusBar()->clearMessage();
+      // The list is refilled once the press that chose the folder is over.
+      const QString name = QString::fromStdString(record.FileName);
+      QTimer::singleShot(0, this, [this, name] { GoToFolder(name); });
+    }
+  }
+  UpdateEditButton();
+}
+
+void TPartsForm::ListDblClick(QListWidgetItem* item) {
+  if (item == nullptr) return;
+  const TFileData& record = DataOf(*item);
+  if (record.Kind == TFileData::fkFolder) {
+    const QString name = QString::fromStdString(record.FileName);
+    QTimer::singleShot(0, this, [this, name] { GoToFolder(name); });
+  } else {
+    EditMacroClick();
+  }
+}
+
+void TPartsForm::ListChange() {
+  const TFileData* macro = SelectedMacro();
+  statusBar()->showMessage(macro != nullptr ? FromWin1252(macro->DisplayName) : QString());
+  UpdateEditButton();
+}
+
+void TPartsForm::ShowItemMenu(const QPoint& at) {
+  QListWidgetItem* item = list_->itemAt(at);
+  if (item == nullptr || !item->isSelected()) return;
+  const TFileData& record = DataOf(*item);
+  if (record.Kind != TFileData::fkMacro) return;
+  menuDatasheet_ = record.Datasheet;
+  menuContextId_ = record.ContextId;
+  popViewDatasheet_->setVisible(record.HasDatasheet());
+  itemMenu_->popup(list_->viewport()->mapToGlobal(at));
+}
+
+void TPartsForm::EditMacroClick() {
+  if (const TFileData* macro = SelectedMacro()) {
+    const QString path = PathOf(*macro);
+    list_->clearSelection();
+    list_->clearFocus();
+    if (OnOpenForEditing) OnOpenForEditing(path);
+  }
+  UpdateEditButton();
+}
+
+void TPartsForm::PopDeleteClick() {
+  const TFileData* macro = SelectedMacro();
+  if (macro == nullptr) return;
+  const QString path = PathOf(*macro);
+  if (ShowMessageBox(TMessageKind::Information, QString::fromLatin1(kDeleteQuestion),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
+                     this) != QMessageBox::Yes) {
+    return;
+  }
+  QFile::remove(path);
+  Relist();
+}
+
+void TPartsForm::PopViewDatasheetClick() {
+  if (OnViewDatasheet) OnViewDatasheet(menuDatasheet_, menuContextId_);
+}
+
+void TPartsForm::HelpTopicsClick() {
+  ShowHelpTopic(QStringLiteral("partscentre.htm"));
+}
+
+void TPartsForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  Relist();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The outline tooltip
+
+QImage TPartsForm::OutlinePicture(const QListWidgetItem& item) const {
+  const TFileData& record = DataOf(item);
+  if (record.Kind != TFileData::fkMacro) return {};
+  std::unique_ptr<TMacro> macro;
+  try {
+    macro = ReadCircuit(ReadFileBytes(PathOf(record).toStdString())).Macro;
+  } catch (const std::exception&) {
+    return {};
+  }
+  macro->Closed = true;
+  const TRect bounds = macro->GetBounds();
+  if (bounds.Width() <= 0 || bounds.Height() <= 0) return {};
+  TQtCanvas canvas(bounds.Width() + 2 * kOutlineMargin, bounds.Height() + 2 * kOutlineMargin);
+  canvas.Smooth = true;
+  canvas.ViewOrigin = {bounds.Left - kOutlineMargin, bounds.Top - kOutlineMargin};
+  macro->Paint(canvas);
+  const QImage picture = *canvas.Image();
+  if (picture.width() <= kLargestOutline && picture.height() <= kLargestOutline) return picture;
+  return picture.scaled(kLargestOutline, kLargestOutline, Qt::KeepAspectRatio,
+                        Qt::SmoothTransformation);
+}
+
+void TPartsForm::ShowOutlineTip(const QPoint& at) {
+  QListWidgetItem* item = list_->itemAt(at);
+  if (item == nullptr || DataOf(*item).Kind != TFileData::fkMacro) {
+    HideOutlineTip();
+    return;
+  }
+  const QImage picture = OutlinePicture(*item);
+  tipCaption_->setText(FromWin1252(DataOf(*item).DisplayName));
+  tipPicture_->setPixmap(QPixmap::fromImage(picture));
+  tipPicture_->setVisible(!picture.isNull());
+  tipItem_ = list_->visualItemRect(item);
+  outlineTip_->adjustSize();
+  // Below and right of the pointer, or left of it where the screen ends.
+  const QPoint pointer = list_->viewport()->mapToGlobal(at);
+  QRect place(pointer + QPoint(12, 16), outlineTip_->size());
+  const QRect screenArea = screen()->availableGeometry();
+  if (place.right() > screenArea.right()) place.moveRight(pointer.x() - 12);
+  if (place.bottom() > screenArea.bottom()) place.moveBottom(pointer.y() - 4);
+  outlineTip_->move(place.topLeft());
+  outlineTip_->show();
+}
+
+void TPartsForm::HideOutlineTip() {
+  outlineTip_->hide();
+}
+
+bool TPartsForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != list_->viewport()) return QMainWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::ToolTip:
+      ShowOutlineTip(static_cast<QHelpEvent*>(event)->pos());
+      return true;
+    case QEvent::MouseMove:
+      if (!tipItem_.contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        HideOutlineTip();
+      break;
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::Hide:
+      HideOutlineTip();
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace velmora
