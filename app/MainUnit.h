@@ -42,7 +42,9 @@ class TGraphicObject;
 class TGridSetupDialog;
 class TNameMacroDialog;
 class TNumberOutDialog;
+class TPrintPreview;
 class TRenameDialog;
+class TTemplateForm;
 struct TPaletteTool;
 
 // The window title for a circuit file: its name up to the first dot; "Untitled" for none.
@@ -141,6 +143,7 @@ class TMainForm : public QMainWindow {
   void ToolsTemplateEditorClick();
   void ObjectDblClick(TGraphicObject* selected);
   TEditContentsDialog& MemoryEditor() const { return *memoryEditor_; }
+  TPrintPreview& PrintPreview() const { return *printPreview_; }
 
   // The status bar's hint line.
   QString StatusHint() const;
@@ -228,6 +231,15 @@ class TMainForm : public QMainWindow {
   void CreateExportCommand(QMenu& fileMenu);
   void ExportPictureClick();
 
+  // The Template Editor.
+  void CreateTemplateEditor();
+
+  // Printing the level shown, and its preview.
+  void CreatePrintPreview();
+  void MenuPrintSetupClick();
+  void MenuPrintPreviewClick();
+  void SpeedPrintClick();
+
   // Zoom.
   void CreateZoomCommands(QMenu& viewMenu);
   void ShowZoom(int percent);
@@ -274,6 +286,8 @@ class TMainForm : public QMainWindow {
   TEditContentsDialog* memoryEditor_ = nullptr;
   TNameMacroDialog* nameMacroDialog_ = nullptr;
   TNumberOutDialog* numberDialog_ = nullptr;
+  TTemplateForm* templateForm_ = nullptr;
+  TPrintPreview* printPreview_ = nullptr;
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
   QFileDialog* exportDialog_ = nullptr;

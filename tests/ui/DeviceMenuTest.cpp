@@ -211,6 +211,7 @@ TEST_F(DeviceMenu, TextStyleNeedsALabelAndNameMacroTheRootLevel) {
 }
 
 TEST_F(DeviceMenu, CommandsOfWindowsStillToComeAreDisabledUntilTheyAreThere) {
+  form->ToolWindows.EditTemplate = {};  // as before the window fills it in
   auto macro = std::make_unique<TMacro>();
   macro->Datasheet = "adder.htm";
   TMacro& withDatasheet = Add(std::move(macro), {300, 300});
