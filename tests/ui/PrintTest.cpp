@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <algorithm>
 
 #include "UiTestSupport.h"
 #include "editor/ui/PrintPreviewForm.h"
@@ -24,6 +25,31 @@ QRect InkBounds(const QImage& image) {
     }
   }
   return ink;
+}
+
+// The share of the blocks of 4 by 4 pixels holding ink in either picture that hold ink in both:
+// 1 for the same drawing, whatever its shades.
+double InkAgreement(const QImage& a, const QImage& b) {
+  constexpr int kBlock = 4;
+  const auto inked = [](const QImage& image, int bx, int by) {
+    for (int y = by; y < std::min(by + kBlock, image.height()); ++y) {
+      for (int x = bx; x < std::min(bx + kBlock, image.width()); ++x) {
+        if (qGray(image.pixel(x, y)) < 250) return true;
+      }
+    }
+    return false;
+  };
+  int either = 0;
+  int both = 0;
+  for (int y = 0; y < std::min(a.height(), b.height()); y += kBlock) {
+    for (int x = 0; x < std::min(a.width(), b.width()); x += kBlock) {
+      const bool inA = inked(a, x, y);
+      const bool inB = inked(b, x, y);
+      either += inA || inB ? 1 : 0;
+      both += inA && inB ? 1 : 0;
+    }
+  }
+  return either == 0 ? 1.0 : double(both) / either;
 }
 
 // The ink of the level drawn on screen at full size, in drawing units.
@@ -141,7 +167,16 @@ TEST_F(Printing, ThePreviewShowsThePageAsItIsPrinted) {
          {std::pair{shown.left(), printed.left()}, std::pair{shown.top(), printed.top()},
           std::pair{shown.right(), printed.right()}, std::pair{shown.bottom(), printed.bottom()}})
       EXPECT_NEAR(a, b, 2);
+    EXPECT_GT(InkAgreement(picture, pages[0]), 0.8);
   }
+  // The measure tells pages apart: the page printed zoomed is not the picture of the plain one.
+  Set("PreviewZoom", false);
+  const QImage plain = Preview().PagePicture();
+  EXPECT_LT(
+      InkAgreement(plain,
+                   Rendered({QStringLiteral("-scale-to-x"), QString::number(plain.width()),
+                             QStringLiteral("-scale-to-y"), QString::number(plain.height())})[0]),
+      0.5);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <cmath>
 
 #include "UiTestSupport.h"
@@ -178,6 +179,67 @@ TEST_F(TemplateEditor, AnOutlineDrawnAndLinkedIsSavedAndLoadedBack) {
   const TCircuitFile again = ReadCircuit(WriteCircuit(root, ""));
   EXPECT_EQ(PictureOf(*again.Macro).Pins, PictureOf(root).Pins);
   EXPECT_EQ(PictureOf(*again.Macro).Items, PictureOf(root).Items);
+}
+
+// The selection's menu shows the commands of what is selected; a pin linked to a tag cannot be
+// linked again, and a copied pin pastes without a link.
+TEST_F(TemplateEditor, TheSelectionMenuOffersWhatTheObjectTakes) {
+  InEditor(first,
+           [&](TTemplateForm& editor) {
+             TMacro& macro = *editor.Surface().CurrentMacro;
+             Use(editor, "FileNew");
+             Use(editor, "ToolCircle");
+             PressAt(editor, {300, 100});
+             Use(editor, "ToolPolyline");
+             PressAt(editor, {100, 200});
+             PressAt(editor, {200, 200});
+             editor.Surface().DblClick(200, 200);
+             Use(editor, "ToolAnnotation");
+             PressAt(editor, {300, 300});
+             for (int y : {100, 150}) {
+               Use(editor, "ToolPin");
+               PressAt(editor, {50, y});
+             }
+             ASSERT_EQ(macro.Count(), 3);
+             ASSERT_EQ(macro.PinCount(), 2);
+             const auto offered = [&](TGraphicObject* object) {
+               editor.Surface().Handles.Select(object);
+               QStringList names;
+               for (QAction* item : editor.ContextMenu()->actions()) {
+                 if (item->isVisible() && !item->isSeparator()) names.append(item->objectName());
+               }
+               return names.join(QLatin1Char(' '));
+             };
+             EXPECT_EQ(offered(macro.Item(0)),
+                       "PopCut PopCopy PopPaste PopEditPoints PopPenColour PopBrushColour "
+                       "PopBringToFront PopSendToBack PopDelete");
+             EXPECT_EQ(offered(macro.Item(1)),
+                       "PopCut PopCopy PopPaste PopEditPoints PopPenColour PopBringToFront "
+                       "PopSendToBack PopDelete");
+             EXPECT_FALSE(macro.Item(1)->Sizable || macro.Item(1)->Rotatable);
+             EXPECT_EQ(offered(macro.Item(2)),
+                       "PopCut PopCopy PopPaste PopEditAnnotation PopBringToFront PopSendToBack "
+                       "PopDelete");
+             EXPECT_EQ(offered(macro.Pin(1)), "PopCut PopCopy PopPaste PopAssociate PopDelete");
+             EXPECT_FALSE(macro.Pin(1)->Sizable);
+             EXPECT_EQ(editor.StatusText(), QStringLiteral("Pin 2 Selected"));
+             EXPECT_EQ(editor.SelectedPinNumber(), 2);
+
+             Use(editor, "PopAssociate");
+             offered(macro.Pin(1));
+             EXPECT_FALSE(editor.Command("PopAssociate")->isEnabled());
+             offered(macro.Pin(0));
+             EXPECT_TRUE(editor.Command("PopAssociate")->isEnabled());
+             offered(macro.Pin(1));
+             Use(editor, "EditCopy");
+             Use(editor, "EditPaste");
+             ASSERT_EQ(macro.PinCount(), 3);
+             EXPECT_EQ(macro.FindTagOfPin(dynamic_cast<TMacroPin*>(macro.Pin(2))), nullptr);
+             EXPECT_EQ(macro.FindTagOfPin(dynamic_cast<TMacroPin*>(macro.Pin(1))), first);
+             EXPECT_EQ(macro.Pin(2)->Brush.Color, TTemplateForm::FreePinColor);
+           },
+           {AnnotationText("Q")});
+  EXPECT_EQ(first->GetNumber(), 2);
 }
 
 TEST_F(TemplateEditor, ATemplateWithOtherPinsUnlinksEveryTag) {
