@@ -29,4 +29,8 @@ void TMainForm::CreateTemplateEditor() {
   };
 }
 
+void TMainForm::ForgetTemplateChanges() {
+  templateForm_->Surface().SetModified(false);
+}
+
 }  // namespace velmora

@@ -231,8 +231,10 @@ class TMainForm : public QMainWindow {
   void CreateExportCommand(QMenu& fileMenu);
   void ExportPictureClick();
 
-  // The Template Editor.
+  // The Template Editor. Its outline is another circuit's once a circuit is made or loaded, and
+  // the changes it had are no longer offered for saving.
   void CreateTemplateEditor();
+  void ForgetTemplateChanges();
 
   // Printing the level shown, and its preview.
   void CreatePrintPreview();

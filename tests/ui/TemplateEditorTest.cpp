@@ -333,6 +333,27 @@ TEST_F(TemplateEditor, AFileThatIsNoTemplateChangesNothing) {
   }
 }
 
+// An outline changed and not saved as a template is offered for saving by "New" in the editor,
+// until another circuit is made.
+TEST_F(TemplateEditor, ANewCircuitForgetsTheOutlineChangesOfTheOldOne) {
+  const auto placePin = [&](TTemplateForm& editor) {
+    Use(editor, "ToolPin");
+    PressAt(editor, {100, 100});
+  };
+  InEditor(nullptr, placePin);
+  InEditor(nullptr, [&](TTemplateForm& editor) { Use(editor, "FileNew"); },
+           {Press(QMessageBox::Cancel)});
+  EXPECT_EQ(seen.value(1), QStringLiteral("Template has changed, save current drawing?"));
+  {
+    TModalAnswers answers({Press(QMessageBox::No)});
+    Trigger("SpeedNew");  // the circuit's own question
+  }
+  InEditor(nullptr, [&](TTemplateForm& editor) {
+    EXPECT_FALSE(editor.Surface().Modified);
+    Use(editor, "FileNew");
+  });
+}
+
 TEST_F(TemplateEditor, ItsOwnHistoryUndoesDrawingAndLinking) {
   InEditor(nullptr, [&](TTemplateForm& editor) {
     TMacro& macro = *editor.Surface().CurrentMacro;
