@@ -96,11 +96,13 @@ void TMainForm::CreateFileMenu() {
     reopenItems_.append(item);
   }
   fileMenu->addSeparator();
-  AddLaterCommand(fileMenu, QStringLiteral("Print Set&up..."));
-  AddLaterCommand(fileMenu, QStringLiteral("Print Pre&view..."));
-  print_ = WithLook(AddLaterCommand(fileMenu, QStringLiteral("&Print")), QStringLiteral("Print"),
-                    CommandIcon(TCommandIcon::Print));
-  print_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  AddCommand(fileMenu, "MenuPrintSetup", QStringLiteral("Print Set&up..."), {},
+             &TMainForm::MenuPrintSetupClick);
+  AddCommand(fileMenu, "MenuPrintPreview", QStringLiteral("Print Pre&view..."), {},
+             &TMainForm::MenuPrintPreviewClick);
+  print_ = WithLook(AddCommand(fileMenu, "SpeedPrint", QStringLiteral("&Print"),
+                               QKeySequence(Qt::CTRL | Qt::Key_P), &TMainForm::SpeedPrintClick),
+                    QStringLiteral("Print"), CommandIcon(TCommandIcon::Print));
   fileMenu->addSeparator();
   AddCommand(fileMenu, "MenuExit", QStringLiteral("E&xit"), {}, nullptr);
   connect(Command("MenuExit"), &QAction::triggered, this, &QWidget::close);

@@ -98,6 +98,7 @@ void TMainForm::SpeedNewClick() {
   setWindowTitle(CircuitTitle({}));
   RebuildHistory();
   memoryEditor_->Release();
+  ForgetTemplateChanges();
   view_->SetBusy(false);
   PressSelector();
   SpeedUpdateClick();
@@ -105,7 +106,8 @@ void TMainForm::SpeedNewClick() {
 
 void TMainForm::LoadCircuit(const QString& path) {
   RefreshWindows();
-  Surface().LoadFromFile(ToPath(path));  // reports its own failure and keeps the old circuit
+  // A failure is reported and keeps the old circuit.
+  if (Surface().LoadFromFile(ToPath(path))) ForgetTemplateChanges();
   PressSelector();
   RebuildHistory();
   memoryEditor_->Release();

@@ -44,6 +44,8 @@ TMainForm::TMainForm(QStringList arguments, QWidget* parent)
   setWindowTitle(QStringLiteral("Velmora - Untitled"));
   ProgramFolder = QDir::currentPath();
   CreateDialogs();
+  CreateTemplateEditor();
+  CreatePrintPreview();
   CreateMenus();
   CreateToolBars();
   CreatePalette();
@@ -246,23 +248,7 @@ bool TMainForm::FormKeyDown(const QKeyEvent& key) {
     Guarded([this] { HelpKeyDown(); });
     return true;
   }
-  if (!Surface().HasSelection()) return false;
-  switch (key.key()) {
-    case Qt::Key_Left:
-      Surface().Handles.Nudge(-1, 0);
-      return true;
-    case Qt::Key_Up:
-      Surface().Handles.Nudge(0, -1);
-      return true;
-    case Qt::Key_Right:
-      Surface().Handles.Nudge(1, 0);
-      return true;
-    case Qt::Key_Down:
-      Surface().Handles.Nudge(0, 1);
-      return true;
-    default:
-      return false;
-  }
+  return NudgeSelection(Surface(), key.key());
 }
 
 void TMainForm::UpdateMenus() {

@@ -46,7 +46,9 @@ class TGridSetupDialog;
 class TNameMacroDialog;
 class TNumberOutDialog;
 class TPartsForm;
+class TPrintPreview;
 class TRenameDialog;
+class TTemplateForm;
 struct TPaletteTool;
 
 // The window title for a circuit file: its name up to the first dot; "Untitled" for none.
@@ -146,6 +148,7 @@ class TMainForm : public QMainWindow {
   void SpeedProbeWindowClick();
   void ObjectDblClick(TGraphicObject* selected);
   TEditContentsDialog& MemoryEditor() const { return *memoryEditor_; }
+  TPrintPreview& PrintPreview() const { return *printPreview_; }
 
   // The Parts Centre, the datasheets and the help.
   TPartsForm& PartsCentre() const { return *partsCentre_; }
@@ -253,6 +256,17 @@ class TMainForm : public QMainWindow {
   void CreateExportCommand(QMenu& fileMenu);
   void ExportPictureClick();
 
+  // The Template Editor. Its outline is another circuit's once a circuit is made or loaded, and
+  // the changes it had are no longer offered for saving.
+  void CreateTemplateEditor();
+  void ForgetTemplateChanges();
+
+  // Printing the level shown, and its preview.
+  void CreatePrintPreview();
+  void MenuPrintSetupClick();
+  void MenuPrintPreviewClick();
+  void SpeedPrintClick();
+
   // Zoom.
   void CreateZoomCommands(QMenu& viewMenu);
   void ShowZoom(int percent);
@@ -307,6 +321,8 @@ class TMainForm : public QMainWindow {
   TAssociateHelpDialog* associateHelp_ = nullptr;
   TDatasheetPathDialog* datasheetPathDialog_ = nullptr;
   TPartsForm* partsCentre_ = nullptr;
+  TTemplateForm* templateForm_ = nullptr;
+  TPrintPreview* printPreview_ = nullptr;
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
   QFileDialog* exportDialog_ = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The main window's way to the tool windows that come later: the Logic History, the Template
-// Editor and the datasheet viewer. Each is a function that the window fills in once it exists.
-// Until then the commands that only open it are disabled, and the others leave it out.
+// The main window's way to the tool windows: the Logic History, the Template Editor and the
+// datasheet viewer. Each is a function that the window fills in when it is made; a command that
+// only opens a window not made (as in tests that leave one out) is disabled.
 
 #include <functional>
 #include <string>

@@ -134,6 +134,7 @@ class TDigitalDrawing : private TTidyObserver {
   bool LoadFromFile(const std::filesystem::path& path);
   TMacro* InsertMacroFile(const std::filesystem::path& path, int x, int y, bool select);
   // The template file of a macro's outline; a failure to read is shown and changes nothing.
+  // Loading unlinks every tag of the macro from its pins, which the template replaces.
   void SaveTemplate(const TMacro& macro, const std::filesystem::path& path);
   bool LoadTemplate(TMacro& macro, const std::filesystem::path& path);
 
@@ -146,6 +147,10 @@ class TDigitalDrawing : private TTidyObserver {
   void RunAsOneEdit(const std::string& name, const std::function<void()>& edit);
   bool Undo();
   bool Redo();
+  // A new or loaded circuit, or an outline about to be edited: the history starts again from it.
+  void ResetHistory();
+  // The circuit as a step of the history records it.
+  TEditorState CaptureState() const;
   // The history gained, lost or moved a step: what Undo and Redo offer has changed.
   std::function<void()> OnHistoryChanged;
 
@@ -175,6 +180,9 @@ class TDigitalDrawing : private TTidyObserver {
   bool HasGroupSelection() const;
   bool HasSingleSelection() const;
 
+  // Every tag of the macro loses the outline pin it was linked to, and its number.
+  static void UnlinkTags(TMacro& macro);
+
   // Deletes an object from its list of the level, forgetting it wherever the surface refers to it.
   void DeleteFromLevel(TMacro& macro, TGraphicObject* object);
 
@@ -202,12 +210,11 @@ class TDigitalDrawing : private TTidyObserver {
   void ReportFault(const EvalResult& result, bool race);
   void ShowProbeCursor();
   void RestackSelection(void (TGraphicList::*restack)(TGraphicObject*));
-  TEditorState CaptureState() const;
   void RestoreState(const TEditorState& state);
+  TEditorState CaptureOutline() const;
+  void RestoreOutline(const TEditorState& state);
   // Commits the edit that a mouse gesture made, when it has ended.
   void CommitGesture();
-  // A new or loaded circuit: the history starts again from it.
-  void ResetHistory();
 
   bool WiringPress(TPoint previousAnchor);
   // The free pin of the level nearest to the point within the catch distance, made the level's

@@ -1,5 +1,6 @@
 // The drawing surface: the editing operations of the menus.
 
+#include "circuit/cTagDevice.h"
 #include "editor/CDDraw.h"
 
 namespace velmora {
@@ -71,6 +72,14 @@ void TDigitalDrawing::RestackSelection(void (TGraphicList::*restack)(TGraphicObj
     }
   }
   if (TGraphicObject* selected = Handles.Selected()) Invalidate(selected->GetBounds());
+}
+
+void TDigitalDrawing::UnlinkTags(TMacro& macro) {
+  for (TSerialize* item : *macro.Tags->Items) {
+    auto& tag = static_cast<TTagDevice&>(*item);
+    tag.LinkPin->Unlink();
+    tag.SetNumber(-1);
+  }
 }
 
 bool TDigitalDrawing::HasSelection() const {

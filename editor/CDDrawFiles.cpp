@@ -110,13 +110,17 @@ void TDigitalDrawing::SaveTemplate(const TMacro& macro, const std::filesystem::p
 }
 
 bool TDigitalDrawing::LoadTemplate(TMacro& macro, const std::filesystem::path& path) {
+  TTemplate outline;
   try {
-    ApplyTemplate(macro, ReadTemplate(ReadFileBytes(path)));
-    return true;
+    outline = ReadTemplate(ReadFileBytes(path));
   } catch (...) {
     ShowReadFailure(host_, std::current_exception(), kNotATemplateFileMessage);
     return false;
   }
+  // The pins read are new: no tag stays linked to a pin that goes, nor shows its number.
+  UnlinkTags(macro);
+  ApplyTemplate(macro, std::move(outline));
+  return true;
 }
 
 }  // namespace velmora

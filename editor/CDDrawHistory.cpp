@@ -1,11 +1,13 @@
 // The drawing surface: undo and redo, by whole states of the circuit.
 
+#include "circuit/cTagDevice.h"
 #include "editor/CDDraw.h"
 #include "persistence/cCircuitFile.h"
 
 namespace velmora {
 
 TEditorState TDigitalDrawing::CaptureState() const {
+  if (OutlineView) return CaptureOutline();
   std::vector<TMacro*> levels = LevelStack;
   levels.push_back(CurrentMacro);
   TEditorState state;
@@ -24,11 +26,47 @@ TEditorState TDigitalDrawing::CaptureState() const {
   return state;
 }
 
+// The outline is all that this view edits: the macro stays the one its circuit owns.
+TEditorState TDigitalDrawing::CaptureOutline() const {
+  const TMacro& macro = *CurrentMacro;
+  TEditorState state;
+  state.Bytes = WriteTemplate(macro);
+  for (int i = 0; i < macro.PinCount(); ++i) {
+    const TTagDevice* tag = macro.FindTagOfPin(dynamic_cast<const TMacroPin*>(macro.Pin(i)));
+    state.Links.push_back(tag == nullptr ? -1 : macro.Tags->Items->IndexOf(tag));
+  }
+  return state;
+}
+
+void TDigitalDrawing::RestoreOutline(const TEditorState& state) {
+  TMacro& macro = *CurrentMacro;
+  TTemplate outline = ReadTemplate(state.Bytes);
+  UnlinkTags(macro);
+  ApplyTemplate(macro, std::move(outline));
+  for (int i = 0; i < macro.PinCount() && i < static_cast<int>(state.Links.size()); ++i) {
+    const int link = state.Links[static_cast<std::size_t>(i)];
+    if (link < 0 || link >= macro.Tags->Count()) continue;
+    auto* tag = dynamic_cast<TTagDevice*>(macro.Tags->Item(link));
+    auto* pin = dynamic_cast<TMacroPin*>(macro.Pin(i));
+    if (tag == nullptr || pin == nullptr) continue;
+    TMacroPin::Link(*tag->LinkPin, *pin);
+    pin->Kind = tag->Direction;
+    tag->SetNumber(i + 1);
+  }
+  macro.UpdateVertices();
+}
+
 void TDigitalDrawing::RestoreState(const TEditorState& state) {
   Handles.ClearSelection();
   HideMessage();
   ProbedObject = nullptr;
   PinMark.reset();
+  if (OutlineView) {
+    RestoreOutline(state);
+    host_.InvalidateAll();
+    if (OnCircuitReplaced) OnCircuitReplaced();
+    return;
+  }
   LevelStack.clear();
   root_ = ReadObjectStreamOf<TMacro>(state.Bytes);
   Description = state.Description;

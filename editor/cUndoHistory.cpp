@@ -19,9 +19,12 @@ void TUndoHistory::Reset(TEditorState state) {
 }
 
 bool TUndoHistory::Commit(const std::string& name, TEditorState state) {
-  // Only a change of the circuit or its name is an edit; moving between levels is not.
+  // Only a change of the circuit, its name or its outline's links is an edit; moving between
+  // levels is not.
   const TEditorState& shown = states_[current_];
-  if (state.Bytes == shown.Bytes && state.Description == shown.Description) return false;
+  if (state.Bytes == shown.Bytes && state.Description == shown.Description &&
+      state.Links == shown.Links)
+    return false;
   for (std::size_t i = current_ + 1; i < states_.size(); ++i)
     bytes_ -= states_[i].Bytes.size();
   states_.resize(current_ + 1);
@@ -59,7 +62,8 @@ const std::string& TUndoHistory::RedoName() const {
 TEditorState TUndoHistory::Undo() {
   assert(CanUndo());
   --current_;
-  return {states_[current_].Bytes, states_[current_ + 1].Path, states_[current_].Description};
+  return {states_[current_].Bytes, states_[current_ + 1].Path, states_[current_].Description,
+          states_[current_].Links};
 }
 
 const TEditorState& TUndoHistory::Redo() {

@@ -3,9 +3,10 @@
 // cUndoHistory.h: TUndoHistory, the steps an editor can undo and redo.
 //
 // A step is the whole circuit as the stream writes it, with the path of macro levels that was
-// shown, taken when an edit has ended: undoing puts back the state before it. Whole states,
-// rather than recorded changes, cannot drift from what an edit did, however it did it. The
-// history is bounded by a count of steps and by the bytes they take; the oldest go first.
+// shown, taken when an edit has ended: undoing puts back the state before it. An outline being
+// edited is a step of its own kind: the template of the macro, with the tag each pin is linked to.
+// Whole states, rather than recorded changes, cannot drift from what an edit did, however it did
+// it. The history is bounded by a count of steps and by the bytes they take; the oldest go first.
 
 #include <cstddef>
 #include <optional>
@@ -18,6 +19,7 @@ struct TEditorState {
   std::string Bytes;        // the root macro, streamed
   std::vector<int> Path;    // the shown level: its position in each level's Devices, from the root
   std::string Description;  // the circuit's display name, which is kept apart from its levels
+  std::vector<int> Links;   // an outline: for each pin, the position of its tag in Tags, or -1
   friend bool operator==(const TEditorState&, const TEditorState&) = default;
 };
 

@@ -73,6 +73,26 @@ QString DraggedFile(const QMimeData* data) {
 
 }  // namespace
 
+bool NudgeSelection(TDigitalDrawing& surface, int key) {
+  if (!surface.HasSelection()) return false;
+  switch (key) {
+    case Qt::Key_Left:
+      surface.Handles.Nudge(-1, 0);
+      return true;
+    case Qt::Key_Up:
+      surface.Handles.Nudge(0, -1);
+      return true;
+    case Qt::Key_Right:
+      surface.Handles.Nudge(1, 0);
+      return true;
+    case Qt::Key_Down:
+      surface.Handles.Nudge(0, 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
 TDrawingView::TDrawingView(QScrollArea& scrollArea)
     : scrollArea_(scrollArea), surface_(std::make_unique<TDigitalDrawing>(*this)) {
   setFixedSize(SurfaceWidth, SurfaceHeight);

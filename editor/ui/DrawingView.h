@@ -20,6 +20,10 @@ class QScrollArea;
 
 namespace velmora {
 
+// An arrow key moves the selection of the surface one unit its way; false for any other key, or
+// when nothing is selected.
+bool NudgeSelection(TDigitalDrawing& surface, int key);
+
 class TDrawingView : public QWidget, public TSurfaceHost {
   Q_OBJECT
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EditorTestSupport.h"
+#include "circuit/cTagDevice.h"
 #include "devices/cGateDevice.h"
 #include "persistence/cCircuitFile.h"
 
@@ -177,12 +178,53 @@ TEST_F(Undo, ACommandOfSeveralEditsIsOneStepAndTheDisplayNameComesBack) {
   EXPECT_EQ(Surface.History.UndoName(), "Inputs");
 }
 
+// A surface in outline view edits the outline of a macro that another surface's circuit owns:
+// a step is the outline with the tags its pins are linked to, and undoing puts back both,
+// leaving the macro itself and its tags in place.
+TEST(OutlineUndo, StepsPutBackTheOutlineAndTheLinksOfItsPins) {
+  TRecordingHost host;
+  TDigitalDrawing outline(host);
+  outline.OutlineView = true;
+  TMacro macro;
+  auto* tag = static_cast<TTagDevice*>(macro.AddObject(std::make_unique<TTagDevice>()));
+  outline.OpenMacroLevel(macro);
+  macro.Closed = true;
+  outline.ResetHistory();
+
+  outline.AddObject(std::make_unique<TMacroPin>(), 40, 40, false);
+  outline.CommitEdit("Pin");
+  auto* pin = static_cast<TMacroPin*>(macro.Pin(0));
+  TMacroPin::Link(*tag->LinkPin, *pin);
+  tag->SetNumber(1);
+  outline.CommitEdit("Associate");
+  const std::string linked = WriteTemplate(macro);
+  macro.Pins->Items->FreeAll();
+  tag->SetNumber(-1);
+  outline.CommitEdit("Clear");
+  ASSERT_EQ(tag->LinkPin->Partner, nullptr);
+
+  ASSERT_TRUE(outline.Undo());
+  ASSERT_EQ(macro.PinCount(), 1);
+  EXPECT_EQ(WriteTemplate(macro), linked);
+  EXPECT_EQ(tag->LinkPin->Partner, macro.Pin(0));
+  EXPECT_EQ(tag->GetNumber(), 1);
+  EXPECT_EQ(macro.Tags->Item(0), tag);
+  ASSERT_TRUE(outline.Undo());
+  EXPECT_EQ(tag->LinkPin->Partner, nullptr);  // linking was a step of its own
+  EXPECT_EQ(tag->GetNumber(), -1);
+  ASSERT_TRUE(outline.Redo());
+  EXPECT_EQ(tag->LinkPin->Partner, macro.Pin(0));
+  ASSERT_TRUE(outline.Redo());
+  EXPECT_EQ(macro.PinCount(), 0);
+  outline.CloseMacroLevel();
+}
+
 TEST(UndoHistory, KeepsToItsBoundsDroppingTheOldestSteps) {
   TUndoHistory byCount(3, 1 << 20);
-  byCount.Reset({"0", {}, {}});
+  byCount.Reset({"0", {}, {}, {}});
   for (int i = 1; i <= 5; ++i)
-    EXPECT_TRUE(byCount.Commit("Edit " + std::to_string(i), {std::to_string(i), {}, {}}));
-  EXPECT_FALSE(byCount.Commit("Nothing", {"5", {}, {}}));
+    EXPECT_TRUE(byCount.Commit("Edit " + std::to_string(i), {std::to_string(i), {}, {}, {}}));
+  EXPECT_FALSE(byCount.Commit("Nothing", {"5", {}, {}, {}}));
   int undone = 0;
   while (byCount.CanUndo()) {
     byCount.Undo();
@@ -193,14 +235,14 @@ TEST(UndoHistory, KeepsToItsBoundsDroppingTheOldestSteps) {
   EXPECT_FALSE(byCount.AtSaved());  // the saved state, "0", was dropped
 
   TUndoHistory byBytes(100, 10);
-  byBytes.Reset({"aaaa", {}, {}});
-  byBytes.Commit("B", {"bbbb", {}, {}});
-  byBytes.Commit("C", {"cccc", {}, {}});  // 12 bytes: the oldest goes
+  byBytes.Reset({"aaaa", {}, {}, {}});
+  byBytes.Commit("B", {"bbbb", {}, {}, {}});
+  byBytes.Commit("C", {"cccc", {}, {}, {}});  // 12 bytes: the oldest goes
   EXPECT_EQ(byBytes.Bytes(), 8u);
   EXPECT_EQ(byBytes.Undo().Bytes, "bbbb");
   EXPECT_FALSE(byBytes.CanUndo());
   // A new edit after an undo drops what could have been redone.
-  byBytes.Commit("D", {"dddd", {}, {}});
+  byBytes.Commit("D", {"dddd", {}, {}, {}});
   EXPECT_FALSE(byBytes.CanRedo());
   EXPECT_EQ(byBytes.UndoName(), "D");
 }

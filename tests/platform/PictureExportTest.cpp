@@ -61,6 +61,18 @@ std::map<std::string, int> SvgElements(const fs::path& path) {
   return counts;
 }
 
+// How many texts with something in them the level paints.
+int PaintedTexts(const TMacro& level) {
+  test::TRecordingCanvas recording;
+  level.Paint(recording);
+  int texts = 0;
+  for (const char* op : {"TextOut", "TextRect"}) {
+    for (const test::TCanvasCall& call : recording.CallsOf(op))
+      texts += call.Text.empty() ? 0 : 1;
+  }
+  return texts;
+}
+
 TEST_F(PictureExportTest, PngIsTheExtentWithAMarginAtEachScale) {
   for (const fs::path& example : Examples()) {
     const TCircuitFile circuit = Load(example);
@@ -89,11 +101,7 @@ TEST_F(PictureExportTest, SvgHoldsEveryShapeAndTextThatIsPainted) {
     const TCircuitFile circuit = Load(example);
     test::TRecordingCanvas recording;
     circuit.Macro->Paint(recording);
-    int texts = 0;
-    for (const char* op : {"TextOut", "TextRect"}) {
-      for (const test::TCanvasCall& call : recording.CallsOf(op))
-        texts += call.Text.empty() ? 0 : 1;
-    }
+    const int texts = PaintedTexts(*circuit.Macro);
     const fs::path out = Folder / (example.stem().string() + ".svg");
     ExportPicture(*circuit.Macro, out);
     std::map<std::string, int> elements = SvgElements(out);
@@ -150,6 +158,33 @@ TEST_F(PictureExportTest, CommandLineExportsWithoutADisplay) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   const QImage image(QString::fromStdString(out.string()));
   EXPECT_EQ(image.size(), ExpectedSize(*Load(example).Macro, 2.0));
+}
+
+// Every example through the command line: the PNG is the extent with its margin, the SVG is
+// well-formed with a text element for every text painted, and the PDF is one page.
+TEST_F(PictureExportTest, CommandLineExportsEveryExampleInEachKind) {
+  const bool renderPdf = std::system("command -v pdftoppm >/dev/null 2>&1") == 0;
+  for (const fs::path& example : Examples()) {
+    const std::string stem = example.stem().string();
+    for (const char* extension : {".png", ".svg", ".pdf"}) {
+      const fs::path out = Folder / (stem + extension);
+      const std::string command = "'" + std::string(VELMORA_CLI) + "' export '" + example.string() +
+                                  "' '" + out.string() + "' 2>/dev/null";
+      ASSERT_EQ(std::system(command.c_str()), 0) << out;
+    }
+    const TCircuitFile circuit = Load(example);
+    EXPECT_EQ(QImage(QString::fromStdString((Folder / (stem + ".png")).string())).size(),
+              ExpectedSize(*circuit.Macro, 1.0))
+        << example;
+    EXPECT_EQ(SvgElements(Folder / (stem + ".svg"))["text"], PaintedTexts(*circuit.Macro))
+        << example;
+    if (!renderPdf) continue;
+    const std::string render = "pdftoppm -r 18 -png '" + (Folder / (stem + ".pdf")).string() +
+                               "' '" + (Folder / stem).string() + "'";
+    ASSERT_EQ(std::system(render.c_str()), 0) << example;
+    EXPECT_TRUE(fs::exists(Folder / (stem + "-1.png"))) << example;
+    EXPECT_FALSE(fs::exists(Folder / (stem + "-2.png"))) << example;
+  }
 }
 
 }  // namespace

@@ -210,24 +210,18 @@ TEST_F(DeviceMenu, TextStyleNeedsALabelAndNameMacroTheRootLevel) {
   EXPECT_FALSE(Item("PopNameMacro")->isVisible());
 }
 
-TEST_F(DeviceMenu, CommandsOfWindowsStillToComeAreDisabledUntilTheyAreThere) {
+TEST_F(DeviceMenu, TheToolWindowsCommandsAreEnabledOnAFreshWindow) {
   auto macro = std::make_unique<TMacro>();
   macro->Datasheet = "adder.htm";
   TMacro& withDatasheet = Add(std::move(macro), {300, 300});
   auto& tag = Add<TTagDevice>({100, 300});
-  MenuFor(withDatasheet);
-  EXPECT_TRUE(Enabled("PopViewDatasheet"));  // the datasheet viewer is there from the start
-  MenuFor(tag);
-  EXPECT_FALSE(Enabled("PopTemplateEditor"));
-  form->MenuToolsClick();
-  EXPECT_FALSE(Enabled("ToolsTemplateEditor"));
-
-  form->ToolWindows.ViewDatasheet = [](const std::string&, const std::string&) {};
-  form->ToolWindows.EditTemplate = [](TMacro&, TTagDevice*) { return false; };
+  auto& clock = Add<TClockDevice>({100, 100});
   MenuFor(withDatasheet);
   EXPECT_TRUE(Enabled("PopViewDatasheet"));
   MenuFor(tag);
   EXPECT_TRUE(Enabled("PopTemplateEditor"));
+  MenuFor(clock);
+  EXPECT_TRUE(Enabled("PopHistory"));
   form->MenuToolsClick();
   EXPECT_TRUE(Enabled("ToolsTemplateEditor"));
 }
