@@ -2,6 +2,7 @@
 // list, the title and the circuit named on the command line.
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -149,6 +150,7 @@ void TMainForm::OpenCommandLine() {
   ProgramFolder = QCoreApplication::applicationDirPath();
   openDialog_->setDirectory(ProgramFolder);
   saveDialog_->setDirectory(ProgramFolder);
+  RootPartsCentre();
 }
 
 void TMainForm::SpeedSaveClick() {

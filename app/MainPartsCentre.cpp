@@ -15,7 +15,7 @@ namespace velmora {
 
 void TMainForm::CreatePartsCentre() {
   partsCentre_ = new TPartsForm(this);
-  partsCentre_->SetRoot(QDir(ProgramFolder).filePath(QStringLiteral("Parts Centre")));
+  RootPartsCentre();
   partsCentre_->OnOpenForEditing = [this](const QString& path) {
     Guarded([&] { OpenForEditing(path); });
   };
@@ -26,6 +26,10 @@ void TMainForm::CreatePartsCentre() {
   partsCentre_->OnViewDatasheet = ToolWindows.ViewDatasheet;
   view_->OnDragOver = [this](const QString& path) { return AcceptsDroppedFile(path); };
   view_->OnDragDrop = [this](const QString& path, TPoint at) { DrawingDragDrop(path, at); };
+}
+
+void TMainForm::RootPartsCentre() {
+  partsCentre_->SetRoot(QDir(ProgramFolder).filePath(QStringLiteral("Parts Centre")));
 }
 
 void TMainForm::ShowPartsCentreClick() {

@@ -247,6 +247,7 @@ class TMainForm : public QMainWindow {
 
   // The Parts Centre and its drop of a macro file on the canvas.
   void CreatePartsCentre();
+  void RootPartsCentre();
   void ApplyPartsCentreSettings(const TToolWindowSettings& settings);
   TToolWindowSettings PartsCentreSettings() const;
   bool AcceptsDroppedFile(const QString& path) const;

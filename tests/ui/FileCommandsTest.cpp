@@ -7,6 +7,7 @@
 #include "devices/cGateDevice.h"
 #include "devices/cOutput.h"
 #include "persistence/cCircuitFile.h"
+#include "tools/PartsUnit.h"
 
 namespace velmora::test {
 namespace {
@@ -271,15 +272,27 @@ TEST_F(FileCommands, ACircuitNamedOnTheCommandLineOpensAtStart) {
   const QString path = SaveOneGate(QStringLiteral("two words.vlx"));
   Click("SpeedNew");
   const QString folder = QFileInfo(path).absolutePath();
+  // Started from elsewhere than the program's folder, as from a file manager.
+  const QString workingFolder = QDir::currentPath();
+  QDir::setCurrent(folder);
   Start({folder + QStringLiteral("/two"), QStringLiteral("words.vlx")});
   EXPECT_EQ(DeviceCount(), 1);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Velmora - two words"));
   EXPECT_EQ(form->ProgramFolder, QCoreApplication::applicationDirPath());
   EXPECT_TRUE(form->RecentFiles.isEmpty());
+  // The Parts Centre lists the library beside the program, wherever it was started from.
+  auto libraryOf = [](const QString& programFolder) {
+    const QFileInfo library(QDir(programFolder).filePath(QStringLiteral("Parts Centre")));
+    return library.isDir() ? library.canonicalFilePath() : library.filePath();
+  };
+  EXPECT_EQ(form->findChild<TPartsForm*>()->RootFolder(),
+            libraryOf(QCoreApplication::applicationDirPath()));
 
   Start({path.chopped(4)});  // not a circuit: ignored
   EXPECT_EQ(DeviceCount(), 0);
   EXPECT_EQ(form->ProgramFolder, QDir::currentPath());
+  EXPECT_EQ(form->findChild<TPartsForm*>()->RootFolder(), libraryOf(QDir::currentPath()));
+  QDir::setCurrent(workingFolder);
 }
 
 TEST_F(FileCommands, ACircuitWithALabelOfMegabytesOpensAndShowsItsLabel) {
