@@ -329,6 +329,10 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
     readers_.insert(readers_.end(), readers[n].begin(), readers[n].end());
   }
 
+  fallback_.clear();
+  for (const TCompiledOp& op : ops_) {
+    if (op.Run == nullptr) fallback_.push_back(op.Device);
+  }
   pending_.assign((ops_.size() + 63) / 64, 0);
   for (std::size_t i = 0; i < ops_.size(); ++i)
     Wake(static_cast<std::uint32_t>(i));
@@ -365,9 +369,8 @@ void TEvalPlan::ClearPassMarks() {
 }
 
 void TEvalPlan::ClearDrivers() {
-  for (const TCompiledOp& op : ops_) {
-    if (op.Run == nullptr) op.Device->ClearDrivers();
-  }
+  for (TDevice* device : fallback_)
+    device->ClearDrivers();
   for (TPin* pin : objectPins_)
     pin->Driver = nullptr;
   reach_ = -1;

@@ -162,6 +162,7 @@ class TEvalPlan {
   void BuildLists(const TMacro& macro);
 
   std::vector<TCompiledOp> ops_;        // one per device of Devices
+  std::vector<TDevice*> fallback_;      // the devices of Devices that run through Calculate
   std::vector<std::uint64_t> pending_;  // ops to visit, a bit each
   std::vector<std::uint32_t> clocked_;  // ops that take in their inputs after the loop
   std::vector<TCompiledNet> nets_;
@@ -263,6 +264,9 @@ inline bool TEvalPlan::Evaluate(TCompiledOp& op, EvalResult& result) {
 
 template <class Report>
 void TEvalPlan::RunPass(bool first, Report&& report) {
+  // A compiled device reports only a change, which the next report overwrites and which never
+  // ends the pass: the last one after every other report is the one told.
+  const TCompiledOp* lastChanged = nullptr;
   for (std::size_t word = 0; word < pending_.size(); ++word) {
     std::uint64_t passed = 0;  // this word's bits up to the op being visited
     for (;;) {
@@ -275,11 +279,21 @@ void TEvalPlan::RunPass(bool first, Report&& report) {
       if (!op.AlwaysVisit) pending_[word] &= ~bit;
       EvalResult result;
       if (!Evaluate(op, result)) continue;
+      if (op.Run != nullptr) {
+        lastChanged = &op;
+        continue;
+      }
+      lastChanged = nullptr;
       if (report(op.Device, result)) {
         if (first && static_cast<int>(index) > reach_) reach_ = static_cast<int>(index);
         return;
       }
     }
+  }
+  if (lastChanged != nullptr) {
+    EvalResult changed;
+    changed.Changed = true;
+    report(lastChanged->Device, changed);
   }
   if (first) reach_ = static_cast<int>(ops_.size());
 }
