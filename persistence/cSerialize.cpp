@@ -1,11 +1,173 @@
 #include "persistence/cSerialize.h"
 
+#include <pthread.h>
+#include <sys/mman.h>
+#include <ucontext.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cassert>
 #include <cstring>
+#include <exception>
+#include <new>
 
-#include "persistence/cDeepStack.h"
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ASAN 1
+#endif
+#endif
+#ifdef VELMORA_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace velmora {
+
+// ---------------------------------------------------------------------------------------------
+// The stream's own stacks
+//
+// Stacks of their own for the object stream. Objects are written in full where they are first
+// referred to, so a net of chained joints nests the record of every joint and wire inside the one
+// before it; writing and reading such a net recurse once per record, far deeper than a thread's
+// usual stack allows.
+//
+// The recursion starts on the thread's own stack and goes on in a chain of stack segments: when
+// the thread's stack runs low, and whenever a segment is used up to kDeepStackBudget, it goes on
+// in a new segment. A failure deep down unwinds segment by segment.
+// Segments stay well below the 64 MB that the address sanitizer cleans up after an exception in
+// one go, so the sanitizer builds follow the same paths as every other build.
+
+namespace {
+
+// The size of one segment, and how much of it a run may use before it moves to the next: the
+// rest holds the frames of the deepest record (and of whatever it calls) beyond the last check.
+constexpr std::size_t kDeepStackSegment = std::size_t{48} << 20;
+constexpr std::size_t kDeepStackBudget = std::size_t{24} << 20;
+
+namespace {
+
+// The memory of one segment, with an inaccessible page at its low end so that an overflow faults
+// at once instead of writing into whatever lies below.
+class TSegment {
+ public:
+  TSegment() {
+    base_ =
+        static_cast<char*>(mmap(nullptr, kDeepStackSegment, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0));
+    if (base_ == MAP_FAILED) throw std::bad_alloc();
+    mprotect(base_, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), PROT_NONE);
+  }
+  ~TSegment() { munmap(base_, kDeepStackSegment); }
+  TSegment(const TSegment&) = delete;
+  TSegment& operator=(const TSegment&) = delete;
+
+  char* Base() const { return base_; }
+  char* Top() const { return base_ + kDeepStackSegment; }
+
+ private:
+  char* base_;
+};
+
+// One run on a segment. The same thread switches to it and back, so nothing here is shared
+// between threads; a run that starts another on a new segment is its caller.
+struct TDeepRun {
+  const std::function<void()>* Work = nullptr;
+  const TSegment* Segment = nullptr;
+  TDeepRun* Caller = nullptr;
+  std::exception_ptr Failure;
+  ucontext_t CallerContext{};
+  ucontext_t Context{};
+  // The caller's stack, for the address sanitizer's bookkeeping of the switch back.
+  const void* CallerBottom = nullptr;
+  std::size_t CallerSize = 0;
+};
+
+thread_local TDeepRun* currentRun = nullptr;
+
+// What a stream leaves free of the thread's own stack: the frames of the record it reads when it
+// checks, and of whatever that record calls (a progress report that repaints a window, say).
+constexpr std::size_t kThreadStackReserve = std::size_t{2} << 20;
+
+// The bounds of the calling thread's stack, where the system tells them.
+struct TThreadStack {
+  TThreadStack() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    void* low = nullptr;
+    std::size_t size = 0;
+    Known = pthread_attr_getstack(&attributes, &low, &size) == 0;
+    pthread_attr_destroy(&attributes);
+    Low = static_cast<const char*>(low);
+    High = Low + size;
+  }
+  bool Known = false;
+  const char* Low = nullptr;
+  const char* High = nullptr;
+};
+
+void RunCurrent() {
+  TDeepRun& run = *currentRun;
+#ifdef VELMORA_ASAN
+  __sanitizer_finish_switch_fiber(nullptr, &run.CallerBottom, &run.CallerSize);
+#endif
+  try {
+    (*run.Work)();
+  } catch (...) {
+    run.Failure = std::current_exception();
+  }
+#ifdef VELMORA_ASAN
+  // This segment is left for good: nothing of it needs keeping.
+  __sanitizer_start_switch_fiber(nullptr, run.CallerBottom, run.CallerSize);
+#endif
+}  // returns to run.CallerContext through uc_link
+
+}  // namespace
+
+// True while the stack in use still has room: a segment within its budget, or the thread's own
+// stack with plenty left.
+bool DeepStackHasRoom() {
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  if (currentRun != nullptr) {
+    return static_cast<std::size_t>(currentRun->Segment->Top() - here) < kDeepStackBudget;
+  }
+  // The thread's own stack serves as long as it has plenty left, so that the usual shallow
+  // streams need no switch at all.
+  static thread_local const TThreadStack stack;
+  return stack.Known && here > stack.Low + kThreadStackReserve &&
+         static_cast<std::size_t>(stack.High - here) < kDeepStackBudget;
+}
+
+// Runs work to its end on a new segment, on this thread, and rethrows here what it throws.
+void RunOnDeepStack(const std::function<void()>& work) {
+  const TSegment segment;
+  TDeepRun run;
+  run.Work = &work;
+  run.Segment = &segment;
+  run.Caller = currentRun;
+  getcontext(&run.Context);
+  run.Context.uc_stack.ss_sp = segment.Base();
+  run.Context.uc_stack.ss_size = kDeepStackSegment;
+  run.Context.uc_link = &run.CallerContext;
+  makecontext(&run.Context, RunCurrent, 0);
+
+  currentRun = &run;
+#ifdef VELMORA_ASAN
+  void* fakeStack = nullptr;
+  __sanitizer_start_switch_fiber(&fakeStack, segment.Base(), kDeepStackSegment);
+#endif
+  swapcontext(&run.CallerContext, &run.Context);
+#ifdef VELMORA_ASAN
+  __sanitizer_finish_switch_fiber(fakeStack, nullptr, nullptr);
+#endif
+  currentRun = run.Caller;
+  if (run.Failure) std::rethrow_exception(run.Failure);
+}
+
+}  // namespace
+
+}  // namespace velmora
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // cSerialize.h: TSerialize, TSerializeList, TSerializeWriter and TSerializeReader.
-// Layer: the bottom, with cFileIO and cDeepStack; it includes nothing of the system above.
+// Layer: the bottom, with cFileIO; it includes nothing of the system above.
 //
 // The object stream: every persistent object writes and reads itself through it. Objects are
 // named by class on their first appearance and referred back to by index afterwards, so that
@@ -48,7 +48,7 @@ class EWriteError : public std::runtime_error {
 // The deepest nesting of records in a stream. Objects are written in full where they are first
 // referred to, so each joint of a chain of joints nests its wire's record and the next joint's
 // inside its own: this admits nets of over 100,000 chained joints. Reading and writing recurse
-// once per record, on stacks of their own (cDeepStack).
+// once per record, on stacks of their own.
 inline constexpr std::size_t kMaxNestingDepth = 250000;
 
 // The header names a different kind of file.
