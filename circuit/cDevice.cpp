@@ -1,11 +1,122 @@
 #include "circuit/cDevice.h"
 
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
+
 namespace velmora {
+
+namespace {
+
+// The drawings that classes share, built on first use and kept for the life of the program
+// (they are never destroyed, so that no device can outlive the drawing it borrows).
+class TClassDrawings {
+ public:
+  static TClassDrawings& Instance() {
+    static auto* drawings = new TClassDrawings;
+    return *drawings;
+  }
+
+  const TGraphicList& For(void (*build)(TGraphicList&)) {
+    std::lock_guard lock(mutex_);
+    std::unique_ptr<TGraphicList>& drawing = drawings_[build];
+    if (drawing == nullptr) {
+      drawing = std::make_unique<TGraphicList>();
+      build(*drawing);
+    }
+    return *drawing;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<void (*)(TGraphicList&), std::unique_ptr<TGraphicList>> drawings_;
+};
+
+// A shared drawing is shifted by whole units, where rounding its points and then shifting gives
+// the same vertices however far it goes.
+constexpr float kSharedOffsetLimit = 1 << 24;
+
+bool SharedOffsetFits(float x, float y) {
+  return std::trunc(x) == x && std::trunc(y) == y && std::fabs(x) <= kSharedOffsetLimit &&
+         std::fabs(y) <= kSharedOffsetLimit;
+}
+
+// Shows a drawing built about the origin at offset on the canvas, for the life of this object.
+class TShiftedCanvas {
+ public:
+  TShiftedCanvas(TCanvas& canvas, TPoint offset)
+      : canvas_(canvas), origin_(canvas.ViewOrigin), area_(canvas.PaintArea) {
+    canvas.ViewOrigin = {origin_.X - offset.X, origin_.Y - offset.Y};
+    canvas.PaintArea = TCanvas::Everywhere();  // the device as a whole was judged visible
+  }
+  ~TShiftedCanvas() {
+    canvas_.ViewOrigin = origin_;
+    canvas_.PaintArea = area_;
+  }
+  TShiftedCanvas(const TShiftedCanvas&) = delete;
+  TShiftedCanvas& operator=(const TShiftedCanvas&) = delete;
+
+ private:
+  TCanvas& canvas_;
+  TPoint origin_;
+  TRect area_;
+};
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // TDevice
 
 TDevice::TDevice() : Pins(std::make_unique<TGraphicList>()) {}
+
+void TDevice::UseClassDrawing(TDrawingBuilder build) {
+  const TGraphicList& drawing = TClassDrawings::Instance().For(build);
+  auto borrowed = std::make_unique<TSerializeList>(TListOwnership::Borrowing);
+  for (TSerialize* item : *drawing.Items)
+    borrowed->Borrow(item);
+  Items = std::move(borrowed);
+  HitItem = nullptr;
+  classDrawing_ = build;
+}
+
+void TDevice::OwnDrawing() {
+  if (classDrawing_ == nullptr) return;
+  Items = std::make_unique<TSerializeList>();
+  HitItem = nullptr;
+  std::exchange(classDrawing_, nullptr)(*this);
+  TGraphicList::Move(PosX, PosY);
+  TGraphicList::UpdateVertices();
+}
+
+bool TDevice::HitDrawing(int x, int y) {
+  if (classDrawing_ == nullptr) return TGraphicList::HitTest(x, y);
+  const TPoint offset = SharedOffset();
+  return TGraphicList::HitTest(x - offset.X, y - offset.Y);
+}
+
+void TDevice::PaintDrawing(TCanvas& canvas) const {
+  if (classDrawing_ == nullptr) {
+    TGraphicList::Paint(canvas);
+    return;
+  }
+  TShiftedCanvas shifted(canvas, SharedOffset());
+  TGraphicList::Paint(canvas);
+}
+
+TRect TDevice::DrawingBounds() const {
+  TRect bounds = TGraphicList::GetBounds();
+  if (classDrawing_ == nullptr || bounds.IsEmpty()) return bounds;
+  const TPoint offset = SharedOffset();
+  return {bounds.Left + offset.X, bounds.Top + offset.Y, bounds.Right + offset.X,
+          bounds.Bottom + offset.Y};
+}
+
+FloatExtent TDevice::DrawingExtent() const {
+  FloatExtent extent = TGraphicList::GetExtent();
+  if (classDrawing_ == nullptr || extent == FloatExtent{}) return extent;
+  return {extent.MinX + PosX, extent.MaxX + PosX, extent.MinY + PosY, extent.MaxY + PosY};
+}
 
 TPin* TDevice::AddPin(std::int32_t kind, TPoint p) {
   auto pin = std::make_unique<TPin>();
@@ -37,7 +148,11 @@ void TDevice::Write(TSerializeWriter& writer) const {
 
 void TDevice::Read(TSerializeReader& reader) {
   StoreDrawing = reader.ReadBool();
-  if (StoreDrawing) reader.ReadList<TGraphicObject>(Items);
+  if (StoreDrawing) {
+    reader.ReadList<TGraphicObject>(Items);
+    classDrawing_ = nullptr;
+    HitItem = nullptr;
+  }
   Interactive = reader.ReadBool();
   ShowPins = reader.ReadBool();
   reader.ReadOwned(Pins);
@@ -50,19 +165,27 @@ void TDevice::Read(TSerializeReader& reader) {
     PosX = reader.ReadSingle();
     PosY = reader.ReadSingle();
     // The constructor's drawing goes to the stored offset; the pins are stored where they are.
-    TGraphicList::Move(PosX, PosY);
-    TGraphicList::UpdateVertices();
+    if (classDrawing_ == nullptr) {
+      TGraphicList::Move(PosX, PosY);
+      TGraphicList::UpdateVertices();
+    } else if (!SharedOffsetFits(PosX, PosY)) {
+      OwnDrawing();
+    }
   }
 }
 
 void TDevice::Clear() {
+  if (classDrawing_ != nullptr) {
+    classDrawing_ = nullptr;
+    Items = std::make_unique<TSerializeList>();
+  }
   TGraphicList::Clear();
   Pins->Clear();
   HitPin = nullptr;
 }
 
 bool TDevice::HitTest(int x, int y) {
-  bool drawingHit = TGraphicList::HitTest(x, y);
+  bool drawingHit = HitDrawing(x, y);
   HitPin = nullptr;
   for (int i = 0; i < PinCount(); ++i) {
     if (Pin(i)->HitTest(x, y)) {
@@ -75,41 +198,44 @@ bool TDevice::HitTest(int x, int y) {
 }
 
 void TDevice::Paint(TCanvas& canvas) const {
-  TGraphicList::Paint(canvas);
+  PaintDrawing(canvas);
   if (ShowPins) Pins->Paint(canvas);
 }
 
 void TDevice::Rotate(float angle) {
+  OwnDrawing();
   TGraphicList::Rotate(angle);
   Pins->Rotate(angle);
   if (angle != 0) StoreDrawing = true;
 }
 
 void TDevice::Scale(float sx, float sy) {
+  OwnDrawing();
   TGraphicList::Scale(sx, sy);
   Pins->Scale(sx, sy);
   if (sx != sy) StoreDrawing = true;
 }
 
 void TDevice::Move(float dx, float dy) {
-  TGraphicList::Move(dx, dy);
+  if (classDrawing_ != nullptr && !SharedOffsetFits(PosX + dx, PosY + dy)) OwnDrawing();
+  if (classDrawing_ == nullptr) TGraphicList::Move(dx, dy);
   Pins->Move(dx, dy);
   PosX += dx;
   PosY += dy;
 }
 
 void TDevice::UpdateVertices() {
-  TGraphicList::UpdateVertices();
+  if (classDrawing_ == nullptr) TGraphicList::UpdateVertices();
   Pins->UpdateVertices();
 }
 
 TRect TDevice::DeviceBounds() const {
-  TRect bounds = TGraphicList::GetBounds();
+  TRect bounds = DrawingBounds();
   return ShowPins ? UnionRect(bounds, Pins->GetBounds()) : bounds;
 }
 
 FloatExtent TDevice::DeviceExtent() const {
-  FloatExtent extent = TGraphicList::GetExtent();
+  FloatExtent extent = DrawingExtent();
   if (ShowPins) extent.Include(Pins->GetExtent());
   return extent;
 }
@@ -124,6 +250,8 @@ FloatExtent TDevice::GetExtent() const {
 
 void TDevice::MoveCentreTo(TPoint p) {
   TGraphicList::MoveCentreTo(p);
+  // An own drawing records its centre as the offset; a shared one is placed by its offset.
+  if (classDrawing_ != nullptr) return;
   PosX = static_cast<float>(p.X);
   PosY = static_cast<float>(p.Y);
 }

@@ -85,7 +85,17 @@ class TDevice : public TGraphicList {
   // runs through Calculate.
   virtual const TDeviceOps* Ops() const { return nullptr; }
 
+  // Whether the drawing is still the one its class shares (see UseClassDrawing).
+  bool SharesDrawing() const { return classDrawing_ != nullptr; }
+
  protected:
+  using TDrawingBuilder = void (*)(TGraphicList& drawing);
+  // For a class whose drawing never changes with the device's state: its constructor's drawing
+  // is built once, about the origin, and borrowed by every device of the class. A device keeps
+  // borrowing it while it sits unturned and unscaled at a whole-unit offset (PosX, PosY), painted
+  // and hit there; any other change first gives it a copy of its own, placed at the offset.
+  void UseClassDrawing(TDrawingBuilder build);
+
   // The bounds and extent of the drawing and, when shown, the pins; labels widen them further.
   TRect DeviceBounds() const;
   FloatExtent DeviceExtent() const;
@@ -106,6 +116,15 @@ class TDevice : public TGraphicList {
 
  private:
   [[noreturn]] void ThrowMissingDrawingItem(int index) const;
+
+  void OwnDrawing();
+  TPoint SharedOffset() const { return {static_cast<int>(PosX), static_cast<int>(PosY)}; }
+  bool HitDrawing(int x, int y);
+  void PaintDrawing(TCanvas& canvas) const;
+  TRect DrawingBounds() const;
+  FloatExtent DrawingExtent() const;
+
+  TDrawingBuilder classDrawing_ = nullptr;  // while the drawing is the class's, its builder
 };
 
 // A device with a text label beside it.

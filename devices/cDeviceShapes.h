@@ -12,19 +12,19 @@
 namespace velmora {
 
 template <class T>
-T& AddShape(TDevice& device, std::unique_ptr<T> shape) {
-  shape->Points.shrink_to_fit();  // every device of the class keeps a copy
+T& AddShape(TGraphicList& drawing, std::unique_ptr<T> shape) {
+  shape->Points.shrink_to_fit();  // devices that own their drawing each keep a copy
   shape->UpdateVertices();
   T& added = *shape;
-  device.Add(std::move(shape));
+  drawing.Add(std::move(shape));
   return added;
 }
 
-TPolygon& AddPolygon(TDevice& device, std::initializer_list<TPointF> points);
-TPolyline& AddLine(TDevice& device, std::initializer_list<TPointF> points);
+TPolygon& AddPolygon(TGraphicList& drawing, std::initializer_list<TPointF> points);
+TPolyline& AddLine(TGraphicList& drawing, std::initializer_list<TPointF> points);
 // A two-point lead.
-TPolyline& AddLead(TDevice& device, TPointF from, TPointF to);
+TPolyline& AddLead(TGraphicList& drawing, TPointF from, TPointF to);
 // The state dot of sources and interactive inputs: a circle of radius 3 about the origin.
-TPolygon& AddStateDot(TDevice& device);
+TPolygon& AddStateDot(TGraphicList& drawing);
 
 }  // namespace velmora

@@ -153,23 +153,26 @@ constexpr TDeviceOps kJKOps{kOutputs,
 TFlipFlop::TFlipFlop() {
   Sizable = false;
   Rotatable = false;
-  AddPolygon(*this, {{-23, 15}, {23, 15}, {23, -15}, {-23, -15}});
-  AddLead(*this, {23, 10}, {30, 10});
-  AddLead(*this, {23, -10}, {30, -10});
-  AddText("Q", 15, -8);
-  AddText("Q", 15, 10, true);
   AddPin(pkOutput, {30, -10});
   AddPin(pkOutput, {30, 10});
 }
 
-void TFlipFlop::AddText(const char* text, float x, float y, bool overbar) {
+void TFlipFlop::AddDrawing(TGraphicList& drawing) {
+  AddPolygon(drawing, {{-23, 15}, {23, 15}, {23, -15}, {-23, -15}});
+  AddLead(drawing, {23, 10}, {30, 10});
+  AddLead(drawing, {23, -10}, {30, -10});
+  AddText(drawing, "Q", 15, -8);
+  AddText(drawing, "Q", 15, 10, true);
+}
+
+void TFlipFlop::AddText(TGraphicList& drawing, const char* text, float x, float y, bool overbar) {
   auto label = std::make_unique<TGraphicText>();
   label->FrameWhenOutline = false;
   label->SetText(text);
   label->Overbar = overbar;
   label->Move(x, y);
   label->UpdateVertices();
-  Add(std::move(label));
+  drawing.Add(std::move(label));
 }
 
 void TFlipFlop::Reset() {
@@ -183,10 +186,13 @@ void TFlipFlop::Reset() {
 
 TRSFlipFlop::TRSFlipFlop() {
   HelpTopic = "FlipFlopRS.htm";
-  AddLead(*this, {-30, 10}, {-23, 10});
-  AddLead(*this, {-30, -10}, {-23, -10});
-  AddText("R", -15, -8);
-  AddText("S", -15, 10);
+  UseClassDrawing([](TGraphicList& drawing) {
+    AddDrawing(drawing);
+    AddLead(drawing, {-30, 10}, {-23, 10});
+    AddLead(drawing, {-30, -10}, {-23, -10});
+    AddText(drawing, "R", -15, -8);
+    AddText(drawing, "S", -15, 10);
+  });
   AddPin(pkInput, {-30, -10});
   AddPin(pkInput, {-30, 10});
 }
@@ -209,15 +215,19 @@ const TDeviceOps* TRSFlipFlop::Ops() const {
 
 TClockedFlipFlop::TClockedFlipFlop() {
   Clocked = true;
-  AddLead(*this, {-30, 0}, {-23, 0});
-  AddLead(*this, {-30, -10}, {-23, -10});
-  AddLead(*this, {-20, 15}, {-20, 20});
-  AddLead(*this, {-10, 15}, {-10, 20});
-  AddText("clock", -8, 1);
   AddPin(pkInput, {-30, -10});
   AddPin(pkInput, {-30, 0});
   AddPin(pkInput, {-20, 20});
   AddPin(pkInput, {-10, 20});
+}
+
+void TClockedFlipFlop::AddClockedDrawing(TGraphicList& drawing) {
+  AddDrawing(drawing);
+  AddLead(drawing, {-30, 0}, {-23, 0});
+  AddLead(drawing, {-30, -10}, {-23, -10});
+  AddLead(drawing, {-20, 15}, {-20, 20});
+  AddLead(drawing, {-10, 15}, {-10, 20});
+  AddText(drawing, "clock", -8, 1);
 }
 
 void TClockedFlipFlop::Reset() {
@@ -232,7 +242,10 @@ void TClockedFlipFlop::Reset() {
 
 TDFlipFlop::TDFlipFlop() {
   HelpTopic = "FlipFlopDType.htm";
-  AddText("D", -15, -8);
+  UseClassDrawing([](TGraphicList& drawing) {
+    AddClockedDrawing(drawing);
+    AddText(drawing, "D", -15, -8);
+  });
 }
 
 void TDFlipFlop::Read(TSerializeReader& reader) {
@@ -257,9 +270,12 @@ const TDeviceOps* TDFlipFlop::Ops() const {
 
 TJKFlipFlop::TJKFlipFlop() {
   HelpTopic = "FlipFlopJK.htm";
-  AddLead(*this, {-30, 10}, {-23, 10});
-  AddText("J", -15, -8);
-  AddText("K", -15, 10);
+  UseClassDrawing([](TGraphicList& drawing) {
+    AddClockedDrawing(drawing);
+    AddLead(drawing, {-30, 10}, {-23, 10});
+    AddText(drawing, "J", -15, -8);
+    AddText(drawing, "K", -15, 10);
+  });
   AddPin(pkInput, {-30, 10});
 }
 

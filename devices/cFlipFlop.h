@@ -11,7 +11,8 @@
 
 namespace velmora {
 
-// Pin 0 Q, pin 1 not Q; the subclasses add the inputs from pin 2 on.
+// Pin 0 Q, pin 1 not Q; the subclasses add the inputs from pin 2 on. Every flip-flop of a class
+// shares its drawing (TDevice::UseClassDrawing).
 class TFlipFlop : public TDevice {
  public:
   std::int32_t QState = 0;
@@ -22,8 +23,11 @@ class TFlipFlop : public TDevice {
  protected:
   TFlipFlop();
 
+  // The box with its Q outputs.
+  static void AddDrawing(TGraphicList& drawing);
   // Adds a symbol text centred on (x, y).
-  void AddText(const char* text, float x, float y, bool overbar = false);
+  static void AddText(TGraphicList& drawing, const char* text, float x, float y,
+                      bool overbar = false);
 };
 
 // Pin 2 R (reset), pin 3 S (set); with both high it never settles.
@@ -56,6 +60,9 @@ class TClockedFlipFlop : public TFlipFlop {
 
  protected:
   TClockedFlipFlop();
+
+  // The flip-flop's drawing with the clock, clear and preset inputs.
+  static void AddClockedDrawing(TGraphicList& drawing);
 };
 
 // Takes D while the clock is low; shows it from the rising edge on.

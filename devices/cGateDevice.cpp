@@ -35,32 +35,32 @@ TPoint At(float x, float y) {
   return {static_cast<int>(x), static_cast<int>(y)};
 }
 
-void AddBubble(TDevice& device, float cx) {
+void AddBubble(TGraphicList& drawing, float cx) {
   auto bubble = std::make_unique<TPolygon>();
   bubble->AddArc(kNormal, cx, 0, 0, 360, 5, 5);
-  AddShape(device, std::move(bubble));
+  AddShape(drawing, std::move(bubble));
 }
 
-void AddAndBody(TDevice& device) {
+void AddAndBody(TGraphicList& drawing) {
   auto body = std::make_unique<TPolygon>();
   body->AddPoints({{-17, 15}, {-17, -15}});
   body->AddArc(kNormal, 2, 0, 270, 450, 15, 15);
-  AddShape(device, std::move(body));
+  AddShape(drawing, std::move(body));
 }
 
-void AddOrBody(TDevice& device) {
+void AddOrBody(TGraphicList& drawing) {
   auto body = std::make_unique<TPolygon>();
   body->AddArc(kNormal, -9, 0, 270, 350, 25, 15);
   body->AddPoints({{17, 0}});
   body->AddArc(kNormal, -9, 0, 375, 450, 25, 15);
   body->AddArc(kReversed, -38, 0, 318, 402, 23, 23);
-  AddShape(device, std::move(body));
+  AddShape(drawing, std::move(body));
 }
 
-void AddXorBackLine(TDevice& device) {
+void AddXorBackLine(TGraphicList& drawing) {
   auto line = std::make_unique<TPolyline>();
   line->AddArc(kReversed, -42, 0, 318, 402, 23, 23);
-  AddShape(device, std::move(line));
+  AddShape(drawing, std::move(line));
 }
 
 // The truth functions of the families, on the inputs as Calculate and the compiled loop see
@@ -148,12 +148,14 @@ constexpr TDeviceOps kGateOps{1, [](TOpRun& run) { return RunGate<Function>(run)
 TTriState::TTriState() {
   HelpTopic = "tristate.htm";
   Sizable = false;
-  AddPolygon(*this, {{-15, -10}, {15, 0}, {-15, 10}});
-  AddLead(*this, {-15, 0}, {-20, 0});
+  UseClassDrawing([](TGraphicList& drawing) {
+    AddPolygon(drawing, {{-15, -10}, {15, 0}, {-15, 10}});
+    AddLead(drawing, {-15, 0}, {-20, 0});
+    AddLead(drawing, {15, 0}, {20, 0});
+    AddLead(drawing, {0, 5}, {0, 10});
+  });
   AddPin(pkInput, {-20, 0});
-  AddLead(*this, {15, 0}, {20, 0});
   AddPin(pkTriState, {20, 0});
-  AddLead(*this, {0, 5}, {0, 10});
   AddPin(pkInput, {0, 10});
 }
 
@@ -191,10 +193,14 @@ void TGateDevice::Read(TSerializeReader& reader) {
   RequirePinKinds(std::span(kKinds).first(static_cast<std::size_t>(InputCount) + 1));
 }
 
-void TGateDevice::AddLeadsAndPins(std::span<const TInputLead> inputs, float outputLeadStart) {
+void TGateDevice::AddLeads(TGraphicList& drawing, std::span<const TInputLead> inputs,
+                           float outputLeadStart) {
   for (const TInputLead& input : inputs)
-    AddLead(*this, {kInputX, input.Y}, {input.BodyX, input.Y});
-  AddLead(*this, {outputLeadStart, 0}, {kOutputX, 0});
+    AddLead(drawing, {kInputX, input.Y}, {input.BodyX, input.Y});
+  AddLead(drawing, {outputLeadStart, 0}, {kOutputX, 0});
+}
+
+void TGateDevice::AddPins(std::span<const TInputLead> inputs) {
   AddPin(pkOutput, At(kOutputX, 0));
   for (const TInputLead& input : inputs)
     AddPin(pkInput, At(kInputX, input.Y));
@@ -206,10 +212,12 @@ void TGateDevice::AddLeadsAndPins(std::span<const TInputLead> inputs, float outp
 
 TNotGate::TNotGate() {
   HelpTopic = "GateInverter.htm";
-  AddPolygon(*this, {{10, 0}, {-10, -8}, {-10, 8}});
-  AddBubble(*this, 15);
-  AddLead(*this, {-20, 0}, {-10, 0});
-  AddLead(*this, {20, 0}, {kOutputX, 0});
+  UseClassDrawing([](TGraphicList& drawing) {
+    AddPolygon(drawing, {{10, 0}, {-10, -8}, {-10, 8}});
+    AddBubble(drawing, 15);
+    AddLead(drawing, {-20, 0}, {-10, 0});
+    AddLead(drawing, {20, 0}, {kOutputX, 0});
+  });
   AddPin(pkOutput, At(kOutputX, 0));
   AddPin(pkInput, {-20, 0});
   InputCount = 1;
@@ -228,11 +236,15 @@ const TDeviceOps* TNotGate::Ops() const {
 
 TAndGate::TAndGate() {
   HelpTopic = "GateAND.htm";
-  AddAndBody(*this);
 }
 
-void TAndGate::AddInputs(int count) {
-  AddLeadsAndPins(kAndLeads[count - 2], kOutputLeadStart);
+std::span<const TInputLead> TAndGate::Leads(int count) {
+  return kAndLeads[count - 2];
+}
+
+void TAndGate::AddDrawing(TGraphicList& drawing, int count) {
+  AddAndBody(drawing);
+  AddLeads(drawing, Leads(count), kOutputLeadStart);
 }
 
 void TAndGate::Calculate(EvalResult& result) {
@@ -245,12 +257,16 @@ const TDeviceOps* TAndGate::Ops() const {
 
 TNandGate::TNandGate() {
   HelpTopic = "GateNAND.htm";
-  AddAndBody(*this);
-  AddBubble(*this, 21);
 }
 
-void TNandGate::AddInputs(int count) {
-  AddLeadsAndPins(kAndLeads[count - 2], kBubbleOutputLeadStart);
+std::span<const TInputLead> TNandGate::Leads(int count) {
+  return kAndLeads[count - 2];
+}
+
+void TNandGate::AddDrawing(TGraphicList& drawing, int count) {
+  AddAndBody(drawing);
+  AddBubble(drawing, 21);
+  AddLeads(drawing, Leads(count), kBubbleOutputLeadStart);
 }
 
 void TNandGate::Calculate(EvalResult& result) {
@@ -263,11 +279,15 @@ const TDeviceOps* TNandGate::Ops() const {
 
 TOrGate::TOrGate() {
   HelpTopic = "GateOR.htm";
-  AddOrBody(*this);
 }
 
-void TOrGate::AddInputs(int count) {
-  AddLeadsAndPins(kOrLeads[count - 2], kOutputLeadStart);
+std::span<const TInputLead> TOrGate::Leads(int count) {
+  return kOrLeads[count - 2];
+}
+
+void TOrGate::AddDrawing(TGraphicList& drawing, int count) {
+  AddOrBody(drawing);
+  AddLeads(drawing, Leads(count), kOutputLeadStart);
 }
 
 void TOrGate::Calculate(EvalResult& result) {
@@ -280,12 +300,16 @@ const TDeviceOps* TOrGate::Ops() const {
 
 TNorGate::TNorGate() {
   HelpTopic = "GateNOR.htm";
-  AddOrBody(*this);
-  AddBubble(*this, 21);
 }
 
-void TNorGate::AddInputs(int count) {
-  AddLeadsAndPins(kOrLeads[count - 2], kBubbleOutputLeadStart);
+std::span<const TInputLead> TNorGate::Leads(int count) {
+  return kOrLeads[count - 2];
+}
+
+void TNorGate::AddDrawing(TGraphicList& drawing, int count) {
+  AddOrBody(drawing);
+  AddBubble(drawing, 21);
+  AddLeads(drawing, Leads(count), kBubbleOutputLeadStart);
 }
 
 void TNorGate::Calculate(EvalResult& result) {
@@ -298,12 +322,16 @@ const TDeviceOps* TNorGate::Ops() const {
 
 TXorGate::TXorGate() {
   HelpTopic = "GateXOR.htm";
-  AddOrBody(*this);
-  AddXorBackLine(*this);
 }
 
-void TXorGate::AddInputs(int count) {
-  AddLeadsAndPins(kXorLeads[count - 2], kOutputLeadStart);
+std::span<const TInputLead> TXorGate::Leads(int count) {
+  return kXorLeads[count - 2];
+}
+
+void TXorGate::AddDrawing(TGraphicList& drawing, int count) {
+  AddOrBody(drawing);
+  AddXorBackLine(drawing);
+  AddLeads(drawing, Leads(count), kOutputLeadStart);
 }
 
 void TXorGate::Calculate(EvalResult& result) {
@@ -316,13 +344,17 @@ const TDeviceOps* TXorGate::Ops() const {
 
 TXnorGate::TXnorGate() {
   HelpTopic = "GateXNOR.htm";
-  AddOrBody(*this);
-  AddBubble(*this, 21);
-  AddXorBackLine(*this);
 }
 
-void TXnorGate::AddInputs(int count) {
-  AddLeadsAndPins(kXorLeads[count - 2], kBubbleOutputLeadStart);
+std::span<const TInputLead> TXnorGate::Leads(int count) {
+  return kXorLeads[count - 2];
+}
+
+void TXnorGate::AddDrawing(TGraphicList& drawing, int count) {
+  AddOrBody(drawing);
+  AddBubble(drawing, 21);
+  AddXorBackLine(drawing);
+  AddLeads(drawing, Leads(count), kBubbleOutputLeadStart);
 }
 
 void TXnorGate::Calculate(EvalResult& result) {

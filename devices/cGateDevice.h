@@ -6,7 +6,8 @@
 //
 // The combinational primitives: inverter, AND, NAND, OR, NOR, XOR and XNOR gates, and the
 // tri-state buffer. A family class draws the body and holds the truth function; its sized
-// classes add the input leads and the pins. Gates keep no state between evaluations.
+// classes add the input leads and the pins. Gates keep no state between evaluations, and every
+// gate of a class shares its drawing (TDevice::UseClassDrawing).
 
 #include <cstdint>
 #include <initializer_list>
@@ -49,8 +50,11 @@ class TGateDevice : public TDevice {
  protected:
   TGateDevice();
 
-  // The input leads, then the output lead from outputLeadStart; the output pin, then the inputs.
-  void AddLeadsAndPins(std::span<const TInputLead> inputs, float outputLeadStart);
+  // The input leads, then the output lead from outputLeadStart.
+  static void AddLeads(TGraphicList& drawing, std::span<const TInputLead> inputs,
+                       float outputLeadStart);
+  // The output pin, then the inputs.
+  void AddPins(std::span<const TInputLead> inputs);
 };
 
 class TNotGate final : public TGateDevice {
@@ -74,7 +78,9 @@ class TAndGate : public TGateDevice {
 
  protected:
   TAndGate();
-  void AddInputs(int count);
+  static std::span<const TInputLead> Leads(int count);
+  // The body, then the leads for count inputs.
+  static void AddDrawing(TGraphicList& drawing, int count);
 };
 
 class TNandGate : public TGateDevice {
@@ -85,7 +91,9 @@ class TNandGate : public TGateDevice {
 
  protected:
   TNandGate();
-  void AddInputs(int count);
+  static std::span<const TInputLead> Leads(int count);
+  // The body, then the leads for count inputs.
+  static void AddDrawing(TGraphicList& drawing, int count);
 };
 
 class TOrGate : public TGateDevice {
@@ -96,7 +104,9 @@ class TOrGate : public TGateDevice {
 
  protected:
   TOrGate();
-  void AddInputs(int count);
+  static std::span<const TInputLead> Leads(int count);
+  // The body, then the leads for count inputs.
+  static void AddDrawing(TGraphicList& drawing, int count);
 };
 
 class TNorGate : public TGateDevice {
@@ -107,7 +117,9 @@ class TNorGate : public TGateDevice {
 
  protected:
   TNorGate();
-  void AddInputs(int count);
+  static std::span<const TInputLead> Leads(int count);
+  // The body, then the leads for count inputs.
+  static void AddDrawing(TGraphicList& drawing, int count);
 };
 
 class TXorGate : public TGateDevice {
@@ -118,7 +130,9 @@ class TXorGate : public TGateDevice {
 
  protected:
   TXorGate();
-  void AddInputs(int count);
+  static std::span<const TInputLead> Leads(int count);
+  // The body, then the leads for count inputs.
+  static void AddDrawing(TGraphicList& drawing, int count);
 };
 
 class TXnorGate : public TGateDevice {
@@ -129,7 +143,9 @@ class TXnorGate : public TGateDevice {
 
  protected:
   TXnorGate();
-  void AddInputs(int count);
+  static std::span<const TInputLead> Leads(int count);
+  // The body, then the leads for count inputs.
+  static void AddDrawing(TGraphicList& drawing, int count);
 };
 
 // The gate of a family with Count inputs: the family's body, then the leads and pins.
@@ -138,7 +154,10 @@ class TSizedGate final : public TFamily {
  public:
   static constexpr const char* StaticClassName = TFamily::SizedClassNames[Count - 2];
 
-  TSizedGate() { this->AddInputs(Count); }
+  TSizedGate() {
+    this->UseClassDrawing([](TGraphicList& drawing) { TFamily::AddDrawing(drawing, Count); });
+    this->AddPins(TFamily::Leads(Count));
+  }
 
   const char* ClassName() const override { return StaticClassName; }
 };
