@@ -9,7 +9,7 @@ namespace velmora {
 namespace {
 
 // Interactive devices are placed as they are: no size corners, no rotate handle.
-void MakeInteractive(TDevice& device, const char* helpTopic) {
+void MakeInteractive(TDevice& device, THelpTopic helpTopic) {
   device.HelpTopic = helpTopic;
   device.Interactive = true;
   device.Sizable = false;

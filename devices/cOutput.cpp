@@ -14,7 +14,7 @@ namespace {
 constexpr TColor kUndrivenHigh = RGB(228, 140, 82);
 constexpr TColor kUndrivenLow = RGB(249, 230, 217);
 
-void MakeIndicator(TOutputDevice& device, const char* helpTopic) {
+void MakeIndicator(TOutputDevice& device, THelpTopic helpTopic) {
   device.HelpTopic = helpTopic;
   device.Sizable = false;
   device.Rotatable = false;

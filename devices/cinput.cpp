@@ -22,7 +22,7 @@ void DriveConstant(TDevice& device, std::int32_t value, EvalResult& result) {
 }
 
 // Sources are placed as they are: no size corners, no rotate handle.
-void FixShape(TDevice& device, const char* helpTopic) {
+void FixShape(TDevice& device, THelpTopic helpTopic) {
   device.HelpTopic = helpTopic;
   device.Sizable = false;
   device.Rotatable = false;

@@ -4,9 +4,8 @@
 // Layer: the graphic model, directly on the object stream: every drawable is a TSerialize
 // (persistence/cSerialize) and paints through the abstract canvas (cCanvas).
 
-#include <string>
-
 #include "model/cCanvas.h"
+#include "model/cHelpTopic.h"
 #include "model/cUtils.h"
 #include "persistence/cSerialize.h"
 
@@ -18,9 +17,9 @@ class TGraphicObject : public TSerialize {
  public:
   static constexpr const char* StaticClassName = "TGraphicObject";
 
+  THelpTopic HelpTopic;
   bool Rotatable = true;  // the selection offers the rotate handle
   bool Sizable = true;    // the selection offers the corner size handles
-  std::string HelpTopic;
 
   virtual void Clear() = 0;
   virtual bool HitTest(int x, int y) = 0;

@@ -17,10 +17,10 @@ class TSegment : public TGraphicObject {
  public:
   static constexpr const char* StaticClassName = "TSegment";
 
-  TMapVertices Vertices;
   bool EndsFixed = false;  // first and last vertex carry no handle and are never hit as vertices
   bool EditVertices = false;
   int VertexHandleSize = 4;
+  TMapVertices Vertices;
   std::vector<TFloatPoint> Points;
   TPen Pen;
 

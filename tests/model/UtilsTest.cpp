@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "model/cHelpTopic.h"
 #include "model/cUtils.h"
 
 namespace velmora {
@@ -103,6 +104,28 @@ TEST(BinaryText, ConversionsBetweenBinaryIntegerAndHex) {
 
   EXPECT_EQ(HexToBin("1F"), "00011111");
   EXPECT_EQ(HexToBin("a0"), "10100000");
+}
+
+TEST(HelpTopic, HoldsLiteralsAndKeepsOneCopyOfEachTextMadeAtRunTime) {
+  const THelpTopic none;
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(none, "");
+
+  const THelpTopic literal = "GateAND.htm";
+  EXPECT_EQ(literal, "GateAND.htm");
+  EXPECT_EQ(std::string(literal), "GateAND.htm");
+
+  std::string text = "12";
+  text += "00";
+  const THelpTopic first = text;
+  text = "1200";
+  const THelpTopic second = text;
+  text = "changed";  // the topics keep their own text
+  EXPECT_EQ(first, "1200");
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.View().data(), second.View().data());
+  EXPECT_NE(first, literal);
+  EXPECT_TRUE(THelpTopic(std::string()).empty());
 }
 
 }  // namespace
