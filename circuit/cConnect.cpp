@@ -368,9 +368,26 @@ bool TWire::FollowEnds() {
 // ---------------------------------------------------------------------------------------------
 // TSolder
 
+namespace {
+
+void AddJointCircle(TPolygon& joint) {
+  joint.AddArc(true, 0, 0, 0, 360, 2, 2);
+  joint.TPolygon::UpdateVertices();
+}
+
+// The circle that every joint at a whole centre shows, with a joint's pen.
+const TPolygon& SharedJointCircle() {
+  static const TPolygon* circle = [] {
+    auto* shape = new TPolygon;  // kept for the life of the program, like the joints it serves
+    AddJointCircle(*shape);
+    return shape;
+  }();
+  return *circle;
+}
+
+}  // namespace
+
 TSolder::TSolder() : TNetNode(true) {
-  AddArc(true, 0, 0, 0, 360, 2, 2);
-  UpdateVertices();
   Brush.Color = clBlack;
   Rotatable = false;
   Sizable = false;
@@ -393,9 +410,67 @@ void TSolder::Read(TSerializeReader& reader) {
   CentreY = reader.ReadSingle();
   ForEachSlot(*this, [&reader](TWire*& wire) { wire = reader.ReadLink<TWire>(); });
   WiringChanged();
-  // The circle from the constructor goes to the stored centre; the centre is not added twice.
+  if (sharesCircle_ && !IsSharedDrawingOffset(CentreX, CentreY)) OwnCircle();
+}
+
+void TSolder::OwnCircle() {
+  if (!sharesCircle_) return;
+  sharesCircle_ = false;
+  AddJointCircle(*this);
   TPolygon::Move(CentreX, CentreY);
-  UpdateVertices();
+  TPolygon::UpdateVertices();
+}
+
+void TSolder::Clear() {
+  OwnCircle();
+  TPolygon::Clear();
+}
+
+bool TSolder::HitTest(int x, int y) {
+  if (!sharesCircle_) return TPolygon::HitTest(x, y);
+  const TPoint centre = SharedCentre();
+  return SharedJointCircle().Vertices.PtInPolygon(x - centre.X, y - centre.Y);
+}
+
+void TSolder::Paint(TCanvas& canvas) const {
+  if (!sharesCircle_) {
+    TPolygon::Paint(canvas);
+    return;
+  }
+  TCanvasShift shift(canvas, SharedCentre());
+  TPenBrushKeeper keep(canvas);
+  canvas.Pen = Pen;
+  canvas.Brush = Brush;
+  SharedJointCircle().Vertices.DrawPolygon(canvas);
+}
+
+void TSolder::Rotate(float angle) {
+  OwnCircle();
+  TPolygon::Rotate(angle);
+}
+
+void TSolder::Scale(float sx, float sy) {
+  OwnCircle();
+  TPolygon::Scale(sx, sy);
+}
+
+void TSolder::UpdateVertices() {
+  if (!sharesCircle_) TPolygon::UpdateVertices();
+}
+
+TRect TSolder::GetBounds() const {
+  if (!sharesCircle_) return TPolygon::GetBounds();
+  const TRect bounds = SharedJointCircle().GetBounds();  // joints keep the pen they start with
+  const TPoint centre = SharedCentre();
+  return {bounds.Left + centre.X, bounds.Top + centre.Y, bounds.Right + centre.X,
+          bounds.Bottom + centre.Y};
+}
+
+FloatExtent TSolder::GetExtent() const {
+  if (!sharesCircle_) return TPolygon::GetExtent();
+  const FloatExtent extent = SharedJointCircle().GetExtent();
+  return {extent.MinX + CentreX, extent.MaxX + CentreX, extent.MinY + CentreY,
+          extent.MaxY + CentreY};
 }
 
 void TSolder::DropLinks() {
@@ -416,7 +491,8 @@ void TSolder::CheckLinks() const {
 }
 
 void TSolder::Move(float dx, float dy) {
-  TPolygon::Move(dx, dy);
+  if (sharesCircle_ && !IsSharedDrawingOffset(CentreX + dx, CentreY + dy)) OwnCircle();
+  if (!sharesCircle_) TPolygon::Move(dx, dy);
   CentreX += dx;
   CentreY += dy;
 }

@@ -152,6 +152,8 @@ class TWire final : public TPolyline {
   void Repoint(TNetNode* node, TWire* replacement);
 };
 
+// A joint's circle is one shared drawing about the origin, shown at the centre, for as long as
+// the centre is whole; a fractional move, turning or scaling gives the joint its own points.
 class TSolder final : public TNetNode {
  public:
   static constexpr const char* StaticClassName = "TSolder";
@@ -172,7 +174,15 @@ class TSolder final : public TNetNode {
   void DropLinks() override;
   void CheckLinks() const override;
 
+  void Clear() override;
+  bool HitTest(int x, int y) override;
+  void Paint(TCanvas& canvas) const override;
+  void Rotate(float angle) override;
+  void Scale(float sx, float sy) override;
   void Move(float dx, float dy) override;
+  void UpdateVertices() override;
+  TRect GetBounds() const override;
+  FloatExtent GetExtent() const override;
 
   void AttachWire(TWire* wire) override;
   void DetachWire(TWire* wire) override;
@@ -181,6 +191,14 @@ class TSolder final : public TNetNode {
 
   bool Propagate(TDevice* driver, std::int32_t value);
   TPin* FindPinOfKind(std::int32_t kind);
+
+  bool SharesCircle() const { return sharesCircle_; }
+
+ private:
+  void OwnCircle();
+  TPoint SharedCentre() const { return {static_cast<int>(CentreX), static_cast<int>(CentreY)}; }
+
+  bool sharesCircle_ = true;
 };
 
 // Changes with every change of what is attached to what (pins, wires and joints), so that a

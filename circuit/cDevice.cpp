@@ -1,6 +1,5 @@
 #include "circuit/cDevice.h"
 
-#include <cmath>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -31,36 +30,6 @@ class TClassDrawings {
  private:
   std::mutex mutex_;
   std::map<void (*)(TGraphicList&), std::unique_ptr<TGraphicList>> drawings_;
-};
-
-// A shared drawing is shifted by whole units, where rounding its points and then shifting gives
-// the same vertices however far it goes.
-constexpr float kSharedOffsetLimit = 1 << 24;
-
-bool SharedOffsetFits(float x, float y) {
-  return std::trunc(x) == x && std::trunc(y) == y && std::fabs(x) <= kSharedOffsetLimit &&
-         std::fabs(y) <= kSharedOffsetLimit;
-}
-
-// Shows a drawing built about the origin at offset on the canvas, for the life of this object.
-class TShiftedCanvas {
- public:
-  TShiftedCanvas(TCanvas& canvas, TPoint offset)
-      : canvas_(canvas), origin_(canvas.ViewOrigin), area_(canvas.PaintArea) {
-    canvas.ViewOrigin = {origin_.X - offset.X, origin_.Y - offset.Y};
-    canvas.PaintArea = TCanvas::Everywhere();  // the device as a whole was judged visible
-  }
-  ~TShiftedCanvas() {
-    canvas_.ViewOrigin = origin_;
-    canvas_.PaintArea = area_;
-  }
-  TShiftedCanvas(const TShiftedCanvas&) = delete;
-  TShiftedCanvas& operator=(const TShiftedCanvas&) = delete;
-
- private:
-  TCanvas& canvas_;
-  TPoint origin_;
-  TRect area_;
 };
 
 }  // namespace
@@ -100,7 +69,7 @@ void TDevice::PaintDrawing(TCanvas& canvas) const {
     TGraphicList::Paint(canvas);
     return;
   }
-  TShiftedCanvas shifted(canvas, SharedOffset());
+  TCanvasShift shift(canvas, SharedOffset());
   TGraphicList::Paint(canvas);
 }
 
@@ -168,7 +137,7 @@ void TDevice::Read(TSerializeReader& reader) {
     if (classDrawing_ == nullptr) {
       TGraphicList::Move(PosX, PosY);
       TGraphicList::UpdateVertices();
-    } else if (!SharedOffsetFits(PosX, PosY)) {
+    } else if (!IsSharedDrawingOffset(PosX, PosY)) {
       OwnDrawing();
     }
   }
@@ -217,7 +186,7 @@ void TDevice::Scale(float sx, float sy) {
 }
 
 void TDevice::Move(float dx, float dy) {
-  if (classDrawing_ != nullptr && !SharedOffsetFits(PosX + dx, PosY + dy)) OwnDrawing();
+  if (classDrawing_ != nullptr && !IsSharedDrawingOffset(PosX + dx, PosY + dy)) OwnDrawing();
   if (classDrawing_ == nullptr) TGraphicList::Move(dx, dy);
   Pins->Move(dx, dy);
   PosX += dx;

@@ -128,4 +128,26 @@ class TPenBrushKeeper {
   TBrush brush_;
 };
 
+// Shows what is painted about the origin at offset instead, until it goes: the drawings that
+// objects share (a device class's drawing, a joint's circle) are painted this way.
+class TCanvasShift {
+ public:
+  TCanvasShift(TCanvas& canvas, TPoint offset)
+      : canvas_(canvas), origin_(canvas.ViewOrigin), area_(canvas.PaintArea) {
+    canvas.ViewOrigin = {origin_.X - offset.X, origin_.Y - offset.Y};
+    canvas.PaintArea = TCanvas::Everywhere();  // the object as a whole was judged visible
+  }
+  ~TCanvasShift() {
+    canvas_.ViewOrigin = origin_;
+    canvas_.PaintArea = area_;
+  }
+  TCanvasShift(const TCanvasShift&) = delete;
+  TCanvasShift& operator=(const TCanvasShift&) = delete;
+
+ private:
+  TCanvas& canvas_;
+  TPoint origin_;
+  TRect area_;
+};
+
 }  // namespace velmora

@@ -22,11 +22,20 @@ void FloatExtent::Include(const FloatExtent& other) {
   MaxY = std::max(MaxY, other.MaxY);
 }
 
+bool IsSharedDrawingOffset(float x, float y) {
+  constexpr float kLimit = 1 << 24;  // every whole float up to here is exact
+  return std::trunc(x) == x && std::trunc(y) == y && std::fabs(x) <= kLimit &&
+         std::fabs(y) <= kLimit;
+}
+
 int RoundToInt(double value) {
   if (std::isnan(value)) return 0;
   double clamped = std::clamp(value, -static_cast<double>(kCoordinateLimit),
                               static_cast<double>(kCoordinateLimit));
-  return static_cast<int>(std::nearbyint(clamped));
+  // Adding and taking away 1.5 * 2^52 leaves the nearest integer, halves to even, as
+  // std::nearbyint does in the default rounding mode, without a library call.
+  constexpr double kRoundingShift = 6755399441055744.0;
+  return static_cast<int>((clamped + kRoundingShift) - kRoundingShift);
 }
 
 TPoint RoundPoint(TPointF p) {

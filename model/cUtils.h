@@ -71,6 +71,10 @@ struct FloatExtent {
 // arithmetic on vertices and bounds cannot overflow, whatever a file holds.
 inline constexpr int kCoordinateLimit = 1 << 28;
 
+// Whether a drawing built about the origin may be shown at (x, y) by shifting its rounded
+// vertices: a whole-unit offset, within the range where floats hold every whole number.
+bool IsSharedDrawingOffset(float x, float y);
+
 // Nearest integer, halves to even; NaN gives 0 and values beyond the limit are clamped.
 int RoundToInt(double value);
 // The point with both coordinates rounded to the nearest integer.

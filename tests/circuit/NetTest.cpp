@@ -219,11 +219,18 @@ TEST(Net, NewPinsAndJointsHaveTheirStandardShapes) {
   EXPECT_EQ(CentreOf(pin), (TPoint{30, 40}));
 
   TSolder joint;
-  EXPECT_EQ(joint.PointCount(), 31);
+  EXPECT_EQ(joint.GetBounds(), (TRect{-3, -3, 4, 4}));
   EXPECT_EQ(joint.Brush.Color, clBlack);
   joint.Move(7, 8);
   EXPECT_FLOAT_EQ(joint.CentreX, 7);
   EXPECT_FLOAT_EQ(joint.CentreY, 8);
+  EXPECT_EQ(joint.GetBounds(), (TRect{4, 5, 11, 12}));
+  EXPECT_TRUE(joint.SharesCircle());
+  joint.Move(0.5F, 0);  // off the whole units: the joint takes a circle of its own
+  joint.UpdateVertices();
+  EXPECT_FALSE(joint.SharesCircle());
+  EXPECT_EQ(joint.PointCount(), 31);
+  EXPECT_FLOAT_EQ(joint.GetCentre().X, 7.5F);
 }
 
 }  // namespace

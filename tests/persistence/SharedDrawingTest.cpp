@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "circuit/cConnect.h"
 #include "persistence/cCircuitFile.h"
 #include "support/CircuitTestSupport.h"
 #include "support/RecordingCanvas.h"
@@ -33,9 +34,9 @@ std::unique_ptr<TDevice> Make(const std::string& className) {
 
 // Where painting draws, as seen on a canvas whose view starts at the origin, whatever view
 // origin each call was made with.
-std::vector<TCanvasCall> PaintedInModel(const TDevice& device) {
+std::vector<TCanvasCall> PaintedInModel(const TGraphicObject& object) {
   TRecordingCanvas canvas;
-  device.Paint(canvas);
+  object.Paint(canvas);
   for (TCanvasCall& call : canvas.Calls) {
     for (TPoint& p : call.Points)
       p = {p.X - call.ViewOrigin.X, p.Y - call.ViewOrigin.Y};
@@ -150,6 +151,33 @@ TEST(SharedDrawing, TurningOrMovingByAFractionLeavesTheOthersAsTheyWere) {
     EXPECT_EQ(before[i].Points, after[i].Points) << i;
 }
 
+TEST(SharedDrawing, JointsShowAndHitLikeJointsWithCirclesOfTheirOwn) {
+  for (const TPoint centre : {TPoint{0, 0}, TPoint{120, -40}, TPoint{-3070, 16}}) {
+    TSolder shared;
+    TSolder own;
+    own.Rotate(0);  // any change but a whole move gives the joint its own circle
+    for (TSolder* joint : {&shared, &own}) {
+      joint->Move(static_cast<float>(centre.X), static_cast<float>(centre.Y));
+      joint->UpdateVertices();
+    }
+    ASSERT_TRUE(shared.SharesCircle());
+    ASSERT_FALSE(own.SharesCircle());
+    EXPECT_EQ(shared.GetBounds(), own.GetBounds());
+    EXPECT_EQ(shared.GetExtent(), own.GetExtent());
+    const std::vector<TCanvasCall> sharedCalls = PaintedInModel(shared);
+    const std::vector<TCanvasCall> ownCalls = PaintedInModel(own);
+    ASSERT_EQ(sharedCalls.size(), 1U);
+    ASSERT_EQ(ownCalls.size(), 1U);
+    EXPECT_EQ(sharedCalls[0].Points, ownCalls[0].Points);
+    EXPECT_EQ(sharedCalls[0].Brush, ownCalls[0].Brush);
+    for (int y = centre.Y - 4; y <= centre.Y + 4; ++y) {
+      for (int x = centre.X - 4; x <= centre.X + 4; ++x)
+        EXPECT_EQ(shared.HitTest(x, y), own.HitTest(x, y)) << x << ',' << y;
+    }
+    EXPECT_TRUE(shared.HitTest(centre.X, centre.Y));
+  }
+}
+
 TEST(SharedDrawing, FilesKeepTheOffsetAndReadDevicesShareAgain) {
   auto root = test::Root();
   auto* placed = static_cast<TDevice*>(root->AddObject(Make("TJKFlipFlop")));
@@ -160,8 +188,21 @@ TEST(SharedDrawing, FilesKeepTheOffsetAndReadDevicesShareAgain) {
   turned->Rotate(-90);
   turned->UpdateVertices();
 
+  TSolder* joint = test::Joint(*root, {40, 50});
+  TSolder* nudged = test::Joint(*root, {80, 50});
+  nudged->Move(0.5F, 0);
+  nudged->UpdateVertices();
+
   const std::string bytes = WriteCircuit(*root, "shared");
   TCircuitFile file = ReadCircuit(bytes);
+  ASSERT_EQ(file.Macro->Solders->Count(), 2);
+  auto* readJoint = static_cast<TSolder*>(file.Macro->Solders->Item(0));
+  auto* readNudged = static_cast<TSolder*>(file.Macro->Solders->Item(1));
+  EXPECT_TRUE(readJoint->SharesCircle());
+  EXPECT_FALSE(readNudged->SharesCircle());
+  EXPECT_EQ(readJoint->GetBounds(), joint->GetBounds());
+  EXPECT_EQ(readNudged->GetExtent(), nudged->GetExtent());
+
   ASSERT_EQ(file.Macro->Devices->Count(), 2);
   auto* readPlaced = static_cast<TDevice*>(file.Macro->Devices->Item(0));
   auto* readTurned = static_cast<TDevice*>(file.Macro->Devices->Item(1));
