@@ -375,7 +375,7 @@ void AddJointCircle(TPolygon& joint) {
   joint.TPolygon::UpdateVertices();
 }
 
-// The circle that every joint at a whole centre shows, with a joint's pen.
+// The circle that every joint at a whole centre shows, in the joint's own pen and brush.
 const TPolygon& SharedJointCircle() {
   static const TPolygon* circle = [] {
     auto* shape = new TPolygon;  // kept for the life of the program, like the joints it serves
@@ -438,10 +438,7 @@ void TSolder::Paint(TCanvas& canvas) const {
     return;
   }
   TCanvasShift shift(canvas, SharedCentre());
-  TPenBrushKeeper keep(canvas);
-  canvas.Pen = Pen;
-  canvas.Brush = Brush;
-  SharedJointCircle().Vertices.DrawPolygon(canvas);
+  PaintShape(canvas, SharedJointCircle().Vertices);
 }
 
 void TSolder::Rotate(float angle) {
@@ -460,17 +457,12 @@ void TSolder::UpdateVertices() {
 
 TRect TSolder::GetBounds() const {
   if (!sharesCircle_) return TPolygon::GetBounds();
-  const TRect bounds = SharedJointCircle().GetBounds();  // joints keep the pen they start with
-  const TPoint centre = SharedCentre();
-  return {bounds.Left + centre.X, bounds.Top + centre.Y, bounds.Right + centre.X,
-          bounds.Bottom + centre.Y};
+  return BoundsOf(SharedJointCircle().Vertices).Shifted(SharedCentre());
 }
 
 FloatExtent TSolder::GetExtent() const {
   if (!sharesCircle_) return TPolygon::GetExtent();
-  const FloatExtent extent = SharedJointCircle().GetExtent();
-  return {extent.MinX + CentreX, extent.MaxX + CentreX, extent.MinY + CentreY,
-          extent.MaxY + CentreY};
+  return SharedJointCircle().GetExtent().Shifted(CentreX, CentreY);
 }
 
 void TSolder::DropLinks() {

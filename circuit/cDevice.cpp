@@ -76,15 +76,13 @@ void TDevice::PaintDrawing(TCanvas& canvas) const {
 TRect TDevice::DrawingBounds() const {
   TRect bounds = TGraphicList::GetBounds();
   if (classDrawing_ == nullptr || bounds.IsEmpty()) return bounds;
-  const TPoint offset = SharedOffset();
-  return {bounds.Left + offset.X, bounds.Top + offset.Y, bounds.Right + offset.X,
-          bounds.Bottom + offset.Y};
+  return bounds.Shifted(SharedOffset());
 }
 
 FloatExtent TDevice::DrawingExtent() const {
   FloatExtent extent = TGraphicList::GetExtent();
   if (classDrawing_ == nullptr || extent == FloatExtent{}) return extent;
-  return {extent.MinX + PosX, extent.MaxX + PosX, extent.MinY + PosY, extent.MaxY + PosY};
+  return extent.Shifted(PosX, PosY);
 }
 
 TPin* TDevice::AddPin(std::int32_t kind, TPoint p) {

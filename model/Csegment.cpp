@@ -108,10 +108,14 @@ void TSegment::UpdateVertices() {
 }
 
 TRect TSegment::GetBounds() const {
-  if (Vertices.Count() == 0) return {};
-  TPoint first = Vertices.GetPoint(0);
+  return BoundsOf(Vertices);
+}
+
+TRect TSegment::BoundsOf(const TMapVertices& vertices) const {
+  if (vertices.Count() == 0) return {};
+  TPoint first = vertices.GetPoint(0);
   TRect r{first.X, first.Y, first.X, first.Y};
-  for (const TPoint& v : Vertices.Points()) {
+  for (const TPoint& v : vertices.Points()) {
     r.Left = std::min(r.Left, v.X);
     r.Right = std::max(r.Right, v.X);
     r.Top = std::min(r.Top, v.Y);
@@ -195,17 +199,19 @@ bool TPolygon::HitTest(int x, int y) {
 }
 
 void TPolygon::Paint(TCanvas& canvas) const {
-  {
-    TPenBrushKeeper keep(canvas);
-    canvas.Pen = Pen;
-    canvas.Brush = Brush;
-    if (Unfinished) {
-      Vertices.DrawPolyline(canvas);
-    } else {
-      Vertices.DrawPolygon(canvas);
-    }
-  }
+  PaintShape(canvas, Vertices);
   TSegment::Paint(canvas);
+}
+
+void TPolygon::PaintShape(TCanvas& canvas, const TMapVertices& vertices) const {
+  TPenBrushKeeper keep(canvas);
+  canvas.Pen = Pen;
+  canvas.Brush = Brush;
+  if (Unfinished) {
+    vertices.DrawPolyline(canvas);
+  } else {
+    vertices.DrawPolygon(canvas);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -56,6 +56,10 @@ class TSegment : public TGraphicObject {
   TPoint LastVertex() const;
   bool HitVertex(int x, int y, int& index, int handleSize) const;
   void PaintVertexHandles(TCanvas& canvas, int handleSize) const;
+
+ protected:
+  // The bounds of these vertices drawn with this shape's pen.
+  TRect BoundsOf(const TMapVertices& vertices) const;
 };
 
 // A closed, filled shape.
@@ -72,6 +76,10 @@ class TPolygon : public TSegment {
 
   bool HitTest(int x, int y) override;
   void Paint(TCanvas& canvas) const override;
+
+ protected:
+  // These vertices drawn as this polygon, in its pen and brush.
+  void PaintShape(TCanvas& canvas, const TMapVertices& vertices) const;
 };
 
 // An open line.

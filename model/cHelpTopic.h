@@ -13,8 +13,8 @@ namespace velmora {
 
 class THelpTopic {
  public:
-  constexpr THelpTopic() = default;
   // Converts from and to strings as a std::string field would.
+  constexpr THelpTopic() = default;
   // A topic the code names, held as it is.
   consteval THelpTopic(const char* literal) : text_(literal) {}
   // A topic made at run time: equal texts share one copy.

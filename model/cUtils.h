@@ -50,6 +50,7 @@ struct TRect {
   int Height() const { return Bottom - Top; }
   // Right or bottom not beyond left or top: such a rectangle covers nothing.
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  TRect Shifted(TPoint by) const { return {Left + by.X, Top + by.Y, Right + by.X, Bottom + by.Y}; }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
@@ -64,6 +65,9 @@ struct FloatExtent {
   // Widens this extent by another (an untouched extent adds nothing).
   void Include(const FloatExtent& other);
   TPointF Centre() const { return {MinX + (MaxX - MinX) / 2, MinY + (MaxY - MinY) / 2}; }
+  FloatExtent Shifted(float dx, float dy) const {
+    return {MinX + dx, MaxX + dx, MinY + dy, MaxY + dy};
+  }
   friend bool operator==(const FloatExtent&, const FloatExtent&) = default;
 };
 

@@ -40,10 +40,8 @@ std::vector<TCanvasCall> PaintedInModel(const TGraphicObject& object) {
   for (TCanvasCall& call : canvas.Calls) {
     for (TPoint& p : call.Points)
       p = {p.X - call.ViewOrigin.X, p.Y - call.ViewOrigin.Y};
-    if (!call.Rect.IsEmpty()) {
-      call.Rect = {call.Rect.Left - call.ViewOrigin.X, call.Rect.Top - call.ViewOrigin.Y,
-                   call.Rect.Right - call.ViewOrigin.X, call.Rect.Bottom - call.ViewOrigin.Y};
-    }
+    if (!call.Rect.IsEmpty())
+      call.Rect = call.Rect.Shifted({-call.ViewOrigin.X, -call.ViewOrigin.Y});
     call.ViewOrigin = {};
   }
   return canvas.Calls;
