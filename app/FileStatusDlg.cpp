@@ -14,6 +14,7 @@ TFileStatusDialog::TFileStatusDialog(QWidget* parent)
       label_(new QLabel),
       bar_(new QProgressBar) {
   setWindowTitle("File Status");
+  label_->setTextFormat(Qt::PlainText);  // it names the file being read
   bar_->setRange(0, 100);
   bar_->setTextVisible(false);
   auto* layout = new QVBoxLayout(this);

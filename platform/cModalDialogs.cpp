@@ -38,6 +38,8 @@ QMessageBox::StandardButton ShowMessageBox(TMessageKind kind, const QString& tex
       break;
   }
   QMessageBox box(icon, MessageTitle(kind), text, buttons, parent);
+  // The text may name a file or quote one: it is never read as markup.
+  box.setTextFormat(Qt::PlainText);
   if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }

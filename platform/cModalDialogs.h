@@ -19,6 +19,7 @@ QString MessageTitle(TMessageKind kind);
 
 // Shows a modal box of the kind with the buttons given, and returns the button pressed. Closing
 // the box without a button answers with its escape button (Cancel or No when there is one).
+// The text is shown as it stands, never as markup.
 QMessageBox::StandardButton ShowMessageBox(
     TMessageKind kind, const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton, QWidget* parent = nullptr);

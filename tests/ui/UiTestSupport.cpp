@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolBar>
 #include <cmath>
+#include <cstdio>
 
 namespace velmora::test {
 
@@ -47,6 +50,7 @@ void TModalAnswers::Poll() {
 }
 
 void TModalAnswers::Answer(QWidget& modal, const TAnswer& answer) {
+  if (answer.Look) answer.Look(modal);
   if (auto* box = qobject_cast<QMessageBox*>(&modal)) {
     Seen.append(box->text());
     if (QAbstractButton* button = box->button(answer.Button)) {
@@ -70,6 +74,29 @@ void TModalAnswers::Answer(QWidget& modal, const TAnswer& answer) {
     Seen.append(modal.windowTitle());
     modal.close();
   }
+}
+
+TMemoryCeiling::TMemoryCeiling(std::size_t extraBytes) {
+  getrlimit(RLIMIT_AS, &before_);
+  std::size_t pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  rlimit ceiling = before_;
+  ceiling.rlim_cur = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + extraBytes;
+  if (before_.rlim_max != RLIM_INFINITY)
+    ceiling.rlim_cur = std::min(ceiling.rlim_cur, before_.rlim_max);
+  EXPECT_EQ(setrlimit(RLIMIT_AS, &ceiling), 0);
+}
+
+TMemoryCeiling::~TMemoryCeiling() {
+  setrlimit(RLIMIT_AS, &before_);
+}
+
+bool ShowsLiterally(const QLabel& label) {
+  return label.textFormat() == Qt::PlainText ||
+         (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text()));
 }
 
 QToolButton* ButtonOf(TMainForm& form, const char* command) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStringList>
@@ -36,19 +39,34 @@ struct TAnswer {
   QMessageBox::StandardButton Button = QMessageBox::NoButton;
   QString File;
   std::function<void(QDialog&)> Act;
+  std::function<void(QWidget&)> Look;  // called on the window, as it shows, before the answer
 };
 
 inline TAnswer Press(QMessageBox::StandardButton button) {
-  return {button, {}, {}};
+  return {button, {}, {}, {}};
+}
+// Looks at the message box, then presses the button.
+inline TAnswer LookAndPress(QMessageBox::StandardButton button,
+                            std::function<void(QMessageBox&)> look) {
+  return {button, {}, {}, [look](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            if (box == nullptr) {
+              ADD_FAILURE() << "expected a message box, not " << modal.windowTitle().toStdString();
+              return;
+            }
+            look(*box);
+          }};
 }
 inline TAnswer Choose(const QString& file) {
-  return {QMessageBox::NoButton, file, {}};
+  return {QMessageBox::NoButton, file, {}, {}};
 }
 // Sets the dialog's controls, then presses its OK (or, with ok false, its Cancel). A dialog of
 // another class is a failure and is cancelled.
 template <class TDialog>
 TAnswer Fill(std::function<void(TDialog&)> fill, bool ok = true) {
-  return {QMessageBox::NoButton, {}, [fill, ok](QDialog& modal) {
+  return {QMessageBox::NoButton,
+          {},
+          [fill, ok](QDialog& modal) {
             auto* dialog = qobject_cast<TDialog*>(&modal);
             if (dialog == nullptr) {
               ADD_FAILURE() << "unexpected dialog " << modal.windowTitle().toStdString();
@@ -57,13 +75,14 @@ TAnswer Fill(std::function<void(TDialog&)> fill, bool ok = true) {
             }
             if (fill) fill(*dialog);
             ok ? dialog->accept() : dialog->reject();
-          }};
+          },
+          {}};
 }
 inline TAnswer Ok() {
-  return {QMessageBox::NoButton, {}, [](QDialog& modal) { modal.accept(); }};
+  return {QMessageBox::NoButton, {}, [](QDialog& modal) { modal.accept(); }, {}};
 }
 inline TAnswer Cancel() {
-  return {QMessageBox::NoButton, {}, [](QDialog& modal) { modal.reject(); }};
+  return {QMessageBox::NoButton, {}, [](QDialog& modal) { modal.reject(); }, {}};
 }
 
 // Answers the modal windows as they appear, in order, and notes what each said (a box's text, a
@@ -86,6 +105,23 @@ class TModalAnswers {
   std::vector<QWidget*> inHand_;  // the windows being answered, the outermost first
   QTimer timer_;
 };
+
+// Keeps the process's address space within what it holds now and the bytes given, while it
+// lives: work that should take little memory fails to allocate instead of taking it all.
+class TMemoryCeiling {
+ public:
+  explicit TMemoryCeiling(std::size_t extraBytes);
+  ~TMemoryCeiling();
+  TMemoryCeiling(const TMemoryCeiling&) = delete;
+  TMemoryCeiling& operator=(const TMemoryCeiling&) = delete;
+
+ private:
+  rlimit before_{};
+};
+
+// True when the label shows its text as it stands: plain, or with nothing a reader of markup
+// would take as markup.
+bool ShowsLiterally(const QLabel& label);
 
 // The toolbar button of a command.
 QToolButton* ButtonOf(TMainForm& form, const char* command);
