@@ -12,7 +12,8 @@ namespace velmora {
 
 void TMainForm::ViewDatasheet(const std::string& reference, const std::string& /*contextId*/) {
   Surface().HideMessage();
-  if (!velmora::ViewDatasheet(reference, {ProgramFolder, DatasheetPath}, OpenWithDesktop))
+  if (!velmora::ViewDatasheet(reference, {ProgramFolder, DatasheetPath},
+                              {OpenWithDesktop, ShowDatasheetPage}))
     Ask(TMessageKind::Information, QString::fromLatin1(kUnableToOpenDatasheet), QMessageBox::Ok);
 }
 

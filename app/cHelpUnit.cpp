@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/cFilePaths.h"
 #include "platform/cWin1252.h"
 
 namespace velmora {
@@ -20,24 +21,42 @@ bool HasOwnPath(const QString& reference) {
          reference.startsWith(QLatin1String("\\\\")) || reference.startsWith(QLatin1Char('/'));
 }
 
-// The file in the program's datasheets folder, else under the datasheet path; empty if neither.
-QString FindLocally(const QString& reference, const TDatasheetFolders& folders) {
+// The kinds of document a local reference may name, by extension in any letter case.
+TDatasheetTarget::TKind KindOfDocument(const QString& file) {
+  static const QStringList documents = {QStringLiteral("pdf"), QStringLiteral("txt")};
+  static const QStringList pages = {
+      QStringLiteral("htm"),  QStringLiteral("html"), QStringLiteral("png"), QStringLiteral("jpg"),
+      QStringLiteral("jpeg"), QStringLiteral("gif"),  QStringLiteral("bmp"), QStringLiteral("svg")};
+  const QString extension = QFileInfo(file).suffix().toLower();
+  if (documents.contains(extension)) return TDatasheetTarget::dtDocument;
+  if (pages.contains(extension)) return TDatasheetTarget::dtPage;
+  return TDatasheetTarget::dtRefused;
+}
+
+struct TFound {
+  QString File;  // canonical
+  QString Folder;
+};
+
+// The file in the program's datasheets folder, else under the datasheet path, wherever its
+// links lead as long as that is inside the folder it was looked for in; empty if neither.
+TFound FindLocally(const QString& reference, const TDatasheetFolders& folders) {
   QString name = reference;
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  const QString candidates[] = {
-      QDir(folders.ProgramFolder).filePath(QStringLiteral("datasheets/") + name),
-      folders.DatasheetPath.isEmpty() ? QString() : QDir(folders.DatasheetPath).filePath(name),
-  };
-  for (const QString& candidate : candidates) {
-    if (!candidate.isEmpty() && QFileInfo(candidate).isFile()) return candidate;
+  const QString roots[] = {QDir(folders.ProgramFolder).filePath(QStringLiteral("datasheets")),
+                           folders.DatasheetPath};
+  for (const QString& root : roots) {
+    if (root.isEmpty()) continue;
+    const QString file = FileInsideFolder(root + QLatin1Char('/') + name, root);
+    if (!file.isEmpty()) return {file, root};
   }
   return {};
 }
 
 TDatasheetTarget Local(const QString& reference, const TDatasheetFolders& folders) {
-  const QString found = FindLocally(reference, folders);
-  if (found.isEmpty()) return {TDatasheetTarget::dtMissing, {}};
-  return {TDatasheetTarget::dtDocument, QUrl::fromLocalFile(found)};
+  const TFound found = FindLocally(reference, folders);
+  if (found.File.isEmpty()) return {TDatasheetTarget::dtMissing, {}, {}};
+  return {KindOfDocument(found.File), QUrl::fromLocalFile(found.File), found.Folder};
 }
 
 }  // namespace
@@ -55,28 +74,31 @@ TDatasheetTarget LocateDatasheet(const std::string& reference, const TDatasheetF
   if (text.isEmpty()) return {};
   const QString extension = DatasheetExtension(text);
   if (extension == QLatin1String(".hlp")) {
-    return FindLocally(text, folders).isEmpty()
-               ? TDatasheetTarget{TDatasheetTarget::dtMissing, {}}
-               : TDatasheetTarget{TDatasheetTarget::dtFoundOnly, {}};
+    return FindLocally(text, folders).File.isEmpty()
+               ? TDatasheetTarget{TDatasheetTarget::dtMissing, {}, {}}
+               : TDatasheetTarget{TDatasheetTarget::dtFoundOnly, {}, {}};
   }
-  if (IsWebAddress(text)) return {TDatasheetTarget::dtWeb, QUrl(text)};
+  if (IsWebAddress(text)) return {TDatasheetTarget::dtWeb, QUrl(text), {}};
   const bool page = extension == QLatin1String(".htm") || extension == QLatin1String(".html");
   if (!page && HasOwnPath(text)) return {};
   return Local(text, folders);
 }
 
 bool ViewDatasheet(const std::string& reference, const TDatasheetFolders& folders,
-                   const std::function<bool(const QUrl&)>& open) {
+                   const TDatasheetOpeners& open) {
   const TDatasheetTarget target = LocateDatasheet(reference, folders);
   switch (target.Kind) {
     case TDatasheetTarget::dtNothing:
     case TDatasheetTarget::dtFoundOnly:
       return true;
     case TDatasheetTarget::dtMissing:
+    case TDatasheetTarget::dtRefused:
       return false;
     case TDatasheetTarget::dtWeb:
     case TDatasheetTarget::dtDocument:
-      return open(target.Url);
+      return open.Desktop(target.Url);
+    case TDatasheetTarget::dtPage:
+      return open.Viewer(target.Url.toLocalFile(), target.Folder);
   }
   return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// cFilePaths.h: ToPath, a file name from a Qt dialog as the file system's path.
+// cFilePaths.h: ToPath, a file name from a Qt dialog as the file system's path, and
+// FileInsideFolder, where a name leads once its links are followed.
 
 #include <QFile>
 #include <QString>
@@ -12,5 +13,9 @@ namespace velmora {
 inline std::filesystem::path ToPath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
+
+// The file's canonical path when it is a regular file that lies, after every link and ".." is
+// resolved, inside the folder (or below it); empty otherwise.
+QString FileInsideFolder(const QString& path, const QString& folder);
 
 }  // namespace velmora

@@ -5,11 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "platform/cFilePaths.h"
 #include "platform/cShellServices.h"
 
 namespace velmora {
@@ -26,10 +27,57 @@ QPointer<THelpWindow>& HelpWindowInstance() {
   return window;
 }
 
+bool IsWebAddress(const QUrl& link) {
+  return link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https");
+}
+
+bool IsPage(const QString& file) {
+  const QString extension = QFileInfo(file).suffix().toLower();
+  return extension == QLatin1String("htm") || extension == QLatin1String("html");
+}
+
+THelpWindow& HelpWindow() {
+  QPointer<THelpWindow>& window = HelpWindowInstance();
+  if (window.isNull()) window = new THelpWindow;
+  return *window;
+}
+
+void BringToFront(THelpWindow& window) {
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
 }  // namespace
 
+// ---------------------------------------------------------------------------------------------
+// The viewer
+
+QString THelpBrowser::LoadableFile(const QUrl& address) const {
+  const QUrl resolved = address.isRelative() ? source().resolved(address) : address;
+  if (!resolved.isLocalFile()) return {};
+  for (const QString& folder : folders_) {
+    const QString file = FileInsideFolder(resolved.toLocalFile(), folder);
+    if (!file.isEmpty() && QFileInfo(file).size() <= kLargestHelpFile) return file;
+  }
+  return {};
+}
+
+// What is refused loads as an empty text: a null answer would let the document read the file
+// itself.
+QVariant THelpBrowser::loadResource(int, const QUrl& name) {
+  QFile file(LoadableFile(name));
+  if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) return QByteArray();
+  QByteArray bytes = file.read(kLargestHelpFile + 1);
+  if (bytes.size() > kLargestHelpFile) return QByteArray();
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
 THelpWindow::THelpWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), browser_(new QTextBrowser) {
+    : QWidget(parent, Qt::Window), browser_(new THelpBrowser) {
   setObjectName(QStringLiteral("PopWindow"));
   setWindowTitle(QStringLiteral("Velmora Help"));
   browser_->setOpenLinks(false);
@@ -57,15 +105,22 @@ THelpWindow::THelpWindow(QWidget* parent)
   resize(640, 560);
 }
 
-void THelpWindow::ShowTopic(const QString& topic) {
-  const QString name = topic.isEmpty() ? QString::fromLatin1(kDefaultHelpTopic) : topic;
-  const QString page = QDir(HelpFolder()).filePath(name);
+// The viewer does not follow the pages' link to their style sheet: it is given as the default.
+void THelpWindow::LoadStyleSheet() {
   browser_->setSearchPaths({HelpFolder()});
-  // The viewer does not follow the pages' link to their style sheet: it is given as the default.
   QFile styleSheet(QDir(HelpFolder()).filePath(QStringLiteral("style.css")));
   if (styleSheet.open(QIODevice::ReadOnly))
-    browser_->document()->setDefaultStyleSheet(QString::fromUtf8(styleSheet.readAll()));
-  if (QFileInfo(page).isFile()) {
+    browser_->document()->setDefaultStyleSheet(
+        QString::fromUtf8(styleSheet.read(kLargestHelpFile)));
+}
+
+void THelpWindow::ShowTopic(const QString& topic) {
+  const QString name = topic.isEmpty() ? QString::fromLatin1(kDefaultHelpTopic) : topic;
+  browser_->SetFolders({HelpFolder()});
+  LoadStyleSheet();
+  // A topic comes from a circuit file too: only a page of the help folder is shown.
+  const QString page = FileInsideFolder(QDir(HelpFolder()).filePath(name), HelpFolder());
+  if (!page.isEmpty() && IsPage(page)) {
     browser_->setSource(QUrl::fromLocalFile(page));
   } else {
     browser_->setHtml(QStringLiteral("<h1>Velmora Help</h1><p>There is no help page \"%1\".</p>")
@@ -73,15 +128,33 @@ void THelpWindow::ShowTopic(const QString& topic) {
   }
 }
 
+bool THelpWindow::ShowDatasheet(const QString& file, const QString& folder) {
+  const QString found = FileInsideFolder(file, folder);
+  if (found.isEmpty() || QFileInfo(found).size() > kLargestHelpFile) return false;
+  const QUrl address = QUrl::fromLocalFile(found);
+  browser_->SetFolders({HelpFolder(), folder});
+  LoadStyleSheet();
+  if (IsPage(found)) {
+    browser_->setSource(address);
+  } else {
+    QImageReader picture(found);
+    if (!picture.canRead()) return false;
+    browser_->setHtml(QStringLiteral("<p><img src=\"%1\"></p>")
+                          .arg(address.toString(QUrl::FullyEncoded).toHtmlEscaped()));
+  }
+  return true;
+}
+
 QString THelpWindow::CurrentTopic() const {
   return QFileInfo(browser_->source().toLocalFile()).fileName();
 }
 
-// Pages of the folder open here; web addresses go to the desktop's browser.
+// Pages the viewer may load open here; web addresses go to the desktop's browser; anything else
+// is not followed.
 void THelpWindow::LinkClicked(const QUrl& link) {
-  if (link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https")) {
+  if (IsWebAddress(link)) {
     OpenWithDesktop(link);
-  } else {
+  } else if (!browser_->LoadableFile(link).isEmpty()) {
     browser_->setSource(browser_->source().resolved(link));
   }
 }
@@ -96,12 +169,16 @@ void SetHelpFolder(const QString& folder) {
 }
 
 void ShowHelpTopic(const QString& topic) {
-  QPointer<THelpWindow>& window = HelpWindowInstance();
-  if (window.isNull()) window = new THelpWindow;
-  window->ShowTopic(topic);
-  window->show();
-  window->raise();
-  window->activateWindow();
+  THelpWindow& window = HelpWindow();
+  window.ShowTopic(topic);
+  BringToFront(window);
+}
+
+bool ShowDatasheetPage(const QString& file, const QString& folder) {
+  THelpWindow& window = HelpWindow();
+  if (!window.ShowDatasheet(file, folder)) return false;
+  BringToFront(window);
+  return true;
 }
 
 THelpWindow* OpenHelpWindow() {

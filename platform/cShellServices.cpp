@@ -9,50 +9,36 @@ namespace velmora {
 
 namespace {
 
-// Types that run code, or hand it to an interpreter, when "opened".
-const char* const kProgramTypes[] = {
-    "application/x-executable",
-    "application/x-sharedlib",
-    "application/x-shellscript",
-    "application/x-msdownload",
-    "application/x-ms-dos-executable",
-    "application/x-desktop",
-    "application/x-perl",
-    "application/x-ruby",
-    "application/javascript",
-    "application/x-java-archive",
-    "application/x-ms-shortcut",
-    "application/x-bat",
-    "text/x-python",
-    "text/x-python3",
-    "application/x-python-code",
-    "text/javascript",
-    "application/x-php",
-    "text/x-tcl",
-    "application/vnd.microsoft.portable-executable",
+// The documents the desktop may open: the name's extension and the type the contents must show.
+struct TDesktopType {
+  const char* Extension;
+  const char* ContentType;
 };
 
-bool IsProgramType(const QMimeType& type) {
-  for (const char* name : kProgramTypes) {
-    if (type.inherits(QString::fromLatin1(name))) return true;
+// Plain text by its contents is exactly "text/plain": scripts and markup, which also inherit it,
+// have types of their own.
+constexpr TDesktopType kDesktopTypes[] = {
+    {"pdf", "application/pdf"},
+    {"txt", "text/plain"},
+};
+
+}  // namespace
+
+bool IsDesktopDocument(const QString& path) {
+  const QFileInfo file(path);
+  if (!file.isFile() || file.isExecutable()) return false;
+  const QString extension = file.suffix().toLower();
+  const QMimeType contents = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchContent);
+  for (const TDesktopType& type : kDesktopTypes) {
+    if (extension == QLatin1String(type.Extension))
+      return contents.name() == QLatin1String(type.ContentType);
   }
   return false;
 }
 
-}  // namespace
-
-bool IsProgramOrScript(const QString& path) {
-  const QFileInfo file(path);
-  if (file.isExecutable()) return true;
-  const QMimeDatabase types;
-  return IsProgramType(types.mimeTypeForFile(file, QMimeDatabase::MatchExtension)) ||
-         IsProgramType(types.mimeTypeForFile(file, QMimeDatabase::MatchContent));
-}
-
 bool OpenWithDesktop(const QUrl& url) {
   if (url.isLocalFile()) {
-    if (!QFileInfo(url.toLocalFile()).isFile() || IsProgramOrScript(url.toLocalFile()))
-      return false;
+    if (!IsDesktopDocument(url.toLocalFile())) return false;
   } else if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")) {
     return false;
   }
