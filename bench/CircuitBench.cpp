@@ -243,6 +243,29 @@ std::unique_ptr<TMacro> Ring() {
   return root;
 }
 
+// `bits` full adders, each a sub-macro, with the carry rippling through them: a clock drives
+// every A input and a supply every B input, so that every sum and carry changes every step.
+std::unique_ptr<TMacro> MacroRippleAdder(int bits) {
+  auto root = OpenRoot();
+  TCircuitBuilder build(*root);
+  auto* clock = build.Add<TClockDevice>({0, 0});
+  auto* vcc = build.Add<TSupply>({0, 100});
+  TNetNode* carry = build.Add<TGround>({0, 200})->Pin(0);
+  std::vector<TPin*> as, bs;
+  for (int i = 0; i < bits; ++i) {
+    auto* adder = static_cast<TMacro*>(root->AddObject(FullAdderMacro()));
+    adder->Move(static_cast<float>(200 + 160 * i), 400);
+    adder->UpdateVertices();
+    as.push_back(adder->Pin(0));
+    bs.push_back(adder->Pin(1));
+    build.Wire(*carry, *adder->Pin(2));
+    carry = adder->Pin(4);
+  }
+  build.Fan(*clock->Pin(0), as, 200);
+  build.Fan(*vcc->Pin(0), bs, 260);
+  return root;
+}
+
 // The reference: the same circuit as plain arrays, a net value per net and a record per device
 // in list order, stepped by the same passes (every device in every pass until nothing changes,
 // the flip-flops capturing after the loop). It knows clocks, supplies, gates and JK flip-flops;
@@ -481,6 +504,12 @@ void BM_TriStateBus32(benchmark::State& state) {
   RunSteps(state, circuit);
 }
 BENCHMARK(BM_TriStateBus32)->Unit(benchmark::kMicrosecond);
+
+void BM_MacroRippleAdder32(benchmark::State& state) {
+  TBenchCircuit circuit = Finish(MacroRippleAdder(32));
+  RunSteps(state, circuit);
+}
+BENCHMARK(BM_MacroRippleAdder32)->Unit(benchmark::kMicrosecond);
 
 void BM_RingOfThreeInverters(benchmark::State& state) {
   TBenchCircuit circuit = Finish(Ring());

@@ -202,48 +202,6 @@ TExample TrafficLight() {
   return {"traffic-light.vlx", "Traffic light", std::move(root)};
 }
 
-// A full adder packed as a macro: pins A, B (top), Cin (left), S (bottom), Cout (right).
-std::unique_ptr<TMacro> FullAdderMacro() {
-  auto macro = std::make_unique<TMacro>();
-  macro->Embedded = true;
-  macro->Items->FreeAll();
-  auto body = std::make_unique<TPolygon>();
-  body->AddPoints({{-30, -40}, {30, -40}, {30, 40}, {-30, 40}});
-  body->UpdateVertices();
-  macro->Add(std::move(body));
-  auto caption = std::make_unique<TGraphicText>();
-  caption->SetSize(10);
-  caption->SetText("FA");
-  macro->Add(std::move(caption));
-
-  TCircuitBuilder build(*macro);
-  const struct {
-    TPoint inside;
-    TPoint outline;
-    int direction;
-  } ends[] = {{{50, 100}, {-10, -50}, TTagDevice::tdInput},
-              {{50, 180}, {10, -50}, TTagDevice::tdInput},
-              {{50, 380}, {-40, 0}, TTagDevice::tdInput},
-              {{560, 140}, {0, 50}, TTagDevice::tdOutput},
-              {{560, 260}, {40, 0}, TTagDevice::tdOutput}};
-  std::vector<TTagDevice*> tags;
-  for (int i = 0; i < 5; ++i) {
-    auto* tag = build.Add<TTagDevice>(ends[i].inside);
-    auto pin = std::make_unique<TMacroPin>();
-    pin->PlaceAt(ends[i].outline);
-    pin->Kind = ends[i].direction;
-    TMacroPin::Link(*tag->LinkPin, *pin);
-    macro->AddPin(std::move(pin));
-    tag->Direction = ends[i].direction;
-    tag->SetNumber(i + 1);
-    tag->SetLabelPosition(ends[i].direction == TTagDevice::tdInput ? 0 : 1);
-    tags.push_back(tag);
-  }
-  FullAdderGates(build, *tags[0]->GetPin(), *tags[1]->GetPin(), *tags[2]->GetPin(),
-                 *tags[3]->GetPin(), *tags[4]->GetPin());
-  return macro;
-}
-
 // Four full adders in a row, the carry rippling from the least significant on the left.
 TExample RippleAdder() {
   auto root = OpenRoot();
@@ -352,6 +310,48 @@ TExample TriStateBus() {
 }
 
 }  // namespace
+
+// A full adder packed as a macro: pins A, B (top), Cin (left), S (bottom), Cout (right).
+std::unique_ptr<TMacro> FullAdderMacro() {
+  auto macro = std::make_unique<TMacro>();
+  macro->Embedded = true;
+  macro->Items->FreeAll();
+  auto body = std::make_unique<TPolygon>();
+  body->AddPoints({{-30, -40}, {30, -40}, {30, 40}, {-30, 40}});
+  body->UpdateVertices();
+  macro->Add(std::move(body));
+  auto caption = std::make_unique<TGraphicText>();
+  caption->SetSize(10);
+  caption->SetText("FA");
+  macro->Add(std::move(caption));
+
+  TCircuitBuilder build(*macro);
+  const struct {
+    TPoint inside;
+    TPoint outline;
+    int direction;
+  } ends[] = {{{50, 100}, {-10, -50}, TTagDevice::tdInput},
+              {{50, 180}, {10, -50}, TTagDevice::tdInput},
+              {{50, 380}, {-40, 0}, TTagDevice::tdInput},
+              {{560, 140}, {0, 50}, TTagDevice::tdOutput},
+              {{560, 260}, {40, 0}, TTagDevice::tdOutput}};
+  std::vector<TTagDevice*> tags;
+  for (int i = 0; i < 5; ++i) {
+    auto* tag = build.Add<TTagDevice>(ends[i].inside);
+    auto pin = std::make_unique<TMacroPin>();
+    pin->PlaceAt(ends[i].outline);
+    pin->Kind = ends[i].direction;
+    TMacroPin::Link(*tag->LinkPin, *pin);
+    macro->AddPin(std::move(pin));
+    tag->Direction = ends[i].direction;
+    tag->SetNumber(i + 1);
+    tag->SetLabelPosition(ends[i].direction == TTagDevice::tdInput ? 0 : 1);
+    tags.push_back(tag);
+  }
+  FullAdderGates(build, *tags[0]->GetPin(), *tags[1]->GetPin(), *tags[2]->GetPin(),
+                 *tags[3]->GetPin(), *tags[4]->GetPin());
+  return macro;
+}
 
 std::vector<TExample> BuildExamples() {
   std::vector<TExample> examples;

@@ -20,6 +20,10 @@ struct TExample {
 
 std::vector<TExample> BuildExamples();
 
+// A full adder packed as a macro, embedded and closed: pins A, B (top), Cin (left), S (bottom),
+// Cout (right).
+std::unique_ptr<TMacro> FullAdderMacro();
+
 // Places devices and draws wires the way a user would: wires run horizontally, then vertically,
 // then horizontally again; one output reaching several inputs branches at solder joints.
 class TCircuitBuilder {
