@@ -245,13 +245,10 @@ TPin* TWire::FindPinOfKind(std::int32_t kind) {
   return SearchNet(*this, true, OfKind(kind));
 }
 
-TPin* TWire::FindOtherDriver(const TSerializeList& ownPins) {
+TPin* TWire::FindOtherDriver(const TPin& own) {
   TPin* found = nullptr;
   SearchNet(*this, !Visited, [&](TPin& pin) {
-    if (found == nullptr && pin.DrivesNet() &&
-        std::find(ownPins.begin(), ownPins.end(), &pin) == ownPins.end()) {
-      found = &pin;
-    }
+    if (found == nullptr && pin.DrivesNet() && &pin != &own) found = &pin;
     return false;  // on to the end: every mark of the net must turn
   });
   return found;

@@ -125,10 +125,10 @@ class TWire final : public TPolyline {
   bool Propagate(TDevice* driver, std::int32_t value);
   // The first pin of the kind on this wire's net; the caller clears the visited marks first.
   TPin* FindPinOfKind(std::int32_t kind);
-  // The first pin on this wire's net that drives it and is none of ownPins (a device's pins).
-  // It walks the whole net and turns each of its marks over, so the net must be marked alike
-  // throughout, as a propagation leaves it; it is again afterwards.
-  TPin* FindOtherDriver(const TSerializeList& ownPins);
+  // The first pin on this wire's net other than own that drives it. It walks the whole net and
+  // turns each of its marks over, so the net must be marked alike throughout, as a propagation
+  // leaves it; it is again afterwards.
+  TPin* FindOtherDriver(const TPin& own);
 
   void AttachEnd(TNetNode* node);
   void DetachEnd(TNetNode* node);

@@ -26,6 +26,9 @@ struct EvalResult {
   bool Changed = false;
   bool RaceCondition = false;
   bool Reserved = false;  // never set here; the run control treats it as a stop
+  // Changed only because the device left a net it would drive to another driver of the net:
+  // no value changed, and another pass alone changes nothing.
+  bool Yielded = false;
 
   void Clear() { *this = EvalResult{}; }
   bool Stops() const { return BusContention || RaceCondition || Reserved; }

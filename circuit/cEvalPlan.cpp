@@ -106,7 +106,7 @@ void TEvalPlan::BuildLists(const TMacro& macro) {
     Devices.push_back(device);
     auto* sub = dynamic_cast<TMacro*>(device);
     if (sub != nullptr) SubMacros.push_back(sub);
-    if (sub != nullptr || HasTriStatePin(*device)) TriStates.push_back(device);
+    if (sub != nullptr || HasTriStatePin(*device)) TriStates.push_back({device, sub});
   }
   TypedItems(*macro.Tags, Tags);
   TypedItems(*macro.Inputs, Inputs);

@@ -103,8 +103,12 @@ class TEvalPlan {
  public:
   std::vector<TDevice*> Devices;  // the devices of Devices, in order (annotations left out)
   // Devices with tri-state outputs that may fight over a net: buffers, memories, and sub-macros,
-  // whose outline pins take their kinds from the tags inside.
-  std::vector<TDevice*> TriStates;
+  // whose outline pins take their kinds from the tags inside and whose insides may fight too.
+  struct TFighter {
+    TDevice* Device;
+    TMacro* Macro;  // the device as a sub-macro, or none
+  };
+  std::vector<TFighter> TriStates;
   std::vector<TMacro*> SubMacros;
   std::vector<TTagDevice*> Tags;
   std::vector<TInputDevice*> Inputs;
@@ -265,8 +269,13 @@ inline bool TEvalPlan::Evaluate(TCompiledOp& op, EvalResult& result) {
 template <class Report>
 void TEvalPlan::RunPass(bool first, Report&& report) {
   // A compiled device reports only a change, which the next report overwrites and which never
-  // ends the pass: the last one after every other report is the one told.
+  // ends the pass: of those since the latest other report, only the last one is told.
   const TCompiledOp* lastChanged = nullptr;
+  const auto tellChange = [&] {
+    EvalResult changed;
+    changed.Changed = true;
+    report(lastChanged->Device, changed);
+  };
   for (std::size_t word = 0; word < pending_.size(); ++word) {
     std::uint64_t passed = 0;  // this word's bits up to the op being visited
     for (;;) {
@@ -283,6 +292,9 @@ void TEvalPlan::RunPass(bool first, Report&& report) {
         lastChanged = &op;
         continue;
       }
+      // The change is told first all the same: the other report may only be a device giving
+      // way, which changes no value.
+      if (lastChanged != nullptr) tellChange();
       lastChanged = nullptr;
       if (report(op.Device, result)) {
         if (first && static_cast<int>(index) > reach_) reach_ = static_cast<int>(index);
@@ -290,11 +302,7 @@ void TEvalPlan::RunPass(bool first, Report&& report) {
       }
     }
   }
-  if (lastChanged != nullptr) {
-    EvalResult changed;
-    changed.Changed = true;
-    report(lastChanged->Device, changed);
-  }
+  if (lastChanged != nullptr) tellChange();
   if (first) reach_ = static_cast<int>(ops_.size());
 }
 

@@ -173,20 +173,25 @@ void TMacro::Calculate(EvalResult& result) {
   }
 
   TDevice* lastChange = nullptr;  // what the latest change named, in whichever pass it fell
+  bool moved = false;             // a value changed in the latest pass, beyond drivers giving way
   int passes = 0;
   do {
     result.Changed = false;
     result.Source = nullptr;
+    moved = false;
     if (passes > 0) plan.ClearPassMarks();
     plan.RunPass(passes == 0, [&](TDevice* d, const EvalResult& reported) {
       TakeResult(result, reported);
       if (Current) result.Source = d;
       lastChange = result.Source;
+      moved = moved || !reported.Yielded;
       stop = reported.RaceCondition || reported.BusContention;
       return stop;
     });
     ++passes;
-  } while (!stop && result.Changed && passes <= MaxPasses);
+    // A sub-macro whose pass changed nothing but drivers giving way would make the same pass
+    // again and again: it leaves the fight to its parent's passes and to the root's judgement.
+  } while (!stop && result.Changed && (moved || !Embedded) && passes <= MaxPasses);
 
   if (!stop && passes > MaxPasses) {
     result.Changed = false;
@@ -204,19 +209,27 @@ void TMacro::Calculate(EvalResult& result) {
       // A value leaving the macro never hides a race found above.
       if (!result.Stops()) result.Source = device.Source;
       result.Changed = true;
+      moved = moved || !device.Yielded;
     }
   }
+  result.Yielded = result.Changed && !moved;
 
   // Judged on the nets as the loop left them, after the tags have read which of their nets were
-  // driven in the last pass. A fight also explains a loop that would not settle.
+  // driven in the last pass. A fight also explains a loop that would not settle. A sub-macro's
+  // nets are judged with its root's, once the step's loop has ended: inside, a fight may last
+  // only while its parent has yet to settle (an enable and its inverse, both high for a pass).
+  // Only a sub-macro whose own loop would not settle judges itself.
   if (stop) {
-    for (TDevice* d : plan.TriStates)
-      d->Contention = false;  // nothing was judged at this level this time
-  } else if (TDevice* fighter = MarkContention(plan)) {
-    result.BusContention = true;
-    result.RaceCondition = false;
-    result.Changed = true;
-    result.Source = Current ? fighter : nullptr;
+    for (const TEvalPlan::TFighter& d : plan.TriStates)
+      d.Device->Contention = false;  // nothing was judged at this level this time
+  } else if (!Embedded || passes > MaxPasses) {
+    if (const TFight fight = MarkContention(); fight.First != nullptr) {
+      result.BusContention = true;
+      result.RaceCondition = false;
+      result.Changed = true;
+      result.Yielded = false;
+      result.Source = fight.Source;
+    }
   }
 
   plan.ShowIndicators();
@@ -224,23 +237,35 @@ void TMacro::Calculate(EvalResult& result) {
     output->Calculate(device);
 }
 
-TDevice* TMacro::MarkContention(const TEvalPlan& plan) {
+namespace {
+
+// True when an enabled tri-state output of the device shares its net with another driver: an
+// output, or another enabled tri-state output, of any device (two of a sub-macro's own outline
+// pins are two drivers like any other).
+bool DrivesIntoAFight(TDevice& device) {
+  for (TSerialize* item : *device.Pins->Items) {
+    auto* pin = static_cast<TPin*>(item);
+    if (pin->Kind != pkTriState || !pin->Enabled || !pin->HasWire()) continue;
+    if (pin->Wire->FindOtherDriver(*pin) != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TMacro::TFight TMacro::MarkContention() {
   // Every propagation marks a whole net, so each net is marked alike when the loop has ended;
   // each search turns the marks of its net over and leaves it alike for the next.
-  TDevice* first = nullptr;
-  for (TDevice* d : plan.TriStates) {
-    d->Contention = false;
-    for (TSerialize* item : *d->Pins->Items) {
-      auto* pin = static_cast<TPin*>(item);
-      if (pin->Kind != pkTriState || !pin->Enabled || !pin->HasWire()) continue;
-      if (pin->Wire->FindOtherDriver(*d->Pins->Items) != nullptr) {
-        d->Contention = true;
-        break;
-      }
+  TFight fight;
+  for (const TEvalPlan::TFighter& d : Plan().TriStates) {
+    const TFight inside = d.Macro != nullptr ? d.Macro->MarkContention() : TFight{};
+    d.Device->Contention = inside.First != nullptr || DrivesIntoAFight(*d.Device);
+    if (d.Device->Contention && fight.First == nullptr) {
+      fight.First = d.Device;
+      fight.Source = Current ? d.Device : inside.Source;
     }
-    if (d->Contention && first == nullptr) first = d;
   }
-  return first;
+  return fight;
 }
 
 void TMacro::Reset() {

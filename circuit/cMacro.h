@@ -100,9 +100,14 @@ class TMacro final : public TDevice {
 
  private:
   TEvalPlan& Plan();
+  // A fight found on the nets of a level and the levels below it.
+  struct TFight {
+    TDevice* First = nullptr;   // the first marked device of the level, in list order
+    TDevice* Source = nullptr;  // what the result names: a device of the level shown, or none
+  };
   // Marks every device of this level that drives an enabled tri-state output into a net that
-  // another device drives too; the first of them in list order, or none.
-  TDevice* MarkContention(const TEvalPlan& plan);
+  // another driver holds too, and every sub-macro with such a fight inside.
+  TFight MarkContention();
   void CheckListItems() const;
 
   TEvalPlan plan_;

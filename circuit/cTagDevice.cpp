@@ -100,6 +100,7 @@ void TTagDevice::Calculate(EvalResult& result) {
       if (inside->Driver != nullptr && outside->Driver != nullptr) {
         // Driven from both sides in this step: carry nothing for now.
         result.Changed = true;
+        result.Yielded = true;
         inside->Driver = nullptr;
         outside->Driver = nullptr;
       } else if (outside->Enabled) {

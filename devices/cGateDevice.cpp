@@ -173,6 +173,7 @@ void TTriState::Calculate(EvalResult& result) {
     // Someone else drove the net in this step: leave it to them for this pass and ask for
     // another. Whether the two fight is judged when the loop has ended.
     result.Changed = true;
+    result.Yielded = true;
     out->Driver = nullptr;
     return;
   }

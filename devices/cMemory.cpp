@@ -150,17 +150,21 @@ std::uint16_t TMemoryDevice::DecodeData() const {
 }
 
 void TMemoryDevice::DriveWord(std::uint16_t word, EvalResult& result) {
+  bool gaveWay = false;
+  bool moved = false;
   for (int bit = 0; bit < dataLines_; ++bit) {
     TPin* pin = Pin(DataPin(bit));
     if (pin->Driver != nullptr && pin->Driver != this) {
       // Another device drove this line in this step: leave it to them for this pass and ask for
       // another. Whether the two fight is judged when the loop has ended.
-      result.Changed = true;
+      gaveWay = true;
       result.Source = this;
       continue;
     }
-    if (pin->SetValue(this, (word >> bit) & 1)) result.Changed = true;
+    moved = pin->SetValue(this, (word >> bit) & 1) || moved;
   }
+  result.Changed = gaveWay || moved;
+  result.Yielded = gaveWay && !moved;
 }
 
 void TMemoryDevice::Calculate(EvalResult& result) {

@@ -88,7 +88,9 @@ TEST(MacroLoop, TwoEnabledTriStatesEndInABusContention) {
 }
 
 TEST(MacroLoop, SourceNamesADeviceOfTheShownLevelOrNone) {
-  // Contention inside a closed sub-macro while the root is shown: the sub-macro is named.
+  // Contention inside a closed sub-macro while the root is shown: the sub-macro is named. By
+  // itself the sub-macro leaves the fight to the root's judgement: its loop ends at the first
+  // pass in which only drivers gave way, and it reports that change.
   {
     auto root = Root();
     TSubMacro sub = AddSubMacro(*root, {0, 0}, {});
@@ -96,8 +98,8 @@ TEST(MacroLoop, SourceNamesADeviceOfTheShownLevelOrNone) {
     EvalResult inner;
     sub.Macro->ClearDrivers();
     sub.Macro->Calculate(inner);
-    EXPECT_TRUE(inner.BusContention);
-    EXPECT_EQ(inner.Source, nullptr);
+    EXPECT_TRUE(inner.Changed && inner.Yielded);
+    EXPECT_FALSE(inner.BusContention || inner.RaceCondition);
 
     root->Reset();
     EvalResult result = Step(*root);

@@ -116,6 +116,36 @@ TEST(CliRun, AHaltingStepIsNotRecordedAndExitsThree) {
   EXPECT_EQ(run.Err, "step 1: Bus contention, process halted: TTriState#2\n");
 }
 
+// Fights across macro boundaries, in circuits of an independent writer of the format: two
+// tri-state outline pins of one sub-macro on one net; an overlap of two enables inside a
+// sub-macro that lasts one pass of the root; a root whose own buffer fights beside a sub-macro.
+TEST(CliRun, FightsAcrossMacroBoundariesAreJudgedWhenTheStepEnds) {
+  const std::filesystem::path fixtures =
+      std::filesystem::path(VELMORA_SOURCE_DIR) / "tests/fixtures/contention";
+  const struct {
+    const char* File;
+    const char* Steps;
+    int Exit;
+    const char* Out;
+    const char* Err;
+  } cases[] = {
+      {"two_tags_one_net.vlx", "3", exHalted, "step,bus\n",
+       "step 1: Bus contention, process halted: TMacro#1\n"},
+      {"two_tags_one_net_same.vlx", "3", exHalted, "step,bus\n",
+       "step 1: Bus contention, process halted: TMacro#1\n"},
+      {"momentary_inner_overlap.vlx", "4", exDone, "step,en,y\n1,0,1\n2,1,1\n3,0,1\n4,1,1\n", ""},
+      {"fight_source_order.vlx", "2", exHalted, "step,TSupply#1,TGround#2,TSupply#3,bus,y\n",
+       "step 1: Bus contention, process halted: TTriState#1\n"},
+  };
+  for (const auto& c : cases) {
+    const TCliRun run =
+        Cli({"run", (fixtures / c.File).string(), "--steps", c.Steps, "--format", "csv"});
+    EXPECT_EQ(run.Exit, c.Exit) << c.File;
+    EXPECT_EQ(run.Out, c.Out) << c.File;
+    EXPECT_EQ(run.Err, c.Err) << c.File;
+  }
+}
+
 // A circuit file of an interactive input wired to an LED, labelled as given (Windows-1252).
 std::filesystem::path InputToLamp(const std::string& input, const std::string& lamp) {
   auto root = std::make_unique<TMacro>();

@@ -176,5 +176,131 @@ TEST(BusContention, AnOverlapWhileTheLoopRunsIsNoFightAndLeavesNoMark) {
   EXPECT_FALSE(second.BusContention);
 }
 
+// Tri-state outline pins on one outer net, each driven inside its sub-macro by a buffer: two
+// pins of one sub-macro, or one pin each of two. More than one enabled is a fight, whatever the
+// values and the order of the list, named by the first sub-macro listed; one or none is not, and
+// the net takes the enabled pin's value.
+TEST(BusContention, TriStateOutlinePinsFightAcrossOneOrTwoSubMacros) {
+  struct TPinDrive {
+    int Value;
+    bool Enabled;
+  };
+  const TPinDrive drives[][2] = {
+      {{1, true}, {1, true}},   {{1, true}, {0, true}},  {{0, true}, {0, true}},
+      {{1, true}, {0, false}},  {{0, false}, {1, true}}, {{0, true}, {1, false}},
+      {{1, false}, {1, false}},
+  };
+  for (bool twoMacros : {false, true}) {
+    for (bool reversed : {false, true}) {
+      for (const auto& drive : drives) {
+        const std::string label =
+            std::string(twoMacros ? "two sub-macros" : "one sub-macro") +
+            (reversed ? ", listed the other way" : "") + ", drives " +
+            std::to_string(drive[0].Value) + (drive[0].Enabled ? "" : " (off)") + " and " +
+            std::to_string(drive[1].Value) + (drive[1].Enabled ? "" : " (off)");
+        auto root = Root();
+        std::vector<TSubMacro> subs;
+        if (twoMacros) {
+          for (int i = 0; i < 2; ++i) {
+            subs.push_back(AddSubMacro(*root, {0, 300 * i}, {TTagDevice::tdTriState}));
+          }
+        } else {
+          subs.push_back(
+              AddSubMacro(*root, {0, 0}, {TTagDevice::tdTriState, TTagDevice::tdTriState}));
+        }
+        TPin* outline[2];
+        for (int i = 0; i < 2; ++i) {
+          const int d = reversed ? 1 - i : i;
+          TSubMacro& sub = subs[twoMacros ? static_cast<std::size_t>(i) : 0];
+          const int tag = twoMacros ? 0 : i;
+          TTriState* inside = Buffer(*sub.Macro, {0, 200 * i}, drive[d].Value, drive[d].Enabled);
+          Connect(*sub.Macro, *inside->Pin(1),
+                  *sub.TagsInside[static_cast<std::size_t>(tag)]->GetPin());
+          outline[d] = sub.Outline[static_cast<std::size_t>(tag)];
+        }
+        auto* lamp = Place<TTestLamp>(*root, {400, 0});
+        TSolder* net = Joint(*root, {300, 0});
+        for (TNetNode* end :
+             {static_cast<TNetNode*>(outline[0]), static_cast<TNetNode*>(outline[1]),
+              static_cast<TNetNode*>(lamp->Pin(0))})
+          Connect(*root, *net, *end);
+        root->Reset();
+
+        const int enabled = drive[0].Enabled + drive[1].Enabled;
+        if (enabled < 2) {
+          for (int step = 0; step < 3; ++step)
+            EXPECT_FALSE(Step(*root).Stops()) << label;
+          if (enabled == 1) {
+            EXPECT_EQ(lamp->Pin(0)->Value, drive[0].Enabled ? drive[0].Value : drive[1].Value)
+                << label;
+          }
+          continue;
+        }
+        const EvalResult result = Step(*root);
+        EXPECT_TRUE(result.BusContention) << label;
+        EXPECT_FALSE(result.RaceCondition) << label;
+        EXPECT_EQ(result.Source, subs.front().Macro) << label;
+        for (const TSubMacro& sub : subs)
+          EXPECT_TRUE(sub.Macro->Contention) << label;
+      }
+    }
+  }
+}
+
+// Two buffers on one net, enabled by E and by E inverted, where the inverter is listed after the
+// levels that hold the buffers: both are on for one pass of the root in every step that E rises.
+// At one level down and at two, the overlap is no fight: the run goes on, the net follows E.
+TEST(BusContention, AnOverlapInsideASubMacroWhileTheRootSettlesIsNoFight) {
+  for (int depth : {1, 2}) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    auto root = Root();
+    auto* clock = Place<TClockDevice>(*root, {-300, 0});
+    // Each level passes E and not E in and the net out: the innermost holds the buffers.
+    std::vector<TSubMacro> levels;
+    TMacro* level = root.get();
+    for (int d = 0; d < depth; ++d) {
+      levels.push_back(AddSubMacro(
+          *level, {0, 0}, {TTagDevice::tdInput, TTagDevice::tdInput, TTagDevice::tdOutput}));
+      level = levels.back().Macro;
+    }
+    TTriState* high = Buffer(*level, {0, 100}, 1, true);
+    TTriState* low = Buffer(*level, {0, 300}, 0, true);
+    // The buffers' enables come from the tags instead of the fixed levels Buffer gave them.
+    for (TTriState* buffer : {high, low})
+      level->DeleteItem(buffer->Pin(2)->Wire);
+    Connect(*level, *levels.back().TagsInside[0]->GetPin(), *high->Pin(2));
+    Connect(*level, *levels.back().TagsInside[1]->GetPin(), *low->Pin(2));
+    TSolder* net = Joint(*level, {100, 200});
+    for (TNetNode* end : {static_cast<TNetNode*>(high->Pin(1)), static_cast<TNetNode*>(low->Pin(1)),
+                          static_cast<TNetNode*>(levels.back().TagsInside[2]->GetPin())})
+      Connect(*level, *net, *end);
+    for (int d = depth - 1; d > 0; --d) {
+      TMacro& outer = *levels[static_cast<std::size_t>(d - 1)].Macro;
+      for (std::size_t p = 0; p < 3; ++p) {
+        Connect(outer, *levels[static_cast<std::size_t>(d - 1)].TagsInside[p]->GetPin(),
+                *levels[static_cast<std::size_t>(d)].Outline[p]);
+      }
+    }
+    const TSubMacro& top = levels.front();
+    auto* inverter = Place<TNotGate>(*root, {-100, 200});  // listed after the sub-macro
+    auto* lamp = Place<TTestLamp>(*root, {300, 0});
+    TSolder* e = Joint(*root, {-200, 0});
+    Connect(*root, *clock->Pin(0), *e);
+    Connect(*root, *e, *top.Outline[0]);
+    Connect(*root, *e, *inverter->Pin(1));
+    Connect(*root, *inverter->Pin(0), *top.Outline[1]);
+    Connect(*root, *top.Outline[2], *lamp->Pin(0));
+    root->Reset();
+
+    std::string shown;
+    for (int step = 0; step < 4; ++step) {
+      const EvalResult result = Step(*root);
+      EXPECT_FALSE(result.Stops()) << "step " << step;
+      shown += std::to_string(clock->Pin(0)->Value) + std::to_string(lamp->Pin(0)->Value) + " ";
+    }
+    EXPECT_EQ(shown, "00 11 00 11 ");
+  }
+}
+
 }  // namespace
 }  // namespace velmora
