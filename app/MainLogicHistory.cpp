@@ -6,6 +6,7 @@
 
 #include "app/MainUnit.h"
 #include "app/cIcons.h"
+#include "app/cScreenPlace.h"
 #include "editor/CDDraw.h"
 #include "platform/cHelpViewer.h"
 #include "tools/LogicAnalyserForm.h"
@@ -50,12 +51,11 @@ void TMainForm::SpeedProbeWindowClick() {
   analyser_->SetDevices(*surface.CurrentMacro, surface.Description,
                         surface.CollectHistoryDevices());
   analyser_->show();
+  KeepFrameOnScreen(*analyser_);
 }
 
 void TMainForm::ApplyHistorySettings(const TToolWindowSettings& settings) {
-  analyser_->move(settings.Bounds.topLeft());
-  analyser_->resize(settings.Bounds.size());
-  analyser_->setVisible(settings.Visible);
+  PlaceWindow(*analyser_, settings.Bounds, settings.Visible);
 }
 
 TToolWindowSettings TMainForm::HistorySettings() const {

@@ -6,6 +6,7 @@
 #include <QScrollArea>
 
 #include "app/MainUnit.h"
+#include "app/cScreenPlace.h"
 #include "editor/CDDraw.h"
 #include "editor/ui/DrawingView.h"
 #include "platform/cFilePaths.h"
@@ -35,13 +36,12 @@ void TMainForm::RootPartsCentre() {
 void TMainForm::ShowPartsCentreClick() {
   partsCentre_->show();
   partsCentre_->raise();
+  KeepFrameOnScreen(*partsCentre_);
 }
 
 void TMainForm::ApplyPartsCentreSettings(const TToolWindowSettings& settings) {
-  partsCentre_->move(settings.Bounds.topLeft());
-  partsCentre_->resize(settings.Bounds.size());
   partsCentre_->ShowStatusBar(settings.StatusVisible);
-  partsCentre_->setVisible(settings.Visible);
+  PlaceWindow(*partsCentre_, settings.Bounds, settings.Visible);
 }
 
 TToolWindowSettings TMainForm::PartsCentreSettings() const {

@@ -6,12 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 
 #include "app/FileStatusDlg.h"
 #include "app/NameMacroDlg.h"
+#include "app/cScreenPlace.h"
 #include "devices/ui/ChangeMemoryDlg.h"
 #include "devices/ui/EditMemoryDlg.h"
 #include "devices/ui/EditSeqDlg.h"
@@ -154,14 +154,13 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::FormShow() {
-  ApplySettings(ReadSettings(settings_, screen()->size()));
+  ApplySettings(ReadSettings(settings_, ScreenAreas()));
   Surface().SetSelectMode(selector_->isChecked());
   OpenCommandLine();
 }
 
 void TMainForm::ApplySettings(const TSettings& settings) {
-  move(settings.WindowBounds.topLeft());
-  resize(settings.WindowBounds.size());
+  PlaceWindow(*this, settings.WindowBounds, true);
   if (settings.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
   TGrid& grid = Surface().Grid();
   grid.ShowGrid = settings.View.ShowGrid;

@@ -302,7 +302,7 @@ class TMainForm : public QMainWindow {
 
   QStringList arguments_;
   bool shown_ = false;
-  TSettingsStore settings_;
+  TUserSettingsStore settings_;
   TSettings storedSettings_;  // what the windows to come keep, written back unchanged
 
   QScrollArea* scrollArea_;

@@ -1,6 +1,7 @@
 #include "app/cSettings.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -17,6 +18,11 @@ const QString kFileHistory = QStringLiteral("File History");
 const QString kFolders = QStringLiteral("Folders");
 constexpr int kFileHistoryCount = 5;
 
+// The key of a value in the user's store.
+QString UserPath(const QString& subkey, const QString& name) {
+  return kVersionGroup + '/' + subkey + '/' + name;
+}
+
 // Reads the values of one subkey and remembers whether any of them could not be read.
 class TKeyReader {
  public:
@@ -29,12 +35,17 @@ class TKeyReader {
     return value.value_or(0);
   }
   bool Boolean(const QString& name) { return Integer(name) != 0; }
-  QRect Bounds() {
-    const int top = Integer(QStringLiteral("Top"));
-    const int left = Integer(QStringLiteral("Left"));
-    const int width = Integer(QStringLiteral("Width"));
-    const int height = Integer(QStringLiteral("Height"));
-    return QRect(left, top, width, height);
+  // The stored place put on a screen. A width or height of no pixels at all is not a size: the
+  // window takes its usual one.
+  QRect Bounds(std::span<const TScreenArea> screens, QSize usual) {
+    TStoredPlace place;
+    place.Top = Integer(QStringLiteral("Top"));
+    place.Left = Integer(QStringLiteral("Left"));
+    place.Width = Integer(QStringLiteral("Width"));
+    place.Height = Integer(QStringLiteral("Height"));
+    if (place.Width < 1) place.Width = usual.width();
+    if (place.Height < 1) place.Height = usual.height();
+    return PlaceOnScreen(place, screens);
   }
   bool Failed() const { return failed_; }
 
@@ -44,10 +55,12 @@ class TKeyReader {
   bool failed_ = false;
 };
 
-void ReadWindow(const TSettingsStore& store, TSettings& settings, const TSettings& defaults) {
+void ReadWindow(const TSettingsStore& store, std::span<const TScreenArea> screens,
+                TSettings& settings, const TSettings& defaults) {
   TKeyReader key(store, kWindow);
   settings.Maximized = key.Boolean(QStringLiteral("Maximized"));
-  if (!settings.Maximized) settings.WindowBounds = key.Bounds();
+  if (!settings.Maximized)
+    settings.WindowBounds = key.Bounds(screens, defaults.WindowBounds.size());
   if (key.Failed()) {
     settings.Maximized = defaults.Maximized;
     settings.WindowBounds = defaults.WindowBounds;
@@ -79,11 +92,12 @@ int ReadInterval(const TSettingsStore& store) {
   return key.Failed() ? TSettings{}.Interval : interval;
 }
 
-TToolWindowSettings ReadToolWindow(const TSettingsStore& store, const QString& subkey,
+TToolWindowSettings ReadToolWindow(const TSettingsStore& store,
+                                   std::span<const TScreenArea> screens, const QString& subkey,
                                    bool hasStatusBar, const TToolWindowSettings& defaults) {
   TKeyReader key(store, subkey);
   TToolWindowSettings window;
-  window.Bounds = key.Bounds();
+  window.Bounds = key.Bounds(screens, defaults.Bounds.size());
   window.Visible = key.Boolean(QStringLiteral("Visible"));
   if (hasStatusBar) window.StatusVisible = key.Boolean(QStringLiteral("Status Visible"));
   return key.Failed() ? defaults : window;
@@ -139,61 +153,113 @@ void WriteView(TSettingsStore& store, const TViewSettings& view) {
 
 }  // namespace
 
-TSettingsStore::TSettingsStore() : settings_(QStringLiteral("Brisko"), QStringLiteral("Velmora")) {}
-
-QString TSettingsStore::Path(const QString& subkey, const QString& name) {
-  return kVersionGroup + '/' + subkey + '/' + name;
-}
-
-bool TSettingsStore::HasKey(const QString& subkey) const {
-  const QString prefix = kVersionGroup + '/' + subkey + '/';
-  return std::ranges::any_of(settings_.allKeys(),
-                             [&](const QString& key) { return key.startsWith(prefix); });
-}
-
 std::optional<int> TSettingsStore::ReadInteger(const QString& subkey, const QString& name) const {
-  const QVariant value = settings_.value(Path(subkey, name));
+  // Texts as an INI file gives them, integers as written in this run; a value of any other type
+  // (a file may hold serialised variants of every kind) is not an integer of ours.
+  const QVariant value = Value(subkey, name);
   bool ok = false;
-  const int n = value.toInt(&ok);
-  if (!value.isValid() || !ok) return std::nullopt;
+  int n = 0;
+  if (value.typeId() == QMetaType::QString) {
+    n = value.toString().toInt(&ok);
+  } else if (value.typeId() == QMetaType::Int) {
+    n = value.toInt(&ok);
+  }
+  if (!ok) return std::nullopt;
   return n;
 }
 
 std::optional<QString> TSettingsStore::ReadString(const QString& subkey,
                                                   const QString& name) const {
   if (!HasKey(subkey)) return std::nullopt;
-  const QVariant value = settings_.value(Path(subkey, name), QString());
+  const QVariant value = Value(subkey, name);
+  if (!value.isValid()) return QString();
   if (value.typeId() != QMetaType::QString) return std::nullopt;
   return value.toString();
 }
 
 void TSettingsStore::WriteInteger(const QString& subkey, const QString& name, int value) {
-  settings_.setValue(Path(subkey, name), value);
+  SetValue(subkey, name, value);
 }
 
 void TSettingsStore::WriteString(const QString& subkey, const QString& name, const QString& value) {
-  settings_.setValue(Path(subkey, name), value);
+  SetValue(subkey, name, value);
 }
 
-TSettings DefaultSettings(QSize screen) {
+TUserSettingsStore::TUserSettingsStore()
+    : settings_(QStringLiteral("Brisko"), QStringLiteral("Velmora")) {}
+
+bool TUserSettingsStore::HasKey(const QString& subkey) const {
+  const QString prefix = UserPath(subkey, QString());
+  return std::ranges::any_of(settings_.allKeys(),
+                             [&](const QString& key) { return key.startsWith(prefix); });
+}
+
+QVariant TUserSettingsStore::Value(const QString& subkey, const QString& name) const {
+  return settings_.value(UserPath(subkey, name));
+}
+
+void TUserSettingsStore::SetValue(const QString& subkey, const QString& name,
+                                  const QVariant& value) {
+  settings_.setValue(UserPath(subkey, name), value);
+}
+
+bool TMemorySettingsStore::HasKey(const QString& subkey) const {
+  return subkeys_.contains(subkey);
+}
+
+QVariant TMemorySettingsStore::Value(const QString& subkey, const QString& name) const {
+  const auto values = subkeys_.find(subkey);
+  if (values == subkeys_.end()) return QVariant();
+  const auto found = values->second.find(name);
+  return found == values->second.end() ? QVariant() : found->second;
+}
+
+void TMemorySettingsStore::SetValue(const QString& subkey, const QString& name,
+                                    const QVariant& value) {
+  subkeys_[subkey][name] = value;
+}
+
+QRect FitInside(const TStoredPlace& place, const QRect& area) {
+  // In 64 bits: a stored place near the ends of the int range must not wrap around.
+  const auto fit = [](qint64 start, qint64 length, qint64 areaStart, qint64 areaLength) {
+    length = std::clamp<qint64>(length, 1, std::max<qint64>(areaLength, 1));
+    start = std::clamp(start, areaStart, areaStart + std::max<qint64>(areaLength - length, 0));
+    return std::pair{static_cast<int>(start), static_cast<int>(length)};
+  };
+  const auto [left, width] = fit(place.Left, place.Width, area.left(), area.width());
+  const auto [top, height] = fit(place.Top, place.Height, area.top(), area.height());
+  return QRect(left, top, width, height);
+}
+
+QRect PlaceOnScreen(const TStoredPlace& place, std::span<const TScreenArea> screens) {
+  const QPoint corner(place.Left, place.Top);
+  const auto holder = std::ranges::find_if(
+      screens, [&](const TScreenArea& screen) { return screen.Geometry.contains(corner); });
+  return FitInside(place, (holder == screens.end() ? screens.front() : *holder).Available);
+}
+
+TSettings DefaultSettings(std::span<const TScreenArea> screens) {
+  const QSize screen = screens.front().Geometry.size();
   const int eighthWidth = screen.width() / 8;
   const int eighthHeight = screen.height() / 8;
+  const auto place = [&](TStoredPlace stored) { return PlaceOnScreen(stored, screens); };
   TSettings settings;
-  settings.WindowBounds = QRect(eighthWidth, eighthHeight, eighthWidth * 6, eighthHeight * 6);
-  settings.PartsCentre.Bounds = QRect(screen.width() - 200 - 16, 16, 200, 360);
-  settings.LogicHistory.Bounds = QRect(16, 16, 500, 186);
+  settings.WindowBounds = place({eighthWidth, eighthHeight, eighthWidth * 6, eighthHeight * 6});
+  settings.PartsCentre.Bounds = place({screen.width() - 200 - 16, 16, 200, 360});
+  settings.LogicHistory.Bounds = place({16, 16, 500, 186});
   return settings;
 }
 
-TSettings ReadSettings(const TSettingsStore& store, QSize screen) {
-  const TSettings defaults = DefaultSettings(screen);
+TSettings ReadSettings(const TSettingsStore& store, std::span<const TScreenArea> screens) {
+  const TSettings defaults = DefaultSettings(screens);
   TSettings settings = defaults;
-  ReadWindow(store, settings, defaults);
+  ReadWindow(store, screens, settings, defaults);
   settings.View = ReadView(store);
   settings.Display = ReadDisplay(store);
   settings.Interval = ReadInterval(store);
-  settings.PartsCentre = ReadToolWindow(store, kPartsCentre, true, defaults.PartsCentre);
-  settings.LogicHistory = ReadToolWindow(store, kLogicHistory, false, defaults.LogicHistory);
+  settings.PartsCentre = ReadToolWindow(store, screens, kPartsCentre, true, defaults.PartsCentre);
+  settings.LogicHistory =
+      ReadToolWindow(store, screens, kLogicHistory, false, defaults.LogicHistory);
   settings.FileHistory = ReadFileHistory(store);
   settings.DatasheetPath =
       store.ReadString(kFolders, QStringLiteral("Datasheet Path")).value_or(QString());

@@ -1,25 +1,36 @@
 #pragma once
 
-// cSettings.h: TSettings and TSettingsStore, the user's settings.
+// cSettings.h: TSettings, the stores that keep them, and the placing of stored windows.
 // The user's settings: what the main window keeps between runs, in the per-user store under the
 // group "3.04" of "Brisko"/"Velmora". Each subkey is read as a whole: one missing or unreadable
-// value gives the whole subkey its defaults.
+// value gives the whole subkey its defaults. Only QtCore is needed here, so that the reader can
+// be fuzzed without a display.
 
 #include <QRect>
 #include <QSettings>
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <map>
 #include <optional>
+#include <span>
 
 namespace velmora {
 
-// Named integers and texts in subkeys of the version group.
+// Named integers and texts in subkeys of the version group. The stores differ only in where the
+// values live; every reading and checking of a value is done here, once.
 class TSettingsStore {
  public:
-  TSettingsStore();
+  virtual ~TSettingsStore() = default;
 
-  bool HasKey(const QString& subkey) const;
+  // True when the subkey holds any value.
+  virtual bool HasKey(const QString& subkey) const = 0;
+  // The value as stored; invalid when there is none.
+  virtual QVariant Value(const QString& subkey, const QString& name) const = 0;
+  virtual void SetValue(const QString& subkey, const QString& name, const QVariant& value) = 0;
+  virtual void Sync() {}
+
   // None when the value is missing or not an integer.
   std::optional<int> ReadInteger(const QString& subkey, const QString& name) const;
   // None when the subkey is missing or the value is not a text; a missing value of an existing
@@ -27,12 +38,31 @@ class TSettingsStore {
   std::optional<QString> ReadString(const QString& subkey, const QString& name) const;
   void WriteInteger(const QString& subkey, const QString& name, int value);
   void WriteString(const QString& subkey, const QString& name, const QString& value);
-  void Sync() { settings_.sync(); }
+};
+
+// The user's own store: QSettings of "Brisko"/"Velmora", an INI file on Linux.
+class TUserSettingsStore final : public TSettingsStore {
+ public:
+  TUserSettingsStore();
+
+  bool HasKey(const QString& subkey) const override;
+  QVariant Value(const QString& subkey, const QString& name) const override;
+  void SetValue(const QString& subkey, const QString& name, const QVariant& value) override;
+  void Sync() override { settings_.sync(); }
 
  private:
-  static QString Path(const QString& subkey, const QString& name);
-
   QSettings settings_;
+};
+
+// Values held in memory by subkey and name, for reading settings that no file holds.
+class TMemorySettingsStore final : public TSettingsStore {
+ public:
+  bool HasKey(const QString& subkey) const override;
+  QVariant Value(const QString& subkey, const QString& name) const override;
+  void SetValue(const QString& subkey, const QString& name, const QVariant& value) override;
+
+ private:
+  std::map<QString, std::map<QString, QVariant>> subkeys_;
 };
 
 // A tool window's place and visibility.
@@ -40,6 +70,8 @@ struct TToolWindowSettings {
   QRect Bounds;
   bool Visible = false;
   bool StatusVisible = false;  // the Parts Centre's status bar
+
+  friend bool operator==(const TToolWindowSettings&, const TToolWindowSettings&) = default;
 };
 
 struct TViewSettings {
@@ -48,12 +80,16 @@ struct TViewSettings {
   int SnapSize = 5;
   int DisplaySize = 4;
   int Angle = 10;
+
+  friend bool operator==(const TViewSettings&, const TViewSettings&) = default;
 };
 
 // How the circuit is shown: the zoom in percent (25 to 400) and smooth drawing.
 struct TDisplaySettings {
   int Zoom = 100;
   bool Smooth = true;
+
+  friend bool operator==(const TDisplaySettings&, const TDisplaySettings&) = default;
 };
 
 struct TSettings {
@@ -66,12 +102,37 @@ struct TSettings {
   TToolWindowSettings LogicHistory;
   QStringList FileHistory;  // the most recent first
   QString DatasheetPath;
+
+  friend bool operator==(const TSettings&, const TSettings&) = default;
 };
 
-// Every value as on a first start, on a screen of the size given.
-TSettings DefaultSettings(QSize screen);
-// The stored values, with defaults for what cannot be read and the range checks applied.
-TSettings ReadSettings(const TSettingsStore& store, QSize screen);
+// One screen of the desktop: all of it, and the part that windows may use (without panels).
+struct TScreenArea {
+  QRect Geometry;
+  QRect Available;
+};
+
+// A window's place as stored: four integers of any value, whose sums need not fit an int.
+struct TStoredPlace {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// The place no larger than the area and wholly inside it, the size kept where it fits and the
+// window moved no further than it must. A size below one pixel becomes one.
+QRect FitInside(const TStoredPlace& place, const QRect& area);
+// The place fitted into the available area of the screen that holds its top-left corner, or of
+// the first screen (the primary) when none does, as when the screens have changed since.
+// screens is never empty.
+QRect PlaceOnScreen(const TStoredPlace& place, std::span<const TScreenArea> screens);
+
+// Every value as on a first start, on the screens given (the primary first, never empty).
+TSettings DefaultSettings(std::span<const TScreenArea> screens);
+// The stored values, with defaults for what cannot be read, the range checks applied and every
+// window placed on a screen.
+TSettings ReadSettings(const TSettingsStore& store, std::span<const TScreenArea> screens);
 // The bounds of a maximized window are not written, so the stored ones survive.
 void WriteSettings(TSettingsStore& store, const TSettings& settings);
 

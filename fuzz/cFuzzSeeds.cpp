@@ -1,5 +1,8 @@
 #include "fuzz/cFuzzSeeds.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 
 #include "circuit/cTagDevice.h"
@@ -102,6 +105,44 @@ std::string Version30Front() {
   return bytes;
 }
 
+// The settings harness's lines: "subkey/name=value", and "screen=" with a screen's place and
+// size and the part of it that windows may use.
+std::string SettingsLines(std::initializer_list<const char*> lines) {
+  std::string bytes;
+  for (const char* line : lines)
+    bytes.append(line).append("\n");
+  return bytes;
+}
+
+std::vector<TFuzzSeed> SettingsSeeds() {
+  const std::string everyWindow = SettingsLines(
+      {"Window/Maximized=0", "Window/Left=240", "Window/Top=135", "Window/Width=1440",
+       "Window/Height=810", "Parts Centre/Visible=1", "Parts Centre/Left=1704",
+       "Parts Centre/Top=16", "Parts Centre/Width=200", "Parts Centre/Height=360",
+       "Parts Centre/Status Visible=1", "Logic History/Visible=1", "Logic History/Left=16",
+       "Logic History/Top=16", "Logic History/Width=500", "Logic History/Height=186"});
+  const std::string everyValue =
+      everyWindow +
+      SettingsLines({"View/Show Grid=1", "View/Snap=0", "View/Snap Size=15", "View/Display Size=3",
+                     "View/Angle=45", "Display/Zoom=150", "Display/Smooth Drawing=1",
+                     "Clock/Interval=250", "File History/1=/circuits/a.vlx", "File History/2=b.vlx",
+                     "Folders/Datasheet Path=/data sheets"});
+  return {
+      {"settings_reader", "every-value.txt", everyValue},
+      // As a screen of twice the scale shows the places of the one before.
+      {"settings_reader", "scaled-screen.txt", "screen=0,0,960,540,0,0,960,520\n" + everyWindow},
+      {"settings_reader", "second-screen.txt",
+       SettingsLines({"screen=0,0,1920,1080,0,0,1920,1040", "screen=1920,0,1280,1024"}) +
+           everyWindow + SettingsLines({"Parts Centre/Left=2900", "Logic History/Left=-1000"})},
+      {"settings_reader", "huge-sizes.txt",
+       everyWindow + SettingsLines({"Parts Centre/Width=100000", "Parts Centre/Height=100000",
+                                    "Window/Width=2147483647", "Logic History/Height=-5"})},
+      {"settings_reader", "overflowing-edges.txt",
+       everyWindow + SettingsLines({"Window/Left=2147483547", "Parts Centre/Top=-2147483648",
+                                    "Logic History/Left=2147483647"})},
+  };
+}
+
 }  // namespace
 
 std::vector<TFuzzSeed> BuildFuzzSeeds() {
@@ -138,6 +179,7 @@ std::vector<TFuzzSeed> BuildFuzzSeeds() {
   for (int address = 0; address < memory.WordCount(); ++address)
     memory.WriteWord(address, static_cast<std::uint16_t>(address * 17));
   seeds.push_back({"memory_map", "sixteen-words.map", MemoryMapBytes(memory)});
+  std::ranges::move(SettingsSeeds(), std::back_inserter(seeds));
   return seeds;
 }
 

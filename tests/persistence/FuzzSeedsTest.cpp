@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "devices/cMemory.h"
 #include "devices/cMemoryMap.h"
@@ -22,6 +24,12 @@ TEST(FuzzSeeds, AreSmallReadableAndAsTheBuilderMakesThem) {
       EXPECT_NO_THROW(ReadCircuit(seed.Bytes));
     } else if (seed.Reader == "template_reader") {
       EXPECT_NO_THROW(ReadTemplate(seed.Bytes));
+    } else if (seed.Reader == "settings_reader") {
+      // Its harness needs Qt; here only the form of its lines: "subkey/name=..." or "screen=...".
+      std::istringstream lines(seed.Bytes);
+      for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(line.starts_with("screen=") || line.find('/') < line.find('=')) << line;
+      }
     } else {
       TMemoryDevice memory;
       EXPECT_NO_THROW(LoadMemoryMapBytes(memory, seed.Bytes));

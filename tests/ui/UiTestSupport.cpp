@@ -133,12 +133,16 @@ QVariant StoredSetting(const QString& key) {
 }
 
 MainWindow::MainWindow() {
+  FreshSettings();
+}
+
+void MainWindow::FreshSettings() {
   QSettings(QStringLiteral("Brisko"), QStringLiteral("Velmora")).clear();
-  // Wide enough for every toolbar button to show.
+  // The whole of the offscreen platform's screen: wide enough for every toolbar button to show.
   StoreSetting(QStringLiteral("Window/Maximized"), 0);
   StoreSetting(QStringLiteral("Window/Top"), 0);
   StoreSetting(QStringLiteral("Window/Left"), 0);
-  StoreSetting(QStringLiteral("Window/Width"), 1200);
+  StoreSetting(QStringLiteral("Window/Width"), 800);
   StoreSetting(QStringLiteral("Window/Height"), 800);
 }
 

@@ -135,6 +135,8 @@ QVariant StoredSetting(const QString& key);
 class MainWindow : public ::testing::Test {
  protected:
   MainWindow();
+  // No settings but the main window's place.
+  static void FreshSettings();
 
   // A new main window, shown and active, as the program starts it.
   TMainForm& Start(const QStringList& arguments = {});
