@@ -22,6 +22,10 @@ TEST(FuzzSeeds, AreSmallReadableAndAsTheBuilderMakesThem) {
       EXPECT_NO_THROW(ReadCircuit(seed.Bytes));
     } else if (seed.Reader == "template_reader") {
       EXPECT_NO_THROW(ReadTemplate(seed.Bytes));
+    } else if (seed.Reader == "parts_summary") {
+      const std::size_t nameEnd = seed.Bytes.find('\0');
+      ASSERT_NE(nameEnd, std::string::npos);
+      EXPECT_NO_THROW(ReadCircuitVersion(std::string_view(seed.Bytes).substr(nameEnd + 1)));
     } else {
       TMemoryDevice memory;
       EXPECT_NO_THROW(LoadMemoryMapBytes(memory, seed.Bytes));
