@@ -1,6 +1,7 @@
 // Speed of the Parts Centre's listing: a library folder of 500 macro files (the ripple adder,
 // 21 kB each) read by the fronts of the files alone, the same folder listed in the window, and,
-// to compare, the same files read as whole circuits.
+// to compare, the same files read as whole circuits; and a folder of 100 hard links to one macro
+// whose display name is 4 MB long, which must list about as fast as 100 short ones.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@ namespace velmora {
 namespace {
 
 constexpr int kMacroFiles = 500;
+constexpr int kHugeNameLinks = 100;
 
 // The folder, made once for every benchmark of the run.
 QString LibraryFolder() {
@@ -37,16 +39,38 @@ QString LibraryFolder() {
   return folder.path();
 }
 
-void BM_ListFolderOf500Macros(benchmark::State& state) {
-  const std::filesystem::path folder = LibraryFolder().toStdString();
+// The folder of links, made once for every benchmark of the run.
+QString HugeNameFolder() {
+  static QTemporaryDir folder;
+  static const bool made = [] {
+    TCircuitFile adder =
+        ReadCircuit(ReadFileBytes(std::string(VELMORA_SOURCE_DIR) + "/examples/half-adder.vlx"));
+    const std::filesystem::path first = folder.filePath(QStringLiteral("huge 0.vlx")).toStdString();
+    WriteFileAtomically(first, WriteCircuit(*adder.Macro, std::string(std::size_t{4} << 20, 'N')));
+    for (int i = 1; i < kHugeNameLinks; ++i) {
+      std::filesystem::create_hard_link(
+          first, folder.filePath(QString::fromStdString("huge " + std::to_string(i) + ".vlx"))
+                     .toStdString());
+    }
+    return true;
+  }();
+  (void)made;
+  return folder.path();
+}
+
+// The folder that folderOf makes, listed from the fronts of its files.
+void BM_ListFolder(benchmark::State& state, QString (*folderOf)()) {
+  const std::filesystem::path folder = folderOf().toStdString();
   std::size_t listed = 0;
   for (auto _ : state) {
-    listed = ListPartsFolder(folder).size();
+    listed = ListPartsFolder(folder, folder).size();
     benchmark::DoNotOptimize(listed);
   }
   state.counters["listed"] = static_cast<double>(listed);
 }
-BENCHMARK(BM_ListFolderOf500Macros)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListFolder, Of500Macros, &LibraryFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ListFolder, Of100LinksToAHugeName, &HugeNameFolder)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PartsCentreRelistsFolderOf500Macros(benchmark::State& state) {
   TPartsForm parts;

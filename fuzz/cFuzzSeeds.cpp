@@ -143,6 +143,12 @@ std::vector<TFuzzSeed> SettingsSeeds() {
   };
 }
 
+// What the Parts Centre's summary scan takes: a file name, a zero byte, the front of its file.
+TFuzzSeed PartsSummary(const std::string& seedName, const std::string& fileName,
+                       const std::string& front) {
+  return {"parts_summary", seedName, fileName + '\0' + front};
+}
+
 }  // namespace
 
 std::vector<TFuzzSeed> BuildFuzzSeeds() {
@@ -173,6 +179,19 @@ std::vector<TFuzzSeed> BuildFuzzSeeds() {
 
   auto* inner = static_cast<TMacro*>(sub->Devices->Item(0));
   seeds.push_back({"template_reader", "submacro.vlp", WriteTemplate(*inner)});
+
+  // Fronts of every version the Parts Centre lists, and one that its bytes end inside.
+  auto named = OpenRoot();
+  named->Datasheet = "half-adder.pdf";
+  named->HelpTopic = "1200";
+  const std::unique_ptr<TMacro> unnamed = OpenRoot();
+  seeds.push_back(PartsSummary("v34.front", "Beta.vlx", WriteCircuit(*named, "Half Adder")));
+  seeds.push_back(PartsSummary("v34-unnamed.front", "alpha.VLX", WriteCircuit(*unnamed, "")));
+  seeds.push_back(PartsSummary("v30.front", "counter.vlx", Header(30) + Version30Front()));
+  seeds.push_back(PartsSummary("v20.front", "old.vlx", Header(20)));
+  seeds.push_back(PartsSummary("not-utf8.front", "latin-\xFF\xFE.vlx", WriteCircuit(*unnamed, "")));
+  seeds.push_back(PartsSummary("cut.front", "huge.vlx",
+                               WriteCircuit(*unnamed, std::string(600, 'N')).substr(0, 300)));
 
   TMemoryDevice memory;
   memory.SetSize(true, 4, 8);

@@ -79,6 +79,12 @@ TCircuitSummary ReadCircuitSummary(std::string_view bytes) {
   return ReadFront(reader).Summary;
 }
 
+int ReadCircuitVersion(std::string_view bytes) {
+  TSerializeReader reader(bytes, kCircuitFileType, StandardClasses());
+  reader.ReadHeader();
+  return reader.Version;
+}
+
 std::string WriteCircuit(const TMacro& macro, const std::string& displayName) {
   std::string bytes;
   TSerializeWriter writer(bytes, kCircuitFileType, kCircuitFileVersion);

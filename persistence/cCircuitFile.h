@@ -73,6 +73,8 @@ TCircuitFile ReadCircuit(std::string_view bytes,
                          const std::function<void(int percent)>& onProgress = {});
 // Only what lies in front of the macro: the display name, datasheet and topic.
 TCircuitSummary ReadCircuitSummary(std::string_view bytes);
+// Only the version that the header names, of any number.
+int ReadCircuitVersion(std::string_view bytes);
 // A circuit file of the present version holding the macro, its display name, its datasheet and
 // its topic.
 std::string WriteCircuit(const TMacro& macro, const std::string& displayName);

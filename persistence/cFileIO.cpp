@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -119,30 +120,56 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+// A regular file open for reading; anything else is refused at once.
+class TRegularFile {
+ public:
+  // Not blocking: opening a named pipe would wait for a writer.
+  explicit TRegularFile(const std::filesystem::path& path)
+      : path_(path), handle_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    if (handle_.Get() < 0) Fail(path_);
+    struct stat status {};
+    if (::fstat(handle_.Get(), &status) != 0) Fail(path_);
+    if (!S_ISREG(status.st_mode)) throw EFileError(path_.string() + ": not a regular file");
+    size_ = static_cast<std::uintmax_t>(status.st_size);
+  }
+
+  std::uintmax_t Size() const { return size_; }
+
+  // Up to count bytes from the start; fewer when the file ends before.
+  std::string Read(std::size_t count) {
+    std::string bytes(count, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t read = ::read(handle_.Get(), bytes.data() + got, bytes.size() - got);
+      if (read < 0 && errno == EINTR) continue;
+      if (read < 0) Fail(path_);
+      if (read == 0) break;  // the file shrank meanwhile
+      got += static_cast<std::size_t>(read);
+    }
+    bytes.resize(got);
+    return bytes;
+  }
+
+ private:
+  const std::filesystem::path& path_;
+  TFileHandle handle_;
+  std::uintmax_t size_ = 0;
+};
+
 }  // namespace
 
 std::string ReadFileBytes(const std::filesystem::path& path) {
-  // Not blocking: opening a named pipe would wait for a writer.
-  TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.Get() < 0) Fail(path);
-  struct stat status {};
-  if (::fstat(file.Get(), &status) != 0) Fail(path);
-  if (!S_ISREG(status.st_mode)) throw EFileError(path.string() + ": not a regular file");
-  if (static_cast<std::uintmax_t>(status.st_size) > kMaxReadSize) {
+  TRegularFile file(path);
+  if (file.Size() > kMaxReadSize) {
     throw EFileError(path.string() + ": larger than the " + std::to_string(kMaxReadSize >> 20) +
                      " MB a file may have");
   }
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t read = ::read(file.Get(), bytes.data() + got, bytes.size() - got);
-    if (read < 0 && errno == EINTR) continue;
-    if (read < 0) Fail(path);
-    if (read == 0) break;  // the file shrank meanwhile
-    got += static_cast<std::size_t>(read);
-  }
-  bytes.resize(got);
-  return bytes;
+  return file.Read(static_cast<std::size_t>(file.Size()));
+}
+
+std::string ReadFileFront(const std::filesystem::path& path, std::size_t count) {
+  TRegularFile file(path);
+  return file.Read(static_cast<std::size_t>(std::min<std::uintmax_t>(file.Size(), count)));
 }
 
 TAtomicFile::TAtomicFile(const std::filesystem::path& path)

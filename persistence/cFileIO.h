@@ -1,9 +1,9 @@
 #pragma once
 
-// cFileIO.h: ReadFileBytes, TAtomicFile and EFileError.
-// File input and output for every file the system reads or writes: whole files read into memory,
-// and the one atomic writer through which circuits, templates, memory maps and the command line's
-// outputs are saved.
+// cFileIO.h: ReadFileBytes, ReadFileFront, TAtomicFile and EFileError.
+// File input and output for every file the system reads or writes: whole files (or their first
+// bytes) read into memory, and the one atomic writer through which circuits, templates, memory maps
+// and the command line's outputs are saved.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +26,9 @@ inline constexpr std::uintmax_t kMaxReadSize = std::uintmax_t{256} << 20;
 // The whole contents of a regular file; anything else (a folder, a device, a pipe), or a file
 // larger than kMaxReadSize, is refused at once.
 std::string ReadFileBytes(const std::filesystem::path& path);
+// At most the first count bytes of a regular file, whatever its size; anything else is refused as
+// ReadFileBytes refuses it.
+std::string ReadFileFront(const std::filesystem::path& path, std::size_t count);
 
 // A file written as a whole or not at all, as WriteFileAtomically below describes: opening it
 // makes the temporary file, Write adds to it, Commit puts it in the target's place. One that is

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDrag>
 #include <QFile>
 #include <QFrame>
@@ -22,10 +21,12 @@
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/cSurfaceHost.h"
 #include "persistence/cCircuitFile.h"
 #include "platform/cCursors.h"
+#include "platform/cFilePaths.h"
 #include "platform/cHelpViewer.h"
 #include "platform/cModalDialogs.h"
 #include "platform/cQtCanvas.h"
@@ -35,10 +36,49 @@ namespace velmora {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 const char* const kDeleteQuestion = "Are you sure you want to delete this macro?";
+const char* const kDeleteFailed = "Unable to delete this macro.";
+const char* const kNameNotText =
+    "This macro cannot be opened: its file name is not UTF-8 text. Rename the file to open it.";
 constexpr int kRecordRole = Qt::UserRole;
 constexpr int kOutlineMargin = 6;
 constexpr int kLargestOutline = 320;  // a larger outline is scaled down in the tooltip
+
+// Names from the file system as text: bytes that are not UTF-8 show escaped.
+QString ShownText(std::string_view bytes) {
+  return QString::fromUtf8(ShownFileName(bytes));
+}
+QString FileText(const TFileData& record) {
+  return QString::fromUtf8(FileCaption(record));
+}
+// The name of the macro-name view: the one the file stores, or else its file name.
+QString MacroName(const TFileData& record) {
+  return record.DisplayName.empty() ? FileText(record) : FromWin1252(record.DisplayName);
+}
+QString PathText(const fs::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+// The outline at its own size, or scaled down to kLargestOutline: the picture takes no more
+// memory than that, however large the outline claims to be.
+QImage OutlineImage(const TMacro& macro, const TRect& bounds) {
+  const double width = static_cast<double>(bounds.Right) - bounds.Left + 2 * kOutlineMargin;
+  const double height = static_cast<double>(bounds.Bottom) - bounds.Top + 2 * kOutlineMargin;
+  const double scale = std::min(1.0, kLargestOutline / std::max(width, height));
+  QImage picture(std::max(1, qRound(width * scale)), std::max(1, qRound(height * scale)),
+                 QImage::Format_RGB32);
+  if (picture.isNull()) return {};
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.scale(scale, scale);
+  TQtCanvas canvas(painter);
+  canvas.Smooth = true;
+  canvas.ViewOrigin = {bounds.Left - kOutlineMargin, bounds.Top - kOutlineMargin};
+  macro.Paint(canvas);
+  return picture;
+}
 
 // Images of the item kinds: a folder, a macro file in the file-name views, and in the macro-name
 // view a macro with and without a datasheet.
@@ -94,8 +134,7 @@ QStringList TPartsList::mimeTypes() const {
 
 QMimeData* TPartsList::DragDataFor(const QListWidgetItem& item) const {
   auto* dragged = new QMimeData;
-  dragged->setUrls(
-      {QUrl::fromLocalFile(QDir(Folder).filePath(item.data(FileNameRole).toString()))});
+  dragged->setUrls({QUrl::fromLocalFile(item.data(PathRole).toString())});
   return dragged;
 }
 
@@ -217,6 +256,7 @@ void TPartsForm::CreateOutlineTip() {
   outlineTip_->setPalette(QToolTip::palette());
   outlineTip_->setAutoFillBackground(true);
   tipCaption_ = new QLabel;
+  tipCaption_->setTextFormat(Qt::PlainText);
   QFont bold = tipCaption_->font();
   bold.setBold(true);
   tipCaption_->setFont(bold);
@@ -251,39 +291,61 @@ void TPartsForm::CreateToolBar() {
 // Folders
 
 void TPartsForm::SetRoot(const QString& path) {
-  const QFileInfo folder(path);
-  root_ = folder.isDir() ? folder.canonicalFilePath() : path;
+  const fs::path given = ToPath(path);
+  std::error_code error;
+  const fs::path resolved = fs::canonical(given, error);
+  root_ = !error && fs::is_directory(resolved, error) ? resolved : given;
   current_ = root_;
-  GoToFolder(root_);
+  EnterFolder(root_);
+}
+
+QString TPartsForm::RootFolder() const {
+  return PathText(root_);
+}
+
+QString TPartsForm::CurrentFolder() const {
+  return PathText(current_);
 }
 
 void TPartsForm::Relist() {
-  GoToFolder(current_);
+  EnterFolder(current_);
 }
 
 void TPartsForm::GoToFolder(const QString& folder) {
-  if (!QFileInfo(current_).isDir()) {
-    // The folder listed is gone: the working folder takes its place and the list stays.
-    current_ = QDir::currentPath();
-  } else {
-    const QFileInfo target(QDir(current_).filePath(folder));
-    if (target.isDir()) current_ = target.canonicalFilePath();
-    FillList();
+  EnterFolder(ToPath(folder));
+}
+
+void TPartsForm::EnterFolder(const fs::path& folder) {
+  if (std::optional<fs::path> target = FolderInside(root_, current_ / folder)) {
+    current_ = std::move(*target);
+  } else if (!FolderInside(root_, current_)) {
+    // The folder listed is gone: the root takes its place.
+    current_ = root_;
   }
+  FillList();
   upOneLevel_->setEnabled(current_ != root_);
   UpdateEditButton();
 }
 
+// The list is refilled once the press or click that chose the folder is over.
+void TPartsForm::EnterFolderLater(const TFileData& record) {
+  const fs::path name = record.FileName;
+  QTimer::singleShot(0, this, [this, name] { EnterFolder(name); });
+}
+
 void TPartsForm::FillList() {
   list_->clear();
-  records_ = ListPartsFolder(current_.toStdString());
-  list_->Folder = current_;
+  records_ = ListPartsFolder(current_, root_);
   for (std::size_t i = 0; i < records_.size(); ++i) {
     auto* item = new QListWidgetItem(list_);
     item->setData(kRecordRole, static_cast<int>(i));
-    item->setData(TPartsList::FileNameRole, QString::fromStdString(records_[i].FileName));
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (records_[i].Kind == TFileData::fkMacro) flags |= Qt::ItemIsDragEnabled;
+    if (records_[i].Kind == TFileData::fkMacro) {
+      if (std::optional<QString> path = TextPathOf(records_[i])) {
+        item->setData(TPartsList::PathRole, *path);
+        flags |= Qt::ItemIsDragEnabled;
+      }
+    }
     item->setFlags(flags);
   }
   ApplyCaptions();
@@ -294,8 +356,15 @@ const TFileData& TPartsForm::DataOf(const QListWidgetItem& item) const {
   return records_.at(static_cast<std::size_t>(item.data(kRecordRole).toInt()));
 }
 
-QString TPartsForm::PathOf(const TFileData& record) const {
-  return QDir(current_).filePath(QString::fromStdString(record.FileName));
+fs::path TPartsForm::PathOf(const TFileData& record) const {
+  return current_ / record.FileName;
+}
+
+std::optional<QString> TPartsForm::TextPathOf(const TFileData& record) const {
+  const QByteArray bytes = QByteArray::fromStdString(PathOf(record).native());
+  QString text = QFile::decodeName(bytes);
+  if (QFile::encodeName(text) != bytes) return std::nullopt;
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,14 +376,13 @@ void TPartsForm::ApplyCaptions() {
     QListWidgetItem& item = *list_->item(row);
     const TFileData& record = DataOf(item);
     if (record.Kind == TFileData::fkFolder) {
-      item.setText(QString::fromStdString(record.FileName));
+      item.setText(FileText(record));
       item.setIcon(ImageIcon(imFolder, size));
     } else if (style_ == vsMacroName) {
-      item.setText(FromWin1252(record.DisplayName));
+      item.setText(MacroName(record));
       item.setIcon(ImageIcon(record.HasDatasheet() ? imMacroDatasheet : imMacro, size));
     } else {
-      const QString name = QString::fromStdString(record.FileName);
-      item.setText(name.left(name.size() - 4));
+      item.setText(FileText(record));
       item.setIcon(ImageIcon(imMacroFile, size));
     }
   }
@@ -367,8 +435,8 @@ void TPartsForm::ApplyFilter() {
     QListWidgetItem& item = *list_->item(row);
     const TFileData& record = DataOf(item);
     const bool shown = record.Kind == TFileData::fkFolder || text.isEmpty() ||
-                       FromWin1252(record.DisplayName).contains(text, Qt::CaseInsensitive) ||
-                       QString::fromStdString(record.FileName).contains(text, Qt::CaseInsensitive);
+                       MacroName(record).contains(text, Qt::CaseInsensitive) ||
+                       ShownText(record.FileName).contains(text, Qt::CaseInsensitive);
     item.setHidden(!shown);
     if (!shown && item.isSelected()) item.setSelected(false);
   }
@@ -394,12 +462,10 @@ void TPartsForm::ListPressed(QListWidgetItem* item) {
   if (item != nullptr && QApplication::mouseButtons() & Qt::LeftButton) {
     const TFileData& record = DataOf(*item);
     if (record.Kind == TFileData::fkMacro) {
-      statusBar()->showMessage(FromWin1252(record.DisplayName));
+      statusBar()->showMessage(MacroName(record));
     } else {
       statusBar()->clearMessage();
-      // The list is refilled once the press that chose the folder is over.
-      const QString name = QString::fromStdString(record.FileName);
-      QTimer::singleShot(0, this, [this, name] { GoToFolder(name); });
+      EnterFolderLater(record);
     }
   }
   UpdateEditButton();
@@ -409,8 +475,7 @@ void TPartsForm::ListDblClick(QListWidgetItem* item) {
   if (item == nullptr) return;
   const TFileData& record = DataOf(*item);
   if (record.Kind == TFileData::fkFolder) {
-    const QString name = QString::fromStdString(record.FileName);
-    QTimer::singleShot(0, this, [this, name] { GoToFolder(name); });
+    EnterFolderLater(record);
   } else {
     EditMacroClick();
   }
@@ -418,7 +483,7 @@ void TPartsForm::ListDblClick(QListWidgetItem* item) {
 
 void TPartsForm::ListChange() {
   const TFileData* macro = SelectedMacro();
-  statusBar()->showMessage(macro != nullptr ? FromWin1252(macro->DisplayName) : QString());
+  statusBar()->showMessage(macro != nullptr ? MacroName(*macro) : QString());
   UpdateEditButton();
 }
 
@@ -433,12 +498,19 @@ void TPartsForm::ShowItemMenu(const QPoint& at) {
   itemMenu_->popup(list_->viewport()->mapToGlobal(at));
 }
 
+// The main window opens a path given as text: a file name that is not UTF-8 has none.
 void TPartsForm::EditMacroClick() {
   if (const TFileData* macro = SelectedMacro()) {
-    const QString path = PathOf(*macro);
+    const std::optional<QString> path = TextPathOf(*macro);
+    const QString shownName = ShownText(macro->FileName);
     list_->clearSelection();
     list_->clearFocus();
-    if (OnOpenForEditing) OnOpenForEditing(path);
+    if (!path) {
+      ShowMessageBox(TMessageKind::Error, QString::fromLatin1(kNameNotText) + '\n' + shownName,
+                     QMessageBox::Ok, QMessageBox::NoButton, this);
+    } else if (OnOpenForEditing) {
+      OnOpenForEditing(*path);
+    }
   }
   UpdateEditButton();
 }
@@ -446,14 +518,24 @@ void TPartsForm::EditMacroClick() {
 void TPartsForm::PopDeleteClick() {
   const TFileData* macro = SelectedMacro();
   if (macro == nullptr) return;
-  const QString path = PathOf(*macro);
-  if (ShowMessageBox(TMessageKind::Information, QString::fromLatin1(kDeleteQuestion),
+  // The box's event loop may list the folder again, and the record goes with it.
+  const fs::path folder = current_;
+  const std::string fileName = macro->FileName;
+  if (ShowMessageBox(TMessageKind::Information,
+                     QString::fromLatin1(kDeleteQuestion) + '\n' + ShownText(fileName),
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
                      this) != QMessageBox::Yes) {
     return;
   }
-  QFile::remove(path);
-  Relist();
+  try {
+    DeleteMacroFile(root_, folder, fileName);
+    Relist();
+  } catch (const EFileError& e) {
+    Relist();
+    ShowMessageBox(TMessageKind::Error,
+                   QString::fromLatin1(kDeleteFailed) + '\n' + ShownText(e.what()), QMessageBox::Ok,
+                   QMessageBox::NoButton, this);
+  }
 }
 
 void TPartsForm::PopViewDatasheetClick() {
@@ -477,21 +559,14 @@ QImage TPartsForm::OutlinePicture(const QListWidgetItem& item) const {
   if (record.Kind != TFileData::fkMacro) return {};
   std::unique_ptr<TMacro> macro;
   try {
-    macro = ReadCircuit(ReadFileBytes(PathOf(record).toStdString())).Macro;
+    macro = ReadCircuit(ReadFileBytes(PathOf(record))).Macro;
   } catch (const std::exception&) {
     return {};
   }
   macro->Closed = true;
   const TRect bounds = macro->GetBounds();
-  if (bounds.Width() <= 0 || bounds.Height() <= 0) return {};
-  TQtCanvas canvas(bounds.Width() + 2 * kOutlineMargin, bounds.Height() + 2 * kOutlineMargin);
-  canvas.Smooth = true;
-  canvas.ViewOrigin = {bounds.Left - kOutlineMargin, bounds.Top - kOutlineMargin};
-  macro->Paint(canvas);
-  const QImage picture = *canvas.Image();
-  if (picture.width() <= kLargestOutline && picture.height() <= kLargestOutline) return picture;
-  return picture.scaled(kLargestOutline, kLargestOutline, Qt::KeepAspectRatio,
-                        Qt::SmoothTransformation);
+  if (bounds.Right <= bounds.Left || bounds.Bottom <= bounds.Top) return {};
+  return OutlineImage(*macro, bounds);
 }
 
 void TPartsForm::ShowOutlineTip(const QPoint& at) {
@@ -501,7 +576,7 @@ void TPartsForm::ShowOutlineTip(const QPoint& at) {
     return;
   }
   const QImage picture = OutlinePicture(*item);
-  tipCaption_->setText(FromWin1252(DataOf(*item).DisplayName));
+  tipCaption_->setText(MacroName(DataOf(*item)));
   tipPicture_->setPixmap(QPixmap::fromImage(picture));
   tipPicture_->setVisible(!picture.isNull());
   tipItem_ = list_->visualItemRect(item);

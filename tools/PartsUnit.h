@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QString>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,8 @@ class TPartsList : public QListWidget {
  public:
   using QListWidget::QListWidget;
 
-  // The folder whose files the items name, and the role of an item's file name.
-  QString Folder;
-  static constexpr int FileNameRole = Qt::UserRole + 1;
+  // The role of a macro item's full path, which a drag carries.
+  static constexpr int PathRole = Qt::UserRole + 1;
 
   // What a drag of the item carries: the address of its file.
   QMimeData* DragDataFor(const QListWidgetItem& item) const;
@@ -51,15 +52,17 @@ class TPartsForm : public QMainWindow {
 
   explicit TPartsForm(QWidget* parent = nullptr);
 
-  // The library's top folder: the current folder becomes it and is listed.
+  // The library's top folder: the current folder becomes it and is listed. The browser never
+  // leaves it, as the file system resolves it.
   void SetRoot(const QString& path);
   // Lists the current folder again, after a save or a delete.
   void Relist();
-  // Goes to a folder: a name in the current folder, "..", or an absolute path.
+  // Goes to a folder: a name in the current folder, "..", or an absolute path. A folder outside
+  // the root is not entered.
   void GoToFolder(const QString& folder);
 
-  QString RootFolder() const { return root_; }
-  QString CurrentFolder() const { return current_; }
+  QString RootFolder() const;
+  QString CurrentFolder() const;
   TViewStyle ViewStyle() const { return style_; }
   void SetViewStyle(TViewStyle style);
   bool StatusBarShown() const;
@@ -80,8 +83,8 @@ class TPartsForm : public QMainWindow {
   std::function<void(const QString& path)> OnOpenForEditing;
 
   // Handlers.
-  void SpeedChangeLevelClick() { GoToFolder(QStringLiteral("..")); }
-  void SpeedRootClick() { GoToFolder(root_); }
+  void SpeedChangeLevelClick() { EnterFolder(".."); }
+  void SpeedRootClick() { EnterFolder(root_); }
   void EditMacroClick();
   void PopDeleteClick();
   void PopViewDatasheetClick();
@@ -95,12 +98,16 @@ class TPartsForm : public QMainWindow {
   void CreateMenus();
   void CreateToolBar();
   void CreateOutlineTip();
+  void EnterFolder(const std::filesystem::path& folder);
+  void EnterFolderLater(const TFileData& record);
   void FillList();
   void ApplyCaptions();
   void ApplyFilter();
   void UpdateEditButton();
   const TFileData* SelectedMacro() const;
-  QString PathOf(const TFileData& record) const;
+  std::filesystem::path PathOf(const TFileData& record) const;
+  // The path as the text that the main window opens, when the text names the same file.
+  std::optional<QString> TextPathOf(const TFileData& record) const;
   void ListPressed(QListWidgetItem* item);
   void ListDblClick(QListWidgetItem* item);
   void ListChange();
@@ -108,8 +115,8 @@ class TPartsForm : public QMainWindow {
   void ShowOutlineTip(const QPoint& at);
   void HideOutlineTip();
 
-  QString root_;
-  QString current_;
+  std::filesystem::path root_;  // as the file system resolves it
+  std::filesystem::path current_;
   TViewStyle style_ = vsMacroName;
   std::vector<TFileData> records_;  // by the index kept in each item
   std::string menuDatasheet_;

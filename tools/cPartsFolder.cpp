@@ -1,9 +1,16 @@
 #include "tools/cPartsFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+
+#include "persistence/cFileIO.h"
 
 namespace velmora {
 
@@ -11,8 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough for the front of any file the system writes (a header and three short texts).
-constexpr std::size_t kFrontBytes = 4096;
+constexpr std::string_view kMacroExtension = ".vlx";
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -20,84 +26,183 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::optional<std::string> ReadFirstBytes(const fs::path& file, std::size_t count) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(count, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(count));
-  if (in.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
+bool IsMacroName(const std::string& name) {
+  return Lower(fs::path(name).extension().native()) == kMacroExtension;
 }
 
-std::optional<TCircuitSummary> SummaryOf(std::string_view bytes) {
-  try {
-    TCircuitSummary summary = ReadCircuitSummary(bytes);
-    const int version = summary.Version;
-    if (version != 0 && version != 20 && version != 30 && version != kCircuitFileVersion)
-      return std::nullopt;
-    return summary;
-  } catch (const std::exception&) {
-    return std::nullopt;
+bool IsListedVersion(int version) {
+  return version == 0 || version == 20 || version == 30 || version == kCircuitFileVersion;
+}
+
+// The length of the well-formed UTF-8 sequence that the text starts with, or 0: no overlong
+// forms, no surrogates, nothing above U+10FFFF.
+std::size_t Utf8SequenceLength(std::string_view text) {
+  const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // the range of the second byte
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
   }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t at = 2; at < length; ++at) {
+    if ((byte(at) & 0xC0) != 0x80) return 0;
+  }
+  return length;
 }
 
-bool IsMacroFile(const fs::directory_entry& entry) {
+// The root, or a path below it; both as the file system resolves them.
+bool IsInside(const fs::path& root, const fs::path& path) {
+  if (!root.is_absolute()) return false;
+  return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
+}
+
+bool LeadsInside(const fs::path& root, const fs::path& link) {
   std::error_code error;
-  return entry.is_regular_file(error) && Lower(entry.path().extension().string()) == ".vlx";
+  const fs::path target = fs::canonical(link, error);
+  return !error && IsInside(root, target);
+}
+
+// Removes the name from the open folder when it is a regular file there; the reason why not, or
+// nothing.
+std::string UnlinkRegularFile(int folder, const std::string& fileName) {
+  struct stat status {};
+  if (::fstatat(folder, fileName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    return std::strerror(errno);
+  if (!S_ISREG(status.st_mode)) return "not a regular file";
+  if (::unlinkat(folder, fileName.c_str(), 0) != 0) return std::strerror(errno);
+  return {};
 }
 
 }  // namespace
 
-std::optional<TCircuitSummary> ReadMacroSummary(const fs::path& file) {
-  const std::optional<std::string> front = ReadFirstBytes(file, kFrontBytes);
-  if (!front) return std::nullopt;
-  std::optional<TCircuitSummary> summary = SummaryOf(*front);
-  if (!summary && front->size() == kFrontBytes) {
-    // A front longer than the first bytes: read the file as a whole, still only up to the macro.
+std::string ShownFileName(std::string_view name) {
+  static constexpr char kHexDigits[] = "0123456789ABCDEF";
+  std::string shown;
+  shown.reserve(name.size());
+  while (!name.empty()) {
+    const std::size_t length = Utf8SequenceLength(name);
+    if (length == 0) {
+      const auto byte = static_cast<unsigned char>(name.front());
+      shown += "\\x";
+      shown += kHexDigits[byte >> 4];
+      shown += kHexDigits[byte & 0xF];
+      name.remove_prefix(1);
+    } else {
+      shown.append(name.substr(0, length));
+      name.remove_prefix(length);
+    }
+  }
+  return shown;
+}
+
+std::string FileCaption(const TFileData& record) {
+  std::string_view name = record.FileName;
+  if (record.Kind == TFileData::fkMacro && name.size() >= kMacroExtension.size())
+    name.remove_suffix(kMacroExtension.size());
+  return ShownFileName(name);
+}
+
+std::optional<TCircuitSummary> ReadMacroSummary(std::string_view front, bool cut) {
+  TCircuitSummary summary;
+  try {
+    summary = ReadCircuitSummary(front);
+  } catch (const std::exception&) {
+    if (!cut) return std::nullopt;
+    // The name, datasheet or topic go on beyond the bytes read: the header alone must be right.
     try {
-      summary = SummaryOf(ReadFileBytes(file));
+      summary = {};
+      summary.Version = ReadCircuitVersion(front);
     } catch (const std::exception&) {
       return std::nullopt;
     }
   }
+  if (!IsListedVersion(summary.Version)) return std::nullopt;
   return summary;
 }
 
-std::vector<TFileData> ListPartsFolder(const fs::path& folder) {
-  std::vector<TFileData> folders;
-  std::vector<fs::path> macroFiles;
+std::optional<TCircuitSummary> ReadMacroSummary(const fs::path& file) {
+  std::string front;
+  try {
+    front = ReadFileFront(file, kMacroFrontBytes);
+  } catch (const EFileError&) {
+    return std::nullopt;
+  }
+  return ReadMacroSummary(front, front.size() == kMacroFrontBytes);
+}
+
+TFileData MacroRecord(std::string fileName, TCircuitSummary summary) {
+  TFileData record;
+  record.Kind = TFileData::fkMacro;
+  record.FileName = std::move(fileName);
+  record.DisplayName = std::move(summary.DisplayName);
+  record.Datasheet = std::move(summary.Datasheet);
+  record.ContextId = summary.Topic.empty() ? "0" : std::move(summary.Topic);
+  return record;
+}
+
+std::optional<fs::path> FolderInside(const fs::path& root, const fs::path& folder) {
   std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+  fs::path resolved = fs::canonical(folder, error);
+  if (error || !fs::is_directory(resolved, error) || !IsInside(root, resolved)) return std::nullopt;
+  return resolved;
+}
+
+std::vector<TFileData> ListPartsFolder(const fs::path& folder, const fs::path& root) {
+  const std::optional<fs::path> listed = FolderInside(root, folder);
+  if (!listed) return {};
+  std::vector<TFileData> entries;
+  std::vector<std::string> macroFiles;
+  std::error_code error;
+  for (fs::directory_iterator it(*listed, error), end; !error && it != end; it.increment(error)) {
     std::error_code kindError;
+    if (it->is_symlink(kindError) && !LeadsInside(root, it->path())) continue;
+    std::string name = it->path().filename().native();
     if (it->is_directory(kindError)) {
       TFileData entry;
-      entry.FileName = it->path().filename().string();
-      entry.DisplayName = entry.FileName;
-      folders.push_back(std::move(entry));
-    } else if (IsMacroFile(*it)) {
-      macroFiles.push_back(it->path());
+      entry.FileName = std::move(name);
+      entries.push_back(std::move(entry));
+    } else if (it->is_regular_file(kindError) && IsMacroName(name)) {
+      macroFiles.push_back(std::move(name));
     }
   }
-  std::sort(macroFiles.begin(), macroFiles.end(), [](const fs::path& a, const fs::path& b) {
-    return Lower(a.filename().string()) < Lower(b.filename().string());
-  });
+  std::sort(macroFiles.begin(), macroFiles.end(),
+            [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
 
-  std::vector<TFileData> entries = std::move(folders);
-  for (const fs::path& file : macroFiles) {
-    std::optional<TCircuitSummary> summary = ReadMacroSummary(file);
-    if (!summary) continue;
-    TFileData entry;
-    entry.Kind = TFileData::fkMacro;
-    entry.FileName = file.filename().string();
-    entry.DisplayName = summary->DisplayName.empty()
-                            ? entry.FileName.substr(0, entry.FileName.size() - 4)
-                            : summary->DisplayName;
-    entry.Datasheet = std::move(summary->Datasheet);
-    entry.ContextId = summary->Topic.empty() ? "0" : std::move(summary->Topic);
-    entries.push_back(std::move(entry));
+  for (std::string& name : macroFiles) {
+    std::optional<TCircuitSummary> summary = ReadMacroSummary(*listed / name);
+    if (summary) entries.push_back(MacroRecord(std::move(name), std::move(*summary)));
   }
   return entries;
+}
+
+void DeleteMacroFile(const fs::path& root, const fs::path& folder, const std::string& fileName) {
+  const std::string path = (folder / fileName).string();
+  if (fileName.empty() || fileName == "." || fileName == ".." ||
+      fileName.find('/') != std::string::npos) {
+    throw EFileError(path + ": not a file name");
+  }
+  const std::optional<fs::path> resolved = FolderInside(root, folder);
+  if (!resolved) throw EFileError(path + ": not inside the Parts Centre library");
+  // The folder as resolved, and the name within it without following a link: nothing that a
+  // link replaced meanwhile is reached.
+  const int opened = ::open(resolved->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (opened < 0) throw EFileError(path + ": " + std::strerror(errno));
+  const std::string failure = UnlinkRegularFile(opened, fileName);
+  ::close(opened);
+  if (!failure.empty()) throw EFileError(path + ": " + failure);
 }
 
 }  // namespace velmora

@@ -115,6 +115,18 @@ TEST(CircuitFile, ALaterVersionIsRefusedBeforeAnythingElseIsRead) {
     EXPECT_STREQ(e.what(), kLaterVersionMessage);
   }
   EXPECT_THROW(ReadCircuitSummary(bytes), ELaterVersion);
+  EXPECT_EQ(ReadCircuitVersion(bytes), 35);
+}
+
+// The header alone tells the version, also of a file cut short inside its descriptor table.
+TEST(CircuitFile, TheVersionIsReadFromTheHeaderAlone) {
+  auto root = Sample();
+  const std::string cut = WriteCircuit(*root, std::string(100, 'N')).substr(0, 40);
+  EXPECT_THROW(ReadCircuitSummary(cut), EReadError);
+  EXPECT_EQ(ReadCircuitVersion(cut), 34);
+  EXPECT_EQ(ReadCircuitVersion(Header(20)), 20);
+  EXPECT_THROW(ReadCircuitVersion(WriteTemplate(*root)), EInvalidFileType);
+  EXPECT_THROW(ReadCircuitVersion(cut.substr(0, 2)), EReadError);
 }
 
 TEST(CircuitFile, CircuitAndTemplateReadersRefuseEachOthersFiles) {

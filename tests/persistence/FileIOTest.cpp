@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -189,21 +190,29 @@ TEST_F(AtomicSave, LeftoversOfInterruptedSavesGoWithTheNextSave) {
 TEST_F(AtomicSave, OnlyRegularFilesOfAReasonableSizeAreRead) {
   const fs::path fifo = folder_ / "pipe.vlx";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  for (const fs::path& path : {fifo, fs::path("/dev/zero"), folder_}) {
-    try {
-      ReadFileBytes(path);
-      ADD_FAILURE() << path;
-    } catch (const EFileError& e) {
-      EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+  const std::function<std::string(const fs::path&)> readers[] = {
+      [](const fs::path& path) { return ReadFileBytes(path); },
+      [](const fs::path& path) { return ReadFileFront(path, 16); },
+  };
+  for (const auto& read : readers) {
+    for (const fs::path& path : {fifo, fs::path("/dev/zero"), folder_}) {
+      try {
+        read(path);
+        ADD_FAILURE() << path;
+      } catch (const EFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+      }
     }
   }
-  // A sparse file: its size is refused before anything is read.
+  // A sparse file: its size is refused before anything is read; its front is read all the same.
   const fs::path huge = folder_ / "huge.vlx";
   WriteFileAtomically(huge, "");
   fs::resize_file(huge, kMaxReadSize + 1);
   EXPECT_THROW(ReadFileBytes(huge), EFileError);
+  EXPECT_EQ(ReadFileFront(huge, 16), std::string(16, '\0'));
   fs::resize_file(huge, 5);
   EXPECT_EQ(ReadFileBytes(huge), std::string(5, '\0'));
+  EXPECT_EQ(ReadFileFront(huge, 16), std::string(5, '\0'));
 }
 
 }  // namespace

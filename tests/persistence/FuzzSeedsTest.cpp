@@ -30,6 +30,10 @@ TEST(FuzzSeeds, AreSmallReadableAndAsTheBuilderMakesThem) {
       for (std::string line; std::getline(lines, line);) {
         EXPECT_TRUE(line.starts_with("screen=") || line.find('/') < line.find('=')) << line;
       }
+    } else if (seed.Reader == "parts_summary") {
+      const std::size_t nameEnd = seed.Bytes.find('\0');
+      ASSERT_NE(nameEnd, std::string::npos);
+      EXPECT_NO_THROW(ReadCircuitVersion(std::string_view(seed.Bytes).substr(nameEnd + 1)));
     } else {
       TMemoryDevice memory;
       EXPECT_NO_THROW(LoadMemoryMapBytes(memory, seed.Bytes));

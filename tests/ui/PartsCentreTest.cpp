@@ -1,17 +1,26 @@
 // The Parts Centre on the real main window: what a library folder lists and in which order,
 // moving between folders, the views, the filter, deleting a macro, the outline tooltip, and a
-// macro dragged from the list onto the canvas.
+// macro dragged from the list onto the canvas; and a library that tries to lead it astray.
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "UiTestSupport.h"
+#include "model/Csegment.h"
 #include "persistence/cCircuitFile.h"
 #include "persistence/cFileIO.h"
 #include "tools/PartsUnit.h"
@@ -19,14 +28,37 @@
 namespace velmora::test {
 namespace {
 
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(VELMORA_SOURCE_DIR) / "examples";
+const QString kDeleteQuestion = QStringLiteral("Are you sure you want to delete this macro?");
+
 // An example circuit saved again under another display name and datasheet.
-void SaveExample(const char* example, const QString& path, const std::string& displayName,
+void SaveExample(const char* example, const fs::path& path, const std::string& displayName,
                  const std::string& datasheet) {
-  TCircuitFile file =
-      ReadCircuit(ReadFileBytes(std::string(VELMORA_SOURCE_DIR) + "/examples/" + example));
+  TCircuitFile file = ReadCircuit(ReadFileBytes(kExamples / example));
   file.Macro->Datasheet = datasheet;
-  WriteFileAtomically(path.toStdString(), WriteCircuit(*file.Macro, displayName));
+  WriteFileAtomically(path, WriteCircuit(*file.Macro, displayName));
 }
+
+// Lets the process's address space grow by no more than the headroom while it lives.
+class TAddressSpaceLimit {
+ public:
+  explicit TAddressSpaceLimit(rlim_t headroom) {
+    getrlimit(RLIMIT_AS, &saved_);
+    rlim_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlimit limited = saved_;
+    limited.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    setrlimit(RLIMIT_AS, &limited);
+  }
+  ~TAddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
+  TAddressSpaceLimit(const TAddressSpaceLimit&) = delete;
+  TAddressSpaceLimit& operator=(const TAddressSpaceLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
 
 class PartsCentre : public MainWindow {
  protected:
@@ -36,9 +68,10 @@ class PartsCentre : public MainWindow {
     Start();
     QDir(files.path()).mkpath(QStringLiteral("Library/Gates"));
     library = PathOf(QStringLiteral("Library"));
-    SaveExample("full-adder.vlx", library + "/alpha.VLX", "", "");
-    SaveExample("half-adder.vlx", library + "/Beta.vlx", "Half Adder", "half-adder.pdf");
-    SaveExample("half-adder.vlx", library + "/Gates/nand.vlx", "Nand Pair", "");
+    root = library.toStdString();
+    SaveExample("full-adder.vlx", root / "alpha.VLX", "", "");
+    SaveExample("half-adder.vlx", root / "Beta.vlx", "Half Adder", "half-adder.pdf");
+    SaveExample("half-adder.vlx", root / "Gates" / "nand.vlx", "Nand Pair", "");
     QFile bad(library + "/broken.vlx");
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a circuit at all");
@@ -73,6 +106,7 @@ class PartsCentre : public MainWindow {
   }
 
   QString library;
+  fs::path root;
 };
 
 TEST_F(PartsCentre, ListsFoldersThenReadableMacrosByNameWithoutRegardToCase) {
@@ -138,7 +172,7 @@ TEST_F(PartsCentre, DeleteAsksAndRemovesTheFileOnlyOnYes) {
   {
     TModalAnswers answers({Press(QMessageBox::No)});
     Parts().PopDeleteClick();
-    EXPECT_EQ(answers.Seen, QStringList({"Are you sure you want to delete this macro?"}));
+    EXPECT_EQ(answers.Seen, QStringList({kDeleteQuestion + "\nBeta.vlx"}));
   }
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_EQ(Captions(), QStringList({"Gates", "alpha", "Half Adder"}));
@@ -158,6 +192,36 @@ TEST_F(PartsCentre, DeleteAsksAndRemovesTheFileOnlyOnYes) {
   Parts().PopDeleteClick();
   EXPECT_FALSE(none.Unexpected);
   EXPECT_TRUE(QDir(library + "/Gates").exists());
+}
+
+// A macro whose file went meanwhile: the system's reason is shown and the list follows.
+TEST_F(PartsCentre, AFailedDeleteIsReportedWithTheSystemsReason) {
+  Select(QStringLiteral("Half Adder"));
+  fs::remove(root / "Beta.vlx");
+  TModalAnswers answers({Press(QMessageBox::Yes), Press(QMessageBox::Ok)});
+  Parts().PopDeleteClick();
+  EXPECT_EQ(answers.Seen, QStringList({kDeleteQuestion + "\nBeta.vlx",
+                                       "Unable to delete this macro.\n" + Parts().RootFolder() +
+                                           "/Beta.vlx: No such file or directory"}));
+  EXPECT_EQ(Captions(), QStringList({"Gates", "alpha"}));
+}
+
+// 100 names of one macro whose display name takes 4 MB: each is listed by its file name, from a
+// front of bounded size, so that the listing fits in far less memory than the names would take.
+TEST_F(PartsCentre, AHugeDisplayNameListsByFileNameInBoundedMemory) {
+  fs::create_directory(root / "Huge");
+  SaveExample("half-adder.vlx", root / "Huge" / "huge 0.vlx", std::string(4 << 20, 'N'), "");
+  for (int i = 1; i < 100; ++i)
+    fs::create_hard_link(root / "Huge" / "huge 0.vlx",
+                         root / "Huge" / ("huge " + std::to_string(i) + ".vlx"));
+  {
+    TAddressSpaceLimit limit(rlim_t{128} << 20);
+    Parts().GoToFolder(QStringLiteral("Huge"));
+  }
+  ASSERT_EQ(Parts().List().count(), 100);
+  for (const QString& caption : Captions())
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("huge "))) << caption.left(20).toStdString();
+  EXPECT_FALSE(Parts().DataOf(*Parts().List().item(0)).HasDatasheet());
 }
 
 TEST_F(PartsCentre, EditMacroOpensTheFileInTheMainWindow) {
@@ -262,6 +326,147 @@ TEST_F(PartsCentre, TheTooltipPictureIsTheMacrosOutline) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(viewport, &leave);
   EXPECT_EQ(Parts().OutlineTip(), nullptr);
+}
+
+// The library as a hostile archive may bring it: a link out of it to a folder that holds a victim
+// macro, a link to the disk's root and one to itself, a pipe, a device and a dangling link named
+// as macros, and a macro whose file name is not UTF-8.
+class HostileLibrary : public PartsCentre {
+ protected:
+  void SetUp() override {
+    PartsCentre::SetUp();
+    outside = PathOf(QStringLiteral("Outside")).toStdString();
+    fs::create_directory(outside);
+    fs::copy_file(kExamples / "full-adder.vlx", outside / "victim.vlx");
+    fs::create_directory_symlink(outside, root / "Escape");
+    fs::create_directory_symlink("/", root / "RootOfDisk");
+    fs::create_directory_symlink(".", root / "Loop");
+    fs::create_symlink("/dev/zero", root / "zero.vlx");
+    fs::create_symlink("/nowhere/x.vlx", root / "dangling.vlx");
+    ASSERT_EQ(::mkfifo((root / "pipe.vlx").c_str(), 0644), 0);
+    latin = root / "latin-\xFF\xFE.vlx";
+    SaveExample("half-adder.vlx", latin, "", "");
+    Parts().Relist();
+  }
+
+  fs::path outside;
+  fs::path latin;
+  const QString latinCaption = QStringLiteral("latin-\\xFF\\xFE");
+};
+
+TEST_F(HostileLibrary, ListsOnlyWhatLiesInsideAndOpensOnlyRegularFiles) {
+  QStringList folders = Captions().mid(0, 2);  // in the file system's order
+  folders.sort();
+  EXPECT_EQ(folders, QStringList({"Gates", "Loop"}));
+  EXPECT_EQ(Captions().mid(2), QStringList({"alpha", "Half Adder", latinCaption}));
+  Parts().SetViewStyle(TPartsForm::vsSmallIcons);
+  EXPECT_EQ(Captions().mid(2), QStringList({"alpha", "Beta", latinCaption}));
+}
+
+TEST_F(HostileLibrary, OutwardLinksAreNotEnteredAndUpStopsAtTheRoot) {
+  const QString top = Parts().RootFolder();
+  QAction* up = PartsCommand("SpeedChangeLevel");
+  for (const QString& outward :
+       {QStringLiteral("Escape"), QStringLiteral("RootOfDisk"), QStringLiteral(".."),
+        QStringLiteral("/"), QString::fromStdString(outside.string()), QStringLiteral("Loop")}) {
+    Parts().GoToFolder(outward);
+    EXPECT_EQ(Parts().CurrentFolder(), top) << outward.toStdString();
+    EXPECT_FALSE(up->isEnabled());
+  }
+  Parts().GoToFolder(QStringLiteral("Gates"));
+  Parts().GoToFolder(QStringLiteral("../Escape"));
+  EXPECT_EQ(Captions(), QStringList({"Nand Pair"}));
+  up->trigger();
+  EXPECT_EQ(Parts().CurrentFolder(), top);
+  Parts().SpeedChangeLevelClick();
+  EXPECT_EQ(Parts().CurrentFolder(), top);
+}
+
+// A folder of the library swapped for a link out of it while its macro is listed: the delete
+// judges the folder when it acts, and the file beyond the link stays.
+TEST_F(HostileLibrary, DeleteActsOnlyOnARegularFileInsideTheLibrary) {
+  Parts().GoToFolder(QStringLiteral("Gates"));
+  Select(QStringLiteral("Nand Pair"));
+  fs::rename(root / "Gates", root / "Gates.old");
+  fs::copy_file(root / "Gates.old" / "nand.vlx", outside / "nand.vlx");
+  fs::create_directory_symlink(outside, root / "Gates");
+  {
+    TModalAnswers answers({Press(QMessageBox::Yes), Press(QMessageBox::Ok)});
+    Parts().PopDeleteClick();
+    ASSERT_EQ(answers.Seen.size(), 2);
+    EXPECT_EQ(answers.Seen[0], kDeleteQuestion + "\nnand.vlx");
+    EXPECT_TRUE(answers.Seen[1].startsWith("Unable to delete this macro.\n"))
+        << answers.Seen[1].toStdString();
+    EXPECT_TRUE(answers.Seen[1].endsWith("not inside the Parts Centre library"))
+        << answers.Seen[1].toStdString();
+  }
+  EXPECT_TRUE(fs::exists(outside / "nand.vlx"));
+  EXPECT_EQ(Parts().CurrentFolder(), Parts().RootFolder());
+
+  const fs::path top = Parts().RootFolder().toStdString();
+  EXPECT_THROW(DeleteMacroFile(top, top / "Escape", "victim.vlx"), EFileError);
+  EXPECT_THROW(DeleteMacroFile(top, top, "zero.vlx"), EFileError);  // a link, not a file
+  EXPECT_THROW(DeleteMacroFile(top, top, "../Outside/victim.vlx"), EFileError);
+  EXPECT_TRUE(fs::exists(outside / "victim.vlx"));
+  EXPECT_TRUE(fs::exists("/dev/zero"));
+}
+
+// The main window takes a path as text, which a name in another encoding does not survive: the
+// macro says so instead of opening something else; it shows its outline and deletes.
+TEST_F(HostileLibrary, ANameThatIsNotUtf8ShowsEscapedDeletesAndTellsWhyItDoesNotOpen) {
+  QListWidgetItem* item = ItemNamed(latinCaption);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(Parts().OutlinePicture(*item).isNull());
+  EXPECT_FALSE(item->flags() & Qt::ItemIsDragEnabled);
+  const QString title = form->windowTitle();
+  Select(latinCaption);
+  {
+    TModalAnswers answers({Press(QMessageBox::Ok)});
+    PartsCommand("SpeedEditMacro")->trigger();
+    ASSERT_EQ(answers.Seen.size(), 1);
+    EXPECT_TRUE(answers.Seen[0].endsWith("\n" + latinCaption + ".vlx"))
+        << answers.Seen[0].toStdString();
+  }
+  EXPECT_EQ(form->windowTitle(), title);
+
+  Select(latinCaption);
+  {
+    TModalAnswers answers({Press(QMessageBox::Yes)});
+    Parts().PopDeleteClick();
+    EXPECT_EQ(answers.Seen, QStringList({kDeleteQuestion + "\n" + latinCaption + ".vlx"}));
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  EXPECT_FALSE(fs::exists(latin));
+  EXPECT_EQ(ItemNamed(latinCaption), nullptr);
+}
+
+// An outline of 100,000 units square is pictured at the tooltip's size, and a display name that
+// looks like markup is shown as it is.
+TEST_F(PartsCentre, AVastOutlineIsPicturedSmallUnderItsNameAsPlainText) {
+  TMacro vast;
+  vast.Items->FreeAll();
+  auto body = std::make_unique<TPolygon>();
+  body->AddPoints({{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}});
+  body->UpdateVertices();
+  vast.Add(std::move(body));
+  const std::string name = "<b>Vast</b><img src=\"vast.png\">";
+  WriteFileAtomically(root / "vast.vlx", WriteCircuit(vast, name));
+  Parts().Relist();
+  QListWidgetItem* item = ItemNamed(QString::fromStdString(name));
+  ASSERT_NE(item, nullptr);
+  const QImage outline = Parts().OutlinePicture(*item);
+  ASSERT_FALSE(outline.isNull());
+  EXPECT_LE(std::max(outline.width(), outline.height()), 320);
+
+  Parts().show();  // lists the folder again
+  const QPoint at = Parts().List().visualItemRect(ItemNamed(QString::fromStdString(name))).center();
+  QHelpEvent tip(QEvent::ToolTip, at, Parts().List().viewport()->mapToGlobal(at));
+  QApplication::sendEvent(Parts().List().viewport(), &tip);
+  ASSERT_NE(Parts().OutlineTip(), nullptr);
+  auto* caption = Parts().OutlineTip()->findChild<QLabel*>();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->text(), QString::fromStdString(name));
+  EXPECT_EQ(caption->textFormat(), Qt::PlainText);
 }
 
 // The window's place, whether it is open and whether its status bar shows are kept between runs.
