@@ -2,9 +2,7 @@
 // moving between folders, the views, the filter, deleting a macro, the outline tooltip, and a
 // macro dragged from the list onto the canvas; and a library that tries to lead it astray.
 
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -17,7 +15,6 @@
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "UiTestSupport.h"
 #include "model/Csegment.h"
@@ -40,25 +37,6 @@ void SaveExample(const char* example, const fs::path& path, const std::string& d
   file.Macro->Datasheet = datasheet;
   WriteFileAtomically(path, WriteCircuit(*file.Macro, displayName));
 }
-
-// Lets the process's address space grow by no more than the headroom while it lives.
-class TAddressSpaceLimit {
- public:
-  explicit TAddressSpaceLimit(rlim_t headroom) {
-    getrlimit(RLIMIT_AS, &saved_);
-    rlim_t pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    rlimit limited = saved_;
-    limited.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + headroom;
-    setrlimit(RLIMIT_AS, &limited);
-  }
-  ~TAddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
-  TAddressSpaceLimit(const TAddressSpaceLimit&) = delete;
-  TAddressSpaceLimit& operator=(const TAddressSpaceLimit&) = delete;
-
- private:
-  rlimit saved_{};
-};
 
 class PartsCentre : public MainWindow {
  protected:
@@ -215,7 +193,7 @@ TEST_F(PartsCentre, AHugeDisplayNameListsByFileNameInBoundedMemory) {
     fs::create_hard_link(root / "Huge" / "huge 0.vlx",
                          root / "Huge" / ("huge " + std::to_string(i) + ".vlx"));
   {
-    TAddressSpaceLimit limit(rlim_t{128} << 20);
+    TMemoryCeiling limit(std::size_t{128} << 20);
     Parts().GoToFolder(QStringLiteral("Huge"));
   }
   ASSERT_EQ(Parts().List().count(), 100);

@@ -1,11 +1,8 @@
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QScreen>
 #include <QTest>
 #include <climits>
-#include <fstream>
 
 #include "UiTestSupport.h"
 #include "app/cSettings.h"
@@ -362,30 +359,6 @@ TEST_F(StartAndClose, AMaximizedWindowWritesOnlyThatItWasMaximized) {
   EXPECT_TRUE(form->isMaximized());
 }
 
-// Holds the address space of the process to what it uses now and a little more while it lives:
-// a window given a huge backing store fails here, not in the machine's swap.
-class TAddressSpaceLimit {
- public:
-  explicit TAddressSpaceLimit(rlim_t headroom) {
-    getrlimit(RLIMIT_AS, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = std::min(old_.rlim_max, AddressSpaceInUse() + headroom);
-    setrlimit(RLIMIT_AS, &limit);
-  }
-  ~TAddressSpaceLimit() { setrlimit(RLIMIT_AS, &old_); }
-  TAddressSpaceLimit(const TAddressSpaceLimit&) = delete;
-  TAddressSpaceLimit& operator=(const TAddressSpaceLimit&) = delete;
-
- private:
-  static rlim_t AddressSpaceInUse() {
-    rlim_t pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-  }
-
-  rlimit old_{};
-};
-
 using HostileWindowPlaces = MainWindow;
 
 // The cases of a settings file of hostile window places: each window opens within the screen,
@@ -407,7 +380,7 @@ TEST_F(HostileWindowPlaces, EveryWindowOpensWithinTheScreen) {
       {"Parts Centre whose right edge overflows", "Parts Centre", INT_MAX - 100, 16, 200, 360},
       {"Parts Centre stored on a wider screen", "Parts Centre", 1704, 16, 200, 360},
   };
-  constexpr rlim_t kHeadroom = rlim_t{1} << 30;
+  constexpr std::size_t kHeadroom = std::size_t{1} << 30;
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
     FreshSettings();
@@ -423,7 +396,7 @@ TEST_F(HostileWindowPlaces, EveryWindowOpensWithinTheScreen) {
     storePlace(QStringLiteral("Logic History"), 16, 16, 500, 186);
     storePlace(QString::fromLatin1(c.Subkey), c.Left, c.Top, c.Width, c.Height);
     {
-      TAddressSpaceLimit limit(kHeadroom);
+      TMemoryCeiling limit(kHeadroom);
       Start();
       QApplication::processEvents();
       const QRect area = form->screen()->availableGeometry();
