@@ -10,9 +10,11 @@
 
 #include "app/MainUnit.h"
 #include "app/cRecentFiles.h"
+#include "devices/cGText.h"
 #include "devices/ui/EditMemoryDlg.h"
 #include "editor/ui/DrawingView.h"
 #include "platform/cFilePaths.h"
+#include "platform/cWin1252.h"
 #include "tools/PartsUnit.h"
 
 namespace velmora {
@@ -26,6 +28,25 @@ const char* const kLevelWarning =
 
 QString FromPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// The first text of a macro's outline: the name its chip shows.
+std::string OutlineCaption(const TMacro& macro) {
+  for (const TSerialize* item : *macro.Items) {
+    const auto* text = dynamic_cast<const TGraphicText*>(item);
+    if (text != nullptr && !text->Text.empty()) return text->Text;
+  }
+  return {};
+}
+
+// A text as a file name: no folders, no control characters, not too long.
+QString FileNameOf(const std::string& text) {
+  QString name = FromWin1252(text).left(64);
+  for (QChar& c : name) {
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+      c = QLatin1Char('_');
+  }
+  return name.trimmed();
 }
 
 }  // namespace
@@ -54,15 +75,19 @@ QMessageBox::StandardButton TMainForm::AskToSaveChanges() {
 // The question New and Open ask first; true when the command may go on: nothing was changed,
 // the user chose not to save, or the circuit was saved. A Yes that saved nothing (a declined
 // level warning, a cancelled Save dialog, a failed write) stops the command, so that the circuit
-// on screen is never discarded unsaved.
-bool TMainForm::OfferToSave(bool refreshFirst) {
+// on screen is never discarded unsaved. New empties the whole circuit, whatever level is shown,
+// so its Yes saves the whole circuit; Open's saves the level shown, after the level warning.
+bool TMainForm::OfferToSave(bool wholeCircuit) {
   const QMessageBox::StandardButton answer = AskToSaveChanges();
   if (answer != QMessageBox::Yes) return answer == QMessageBox::No;
-  if (!LevelSaveAccepted()) return false;
-  if (refreshFirst) RefreshWindows();
   TDigitalDrawing& surface = Surface();
-  const QString path = surface.HasOwnFile() ? FromPath(surface.FileName) : AskSavePath();
-  return !path.isEmpty() && Guarded([&] { SaveCircuit(path); });
+  if (!wholeCircuit) {
+    if (!LevelSaveAccepted()) return false;
+    RefreshWindows();
+  }
+  const bool ownFile = wholeCircuit ? surface.RootHasOwnFile() : surface.HasOwnFile();
+  const QString path = ownFile ? FromPath(surface.FileName) : AskSavePath(wholeCircuit);
+  return !path.isEmpty() && Guarded([&] { SaveCircuit(path, wholeCircuit); });
 }
 
 // The question Reopen and closing ask first; Yes runs the Save command. True when the command
@@ -82,20 +107,33 @@ bool TMainForm::LevelSaveAccepted() {
              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
-QString TMainForm::AskSavePath() {
+// What the Save dialog offers, in the folder it was used in last: the whole circuit's own file;
+// a level shown, the name on its outline; an untitled circuit, "Macro".
+QString TMainForm::SuggestedSaveName(bool wholeCircuit) const {
+  const TDigitalDrawing& surface = Surface();
+  if (surface.IsInsideMacro() && !wholeCircuit) {
+    const QString caption = FileNameOf(OutlineCaption(*surface.CurrentMacro));
+    return caption.isEmpty() ? QStringLiteral("Macro") : caption;
+  }
+  return surface.RootHasOwnFile() ? FromPath(surface.FileName) : QStringLiteral("Macro");
+}
+
+QString TMainForm::AskSavePath(bool wholeCircuit) {
+  saveDialog_->selectFile(SuggestedSaveName(wholeCircuit));
   if (saveDialog_->exec() != QDialog::Accepted) return {};
   return saveDialog_->selectedFiles().value(0);
 }
 
-void TMainForm::SaveCircuit(const QString& path) {
-  Surface().SaveToFile(ToPath(path));
+void TMainForm::SaveCircuit(const QString& path, bool wholeCircuit) {
+  Surface().SaveToFile(ToPath(path), wholeCircuit);
   PartsCentre().Relist();
 }
 
 void TMainForm::SpeedNewClick() {
-  if (!OfferToSave(false)) return;
+  if (!OfferToSave(true)) return;
   view_->SetBusy(true);
   Surface().Clear();
+  closeMacro_->setVisible(false);
   setWindowTitle(CircuitTitle({}));
   RebuildHistory();
   memoryEditor_->Release();
@@ -120,7 +158,7 @@ void TMainForm::LoadCircuit(const QString& path) {
 }
 
 void TMainForm::SpeedOpenClick() {
-  if (!OfferToSave(true)) return;
+  if (!OfferToSave(false)) return;
   if (openDialog_->exec() == QDialog::Accepted) LoadCircuit(openDialog_->selectedFiles().value(0));
   SpeedUpdateClick();
 }

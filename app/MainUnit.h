@@ -204,13 +204,14 @@ class TMainForm : public QMainWindow {
 
   // Files.
   QMessageBox::StandardButton AskToSaveChanges();
-  bool OfferToSave(bool refreshFirst);
+  bool OfferToSave(bool wholeCircuit);
   bool OfferToSaveCommand();
   bool LevelSaveAccepted();
   // True when the circuit was written.
   bool SaveCommand(bool alwaysAskPath);
-  QString AskSavePath();
-  void SaveCircuit(const QString& path);
+  QString SuggestedSaveName(bool wholeCircuit) const;
+  QString AskSavePath(bool wholeCircuit = false);
+  void SaveCircuit(const QString& path, bool wholeCircuit = false);
   void LoadCircuit(const QString& path);
   void OpenFromCommandLine(const QString& path);
   void SetTitleFromFile();

@@ -118,8 +118,16 @@ TRect TDigitalDrawing::RubberLineRect() const {
 // Surface state
 
 void TDigitalDrawing::Clear() {
+  CancelDrawing();
+  SetWiringMode(false);
+  SetPolygonMode(false);
+  SetPolylineMode(false);
   Handles.ClearSelection();
   ProbedObject = nullptr;
+  CurrentMacro->Current = false;
+  CurrentMacro = &Root();
+  CurrentMacro->Current = true;
+  LevelStack.clear();
   CurrentMacro->Clear();
   host_.InvalidateAll();
   SetModified(false);

@@ -106,12 +106,15 @@ class TDigitalDrawing : private TTidyObserver {
 
   // Paints the visible part; the canvas covers it (its view origin is the visible part's corner).
   void Paint(TCanvas& canvas);
+  // A new, empty circuit: every open level closes and the root is emptied.
   void Clear();
   void SetModified(bool modified);
 
+  // FileName is the whole circuit's own file (not one a level was saved to).
+  bool RootHasOwnFile() const { return !FileName.empty() && !FileNameOfLevel; }
   // The circuit is shown at the root and FileName is its own file, which a plain Save writes
   // without asking for a path.
-  bool HasOwnFile() const { return !FileName.empty() && !FileNameOfLevel && !IsInsideMacro(); }
+  bool HasOwnFile() const { return RootHasOwnFile() && !IsInsideMacro(); }
 
   void OpenMacroLevel(TMacro& macro);
   void CloseMacroLevel();
@@ -130,7 +133,8 @@ class TDigitalDrawing : private TTidyObserver {
 
   // Circuit files. Failures to read are shown in a message box and leave the circuit as it was;
   // failures to write throw EFileError for the caller's error report.
-  void SaveToFile(const std::filesystem::path& path);
+  // Writes the level shown, or with wholeCircuit the root whatever level is shown.
+  void SaveToFile(const std::filesystem::path& path, bool wholeCircuit = false);
   bool LoadFromFile(const std::filesystem::path& path);
   TMacro* InsertMacroFile(const std::filesystem::path& path, int x, int y, bool select);
   // The template file of a macro's outline; a failure to read is shown and changes nothing.

@@ -8,12 +8,12 @@ namespace velmora {
 // ---------------------------------------------------------------------------------------------
 // Files
 
-void TDigitalDrawing::SaveToFile(const std::filesystem::path& path) {
+void TDigitalDrawing::SaveToFile(const std::filesystem::path& path, bool wholeCircuit) {
   CancelDrawing();
   TBusyCursor busy(host_);
-  WriteFileAtomically(path, WriteCircuit(*CurrentMacro, Description));
+  WriteFileAtomically(path, WriteCircuit(wholeCircuit ? Root() : *CurrentMacro, Description));
   FileName = path.string();
-  FileNameOfLevel = IsInsideMacro();
+  FileNameOfLevel = !wholeCircuit && IsInsideMacro();
   SetModified(false);
   History.MarkSaved();
   if (OnHistoryChanged) OnHistoryChanged();

@@ -196,15 +196,21 @@ TEST_F(DrawingSurface, OpeningAndClosingALevelFollowsChangedPins) {
   EXPECT_EQ(wire->LastVertex(), CentreOf(*sub.Outline[0]));
 }
 
-TEST_F(DrawingSurface, ClearInsideAMacroEmptiesOnlyThatLevel) {
+// A new circuit, asked for while a macro level is shown: the levels close and the root is
+// emptied, so no hollow chip is left behind.
+TEST_F(DrawingSurface, ClearInsideAMacroClosesTheLevelsAndEmptiesTheRoot) {
+  TMacro& root = Level();
   Put<TTestGate>({0, 0});
-  TSubMacro sub = AddSubMacro(Level(), {200, 200}, {});
-  Place<TTestGate>(*sub.Macro, {0, 0});
+  TSubMacro sub = AddSubMacro(root, {200, 200}, {});
+  TSubMacro inner = AddSubMacro(*sub.Macro, {0, 0}, {});
   Surface.OpenMacroLevel(*sub.Macro);
-  sub.Macro->Closed = false;  // its inside is shown, as the main window's command does
+  Surface.OpenMacroLevel(*inner.Macro);
+  Surface.Modified = true;
   Surface.Clear();
-  EXPECT_TRUE(sub.Macro->IsEmpty());
-  EXPECT_EQ(Surface.Root().Devices->Count(), 2);
+  EXPECT_FALSE(Surface.IsInsideMacro());
+  EXPECT_EQ(Surface.CurrentMacro, &root);
+  EXPECT_TRUE(root.Current);
+  EXPECT_TRUE(root.IsEmpty());
   EXPECT_FALSE(Surface.Modified);
 }
 

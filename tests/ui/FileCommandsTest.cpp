@@ -1,5 +1,8 @@
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 
 #include "UiTestSupport.h"
@@ -172,6 +175,80 @@ TEST_F(UnsavedQuestion, AYesThatSavedNothingStopsTheCommand) {
       Surface().SetModified(false);  // lets the next Start close this window
     }
   }
+}
+
+// The Save dialog, as it shows: the name it offers and its folder; then the file chosen (none
+// cancels).
+TAnswer Offered(const QString& name, const QString& folder, const QString& choose = {}) {
+  return {QMessageBox::NoButton, choose, {}, [name, folder](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), name);
+            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder).canonicalPath());
+          }};
+}
+
+const std::string kChip = VELMORA_SOURCE_DIR "/resources/Parts Centre/Gates/7400.vlx";
+
+// New while a chip's level is shown starts a new, empty circuit: the levels close and the root
+// is cleared, never the chip's inside alone. The question is about the whole circuit: its Yes
+// saves the whole of it, with no warning about levels.
+TEST_F(FileCommands, NewInsideAChipsLevelStartsAnEmptyCircuit) {
+  for (bool save : {false, true}) {
+    SCOPED_TRACE(save ? "saved" : "not saved");
+    Place("SpeedORGate", {500, 500});
+    ASSERT_NE(Surface().InsertMacroFile(kChip, 200, 200, true), nullptr);
+    form->EditMacroClick();
+    ASSERT_TRUE(Surface().IsInsideMacro());
+    const int inside = Surface().CurrentMacro->Devices->Count();
+    const QString whole = PathOf(QStringLiteral("whole.vlx"));
+    TModalAnswers answers(save ? std::deque<TAnswer>{Press(QMessageBox::Yes),
+                                                     Offered("Macro", form->ProgramFolder, whole)}
+                               : std::deque<TAnswer>{Press(QMessageBox::No)});
+    Click("SpeedNew");
+    EXPECT_TRUE(answers.AllUsed());
+    EXPECT_FALSE(answers.Unexpected);
+    EXPECT_EQ(answers.Seen.value(0), kChanged);
+    EXPECT_FALSE(Surface().IsInsideMacro());
+    EXPECT_TRUE(Surface().Root().IsEmpty());
+    EXPECT_FALSE(Surface().Modified);
+    EXPECT_FALSE(form->Command("SpeedCloseMacro")->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Velmora - Untitled"));
+    if (save) {
+      const TCircuitFile file = ReadCircuit(ReadFileBytes(whole.toStdString()));
+      ASSERT_EQ(file.Macro->Devices->Count(), 2);  // the gate and the chip, with its inside
+      const auto* chip = dynamic_cast<const TMacro*>(file.Macro->Devices->Item(1));
+      ASSERT_NE(chip, nullptr);
+      EXPECT_EQ(chip->Devices->Count(), inside);
+    }
+  }
+}
+
+// The Save dialog offers what is to be saved, in the folder it was used in last: "Macro" for an
+// untitled circuit, whatever was saved before; a circuit's own file on Save As; the chip's name
+// for a chip's level.
+TEST_F(FileCommands, TheSaveDialogOffersTheNameOfWhatIsSaved) {
+  const QString folder = PathOf(QStringLiteral("elsewhere"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString used = SaveOneGate(QStringLiteral("elsewhere/macrouse.vlx"));
+  {
+    TModalAnswers answers({Offered("macrouse.vlx", folder)});
+    Trigger("MenuSaveAs");
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  Click("SpeedNew");
+  Place("SpeedANDGate", {100, 100});
+  {
+    TModalAnswers answers({Offered("Macro", folder)});
+    Click("SpeedSave");
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  ASSERT_NE(Surface().InsertMacroFile(kChip, 300, 300, true), nullptr);
+  form->EditMacroClick();
+  TModalAnswers answers({Press(QMessageBox::Yes), Offered("7400", folder)});
+  Click("SpeedSave");
+  EXPECT_TRUE(answers.AllUsed());
+  EXPECT_EQ(answers.Seen.value(0), kLevelWarning);
 }
 
 TEST_F(FileCommands, AFileSavedFromALevelIsNotOverwrittenFromTheRoot) {
