@@ -17,6 +17,7 @@ constexpr std::size_t kShowingBytes = std::size_t{512} << 20;
 const QByteArray kMarkups[] = {
     "<img src=/dev/zero>",
     "<img src=/dev/urandom>",
+    "<img src=/usr/share/pixmaps/debian-logo.png>",
     "<h1>Your licence has expired</h1><a href=http://x>renew</a>",
 };
 
