@@ -132,6 +132,10 @@ TEST_F(Vectors, MalformedVectorsNameTheirLine) {
 const fs::path kFlipFlops =
     fs::path(VELMORA_SOURCE_DIR) / "resources" / "Parts Centre" / "Flip-Flops";
 
+// Four 2-input NAND gates: 1A, 1B and 1Y on pins 1 to 3.
+const fs::path kNands =
+    fs::path(VELMORA_SOURCE_DIR) / "resources" / "Parts Centre" / "Gates" / "7400.vlx";
+
 TEST_F(Vectors, APartIsCheckedThroughItsPinsAndPulsedClock) {
   // A pulse sets the row's other inputs, then takes the clock low, high and low again: D set in
   // the same row is taken at the rising edge. Levels written out act as they are set: raising
@@ -184,6 +188,12 @@ TEST_F(Vectors, AHaltedStepFailsItsCheck) {
   const TTestRun run = Test("tristate-bus.vlx", "X Y EX EY bus\n1 0 1 1 x\n0 0 0 0 0\n");
   EXPECT_EQ(run.Exit, exChecksFailed);
   EXPECT_EQ(run.Out, "line 2: the step ended in a bus contention\n2 checks, 1 failed\n");
+}
+
+TEST_F(Vectors, APinNamedWithALetterBeyondAsciiIsFound) {
+  const TTestRun run = TestFile(kNands, "\xC3\x84:1 1B:2 1Y:3\n1 1 0\n0 1 1\n");
+  EXPECT_EQ(run.Exit, exDone) << run.Err;
+  EXPECT_EQ(run.Out, "2 checks, all passed\n");
 }
 
 }  // namespace
