@@ -1,7 +1,6 @@
 #include "cli/cText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 namespace velmora {
@@ -37,9 +36,10 @@ void AppendEscape(std::string& out, char32_t code) {
   } else if (code == '\t') {
     out += "\\t";
   } else {
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(code));
-    out += escaped;
+    constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[(code >> 4) & 0xF];
+    out += kHex[code & 0xF];
   }
 }
 

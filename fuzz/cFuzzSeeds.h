@@ -11,7 +11,8 @@
 namespace velmora {
 
 struct TFuzzSeed {
-  std::string Reader;    // the harness's folder: circuit_reader, template_reader, memory_map
+  std::string Reader;    // the harness's folder: circuit_reader, template_reader, memory_map,
+                         // vector_test
   std::string FileName;  // in that folder
   std::string Bytes;
 };

@@ -8,6 +8,7 @@
 #include "cli/cCli.h"
 #include "cli/cPartBench.h"
 #include "cli/cVectorTest.h"
+#include "fuzz/cFuzzSeeds.h"
 #include "persistence/cCircuitFile.h"
 #include "persistence/cFileIO.h"
 
@@ -421,6 +422,16 @@ TEST_F(Vectors, AJUnitReportGivesFailuresAloneAndPassingRepeatsTogether) {
                         "<testcase classname=\"checks.vec\" name=\"line 4 \\(repeats 1 to 4\\)\"/>"
                         "\\s*</testsuite>")))
       << junit;
+}
+
+TEST(VectorFuzzSeeds, AreRead) {
+  int seeds = 0;
+  for (const TFuzzSeed& seed : BuildFuzzSeeds()) {
+    if (seed.Reader != "vector_test") continue;
+    EXPECT_GT(ReadVectors(seed.Bytes).RowCount, 0) << seed.FileName;
+    ++seeds;
+  }
+  EXPECT_GT(seeds, 0);
 }
 
 TEST(JUnitReport, PastItsDetailFailuresAreCountedNotKept) {

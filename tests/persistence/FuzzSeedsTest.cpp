@@ -22,10 +22,10 @@ TEST(FuzzSeeds, AreSmallReadableAndAsTheBuilderMakesThem) {
       EXPECT_NO_THROW(ReadCircuit(seed.Bytes));
     } else if (seed.Reader == "template_reader") {
       EXPECT_NO_THROW(ReadTemplate(seed.Bytes));
-    } else {
+    } else if (seed.Reader == "memory_map") {
       TMemoryDevice memory;
       EXPECT_NO_THROW(LoadMemoryMapBytes(memory, seed.Bytes));
-    }
+    }  // the test vectors' are read in the command line's suite
     EXPECT_EQ(ReadFileBytes(kSeeds / seed.Reader / seed.FileName), seed.Bytes)
         << "stale: run velmora-make-fuzz-seeds fuzz/seeds";
     ++files;
