@@ -105,30 +105,32 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
 
 int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   TCircuitFile file = Load(options.File);
-  std::unique_ptr<TAtomicFile> junit;
-  std::vector<TCheckResult> results;
+  TTextReport text(out);
+  TTapReport tap(out);
+  TJUnitReport junit;
+  std::vector<TCheckReport*> reports{options.Tap ? static_cast<TCheckReport*>(&tap) : &text};
+  std::unique_ptr<TAtomicFile> junitFile;
+  TRunCounts counts;
   try {
     const TVectorFile vectors = ReadVectors(ReadFileBytes(options.VectorsPath));
     // Opened before anything runs, as a dump is.
-    if (!options.JUnitPath.empty()) junit = std::make_unique<TAtomicFile>(options.JUnitPath);
+    if (!options.JUnitPath.empty()) {
+      junitFile = std::make_unique<TAtomicFile>(options.JUnitPath);
+      reports.push_back(&junit);
+    }
     std::unique_ptr<TMacro> root =
         NamesPins(vectors) ? PartBench(std::move(file.Macro), vectors) : std::move(file.Macro);
-    results = RunVectors(*root, vectors);
+    counts = RunVectors(*root, vectors, reports);
   } catch (const EVectorSyntax& e) {
-    err << "velmora-cli: " << options.VectorsPath << ":" << e.Line << ": " << e.what() << '\n';
+    err << "velmora-cli: " << TerminalUtf8(options.VectorsPath) << ":" << e.Line << ": "
+        << TerminalUtf8(e.what()) << '\n';
     return exUsage;
   }
-  if (options.Tap) {
-    WriteTap(out, results);
-  } else {
-    WriteTextReport(out, results);
+  if (junitFile) {
+    junitFile->Write(junit.Xml(std::filesystem::path(options.VectorsPath).filename().string()));
+    junitFile->Commit();
   }
-  if (junit) {
-    junit->Write(
-        JUnitReport(std::filesystem::path(options.VectorsPath).filename().string(), results));
-    junit->Commit();
-  }
-  return FailureCount(results) == 0 ? exDone : exChecksFailed;
+  return counts.Failures == 0 ? exDone : exChecksFailed;
 }
 
 int Export(const TCliOptions& options, const TPictureExporter& exportPicture) {

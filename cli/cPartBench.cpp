@@ -4,6 +4,7 @@
 #include <charconv>
 #include <set>
 
+#include "cli/cText.h"
 #include "devices/cInteractive.h"
 #include "devices/cOutput.h"
 
@@ -71,13 +72,15 @@ std::unique_ptr<TMacro> PartBench(std::unique_ptr<TMacro> part, const TVectorFil
       throw EVectorSyntax(vectors.HeaderLine, "pin " + std::to_string(*number) + " is named twice");
     }
     TPin& pin = *placed.Pin(*number - 1);
+    // Labels are Windows-1252, as every text of a circuit; names are looked up so converted.
+    const std::string label = Win1252FromUtf8(name);
     switch (pin.Kind) {
       case pkInput:
-        Connect(*bench, *AddLabelled<TInteractiveInput>(*bench, name).Pin(0), pin);
+        Connect(*bench, *AddLabelled<TInteractiveInput>(*bench, label).Pin(0), pin);
         break;
       case pkOutput:
       case pkTriState:
-        Connect(*bench, pin, *AddLabelled<TLEDDevice>(*bench, name).Pin(0));
+        Connect(*bench, pin, *AddLabelled<TLEDDevice>(*bench, label).Pin(0));
         break;
       default:
         throw EVectorSyntax(vectors.HeaderLine, "pin " + std::to_string(*number) +

@@ -75,10 +75,10 @@ TSignal::TSignal(std::string name, const TDevice& device)
   }
 }
 
-bool TSignal::CouldShow(const std::string& value) const {
+bool TSignal::CouldShow(std::string_view value) const {
   if (kind_ == skNumeric) return !value.empty();
   return static_cast<int>(value.size()) == Width() &&
-         value.find_first_not_of("01") == std::string::npos;
+         value.find_first_not_of("01") == std::string_view::npos;
 }
 
 std::string TSignal::Value() const {

@@ -4,6 +4,7 @@
 // Naming the devices of a circuit's root level and reading what each shows, for velmora-cli.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "circuit/cMacro.h"
@@ -37,7 +38,7 @@ class TSignal {
   std::string Value() const;
   // Whether a text could be what the device shows: bits of the right number, or any text of a
   // numeric display.
-  bool CouldShow(const std::string& value) const;
+  bool CouldShow(std::string_view value) const;
   // The number of characters of the widest value it can show.
   std::size_t WidestValue() const;
   // For a value change dump: the number of bits, and the bits now, most significant first.

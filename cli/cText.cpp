@@ -1,7 +1,6 @@
 #include "cli/cText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 namespace velmora {
@@ -29,38 +28,19 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// The code point that starts at text[i], and the bytes it takes; none (and one byte) when the
-// bytes there are not UTF-8.
-struct TDecoded {
-  bool Valid;
-  char32_t CodePoint;
-  std::size_t Length;
-};
-
-TDecoded DecodeUtf8(const std::string& text, std::size_t i) {
-  const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  char32_t c = 0;
-  if (lead < 0x80) return {true, lead, 1};
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    c = lead & 0x07;
+void AppendEscape(std::string& out, char32_t code) {
+  if (code == '\n') {
+    out += "\\n";
+  } else if (code == '\r') {
+    out += "\\r";
+  } else if (code == '\t') {
+    out += "\\t";
   } else {
-    return {false, 0, 1};
+    constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[(code >> 4) & 0xF];
+    out += kHex[code & 0xF];
   }
-  if (i + length > text.size()) return {false, 0, 1};
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return {false, 0, 1};
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  return {true, c, length};
 }
 
 char Win1252Byte(char32_t c) {
@@ -82,23 +62,21 @@ std::string Utf8FromWin1252(const std::string& text) {
 }
 
 std::string TerminalText(const std::string& text) {
+  return TerminalUtf8(Utf8FromWin1252(text));
+}
+
+std::string TerminalUtf8(std::string_view text) {
   std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const char32_t code = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
-    if (code == '\n') {
-      out += "\\n";
-    } else if (code == '\r') {
-      out += "\\r";
-    } else if (code == '\t') {
-      out += "\\t";
-    } else if (code < 0x20 || (code >= 0x7F && code < 0xA0)) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned>(byte));
-      out += escaped;
+  for (std::size_t i = 0; i < text.size();) {
+    const TDecoded decoded = DecodeUtf8(text, i);
+    const char32_t code = decoded.CodePoint;
+    if (decoded.Valid && code >= 0x20 && (code < 0x7F || code >= 0xA0)) {
+      out += text.substr(i, decoded.Length);
     } else {
-      AppendUtf8(out, code);
+      // A control character, or a byte that is not UTF-8 (which is never ASCII).
+      AppendEscape(out, decoded.Valid ? code : static_cast<unsigned char>(text[i]));
     }
+    i += decoded.Length;
   }
   return out;
 }
@@ -111,6 +89,35 @@ std::string Win1252FromUtf8(const std::string& text) {
     i += decoded.Length;
   }
   return out;
+}
+
+TDecoded DecodeUtf8(std::string_view text, std::size_t at) {
+  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return {true, lead, 1};
+  std::size_t length = 0;
+  char32_t c = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    c = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    c = lead & 0x07;
+  } else {
+    return {false, 0, 1};
+  }
+  if (at + length > text.size()) return {false, 0, 1};
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(at + k) & 0xC0) != 0x80) return {false, 0, 1};
+    c = (c << 6) | (byte(at + k) & 0x3F);
+  }
+  // The shortest form only: the smallest code point each length may carry.
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {false, 0, 1};
+  return {true, c, length};
 }
 
 }  // namespace velmora

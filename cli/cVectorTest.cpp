@@ -5,6 +5,8 @@
 
 #include "cli/cCliOptions.h"
 #include "cli/cSignals.h"
+#include "cli/cText.h"
+#include "cli/cXmlWriter.h"
 #include "devices/cInteractive.h"
 #include "devices/cinput.h"
 
@@ -22,7 +24,8 @@ struct TColumn {
 
 TColumn Bind(const std::vector<TNamedDevice>& devices, const std::string& name, int line) {
   try {
-    TDevice* device = FindNamed(devices, name).Device;
+    const TNamedDevice& named = FindNamed(devices, name);
+    TDevice* device = named.Device;
     if (dynamic_cast<TInteractiveInput*>(device) != nullptr ||
         dynamic_cast<TInteractiveSwitch*>(device) != nullptr) {
       return {TColumn::ckInput, &name, device, std::nullopt};
@@ -30,13 +33,13 @@ TColumn Bind(const std::vector<TNamedDevice>& devices, const std::string& name, 
     if (dynamic_cast<TClockDevice*>(device) != nullptr) {
       return {TColumn::ckClock, &name, device, std::nullopt};
     }
-    return {TColumn::ckOutput, &name, device, TSignal(name, *device)};
+    return {TColumn::ckOutput, &name, device, TSignal(named.Name, *device)};
   } catch (const EUsage& e) {
     throw EVectorSyntax(line, e.what());
   }
 }
 
-bool Fits(const TColumn& column, const std::string& value) {
+bool Fits(const TColumn& column, std::string_view value) {
   switch (column.Kind) {
     case TColumn::ckInput:
       return value == "0" || value == "1" || ClockCycles(value) > 0;
@@ -48,34 +51,55 @@ bool Fits(const TColumn& column, const std::string& value) {
   return false;
 }
 
-// The steps a row makes: one, or the full cycles of the clock it names.
-int StepsOf(const std::vector<TColumn>& columns, const TVectorRow& row) {
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].Kind != TColumn::ckClock) continue;
-    const int cycles = ClockCycles(row.Values[i]);
-    const auto& clock = static_cast<const TSeqInputDevice&>(*columns[i].Device);
-    if (cycles > 0) return cycles * std::max<int>(1, static_cast<int>(clock.Sequence.size()));
-  }
-  return 1;
+// a * b when that is at most limit (all three at least 0), or none.
+std::optional<std::int64_t> ProductWithin(std::int64_t a, std::int64_t b, std::int64_t limit) {
+  if (b != 0 && a > limit / b) return std::nullopt;
+  return a * b;
 }
 
 // The most pulses any input of the row asks for; 0 when none is pulsed.
-int PulsesOf(const std::vector<TColumn>& columns, const TVectorRow& row) {
-  int pulses = 0;
+std::int64_t PulsesOf(const std::vector<TColumn>& columns, const TVectorRow& row) {
+  std::int64_t pulses = 0;
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (columns[i].Kind == TColumn::ckInput) {
-      pulses = std::max(pulses, std::max(0, ClockCycles(row.Values[i])));
-    }
+    if (columns[i].Kind == TColumn::ckInput) pulses = std::max(pulses, ClockCycles(row.Values[i]));
   }
   return pulses;
 }
 
+// The full cycles the row asks of the clock, and the steps each takes; no cycles without one.
+struct TCycles {
+  std::int64_t Count = 0;
+  std::int64_t Steps = 1;
+};
+
+TCycles CyclesOf(const std::vector<TColumn>& columns, const TVectorRow& row) {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].Kind != TColumn::ckClock) continue;
+    const auto& clock = static_cast<const TSeqInputDevice&>(*columns[i].Device);
+    return {ClockCycles(row.Values[i]), std::max<std::int64_t>(1, clock.Sequence.size())};
+  }
+  return {};
+}
+
+// The steps one check of the row makes, or none past limit: a step low and two for each pulse of
+// its most pulsed input, or the steps of the clock's cycles, or one.
+std::optional<std::int64_t> StepsOf(const std::vector<TColumn>& columns, const TVectorRow& row,
+                                    std::int64_t limit) {
+  const std::int64_t pulses = PulsesOf(columns, row);
+  if (pulses > 0) {
+    const std::optional<std::int64_t> twice = ProductWithin(pulses, 2, limit - 1);
+    return twice ? std::optional(*twice + 1) : std::nullopt;
+  }
+  const TCycles cycles = CyclesOf(columns, row);
+  return cycles.Count > 0 ? ProductWithin(cycles.Count, cycles.Steps, limit) : 1;
+}
+
 // Sets the row's inputs: the levels written, and the pulsed ones to the level of the given
 // phase of their pulses (phase 0 low before the first; 2k - 1 high and 2k low for pulse k).
-void SetInputs(const std::vector<TColumn>& columns, const TVectorRow& row, int phase) {
+void SetInputs(const std::vector<TColumn>& columns, const TVectorRow& row, std::int64_t phase) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (columns[i].Kind != TColumn::ckInput) continue;
-    const int pulses = ClockCycles(row.Values[i]);
+    const std::int64_t pulses = ClockCycles(row.Values[i]);
     const bool high = pulses > 0 ? phase % 2 == 1 && phase <= 2 * pulses - 1 : row.Values[i] == "1";
     ApplySetting(*columns[i].Device, *columns[i].Name, high ? "1" : "0");
   }
@@ -84,49 +108,59 @@ void SetInputs(const std::vector<TColumn>& columns, const TVectorRow& row, int p
 std::string Check(const std::vector<TColumn>& columns, const TVectorRow& row) {
   std::string failure;
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string& expected = row.Values[i];
+    const std::string_view expected = row.Values[i];
     if (columns[i].Kind != TColumn::ckOutput || expected == "x" || expected == "X") continue;
     const std::string actual = columns[i].Signal->Value();
     if (actual == expected) continue;
     if (!failure.empty()) failure += "; ";
-    failure += *columns[i].Name + " expected " + expected + ", got " + actual;
+    failure += *columns[i].Name + " expected " + std::string(expected) + ", got " + actual;
   }
   return failure;
 }
 
-std::string CheckName(const TCheckResult& result) {
-  std::string name = "line " + std::to_string(result.Line);
-  if (result.Repeat > 1) name += " (repeat " + std::to_string(result.Repeat) + ")";
-  return name;
+// Refuses what the rows ask of the circuit before anything runs: the checks there will be.
+std::int64_t CheckRows(const std::vector<TColumn>& columns, const TVectorFile& vectors,
+                       std::int64_t stepLimit) {
+  std::int64_t checks = 0;
+  std::int64_t steps = 0;
+  TVectorRows rows(vectors);
+  for (TVectorRow row; rows.Next(row);) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (!Fits(columns[i], row.Values[i])) {
+        throw EVectorSyntax(row.Line, "'" + std::string(row.Values[i]) + "' is not a value for " +
+                                          *columns[i].Name);
+      }
+    }
+    if (PulsesOf(columns, row) > 0 && CyclesOf(columns, row).Count > 0) {
+      throw EVectorSyntax(row.Line, "a row pulses inputs or cycles the clock, not both");
+    }
+    const std::optional<std::int64_t> each = StepsOf(columns, row, stepLimit);
+    const std::optional<std::int64_t> all =
+        each ? ProductWithin(*each, row.Repeats, stepLimit - steps) : std::nullopt;
+    if (!all) {
+      throw EVectorSyntax(row.Line, "the row takes the test past " + std::to_string(stepLimit) +
+                                        " steps, the most a test may make");
+    }
+    steps += *all;
+    checks += row.Repeats;
+  }
+  return checks;
 }
 
-std::string XmlText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        // Control characters are not allowed in XML 1.0 at all.
-        out += static_cast<unsigned char>(c) < 0x20 && c != '\t' ? '?' : c;
-    }
-  }
-  return out;
+std::string CheckName(int line, std::int64_t repeat) {
+  std::string name = "line " + std::to_string(line);
+  if (repeat > 1) name += " (repeat " + std::to_string(repeat) + ")";
+  return name;
 }
 
 }  // namespace
 
-std::vector<TCheckResult> RunVectors(TMacro& root, const TVectorFile& vectors) {
+void TCheckReport::Begin(std::int64_t) {}
+
+void TCheckReport::End(const TRunCounts&) {}
+
+TRunCounts RunVectors(TMacro& root, const TVectorFile& vectors,
+                      const std::vector<TCheckReport*>& reports, std::int64_t stepLimit) {
   const std::vector<TNamedDevice> devices = NameDevices(root);
   std::vector<TColumn> columns;
   for (const std::string& name : vectors.Names)
@@ -135,27 +169,20 @@ std::vector<TCheckResult> RunVectors(TMacro& root, const TVectorFile& vectors) {
                     [](const TColumn& c) { return c.Kind == TColumn::ckClock; }) > 1) {
     throw EVectorSyntax(vectors.HeaderLine, "only one clock may be named");
   }
-  for (const TVectorRow& row : vectors.Rows) {
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (!Fits(columns[i], row.Values[i])) {
-        throw EVectorSyntax(row.Line,
-                            "'" + row.Values[i] + "' is not a value for " + *columns[i].Name);
-      }
-    }
-    if (PulsesOf(columns, row) > 0 && StepsOf(columns, row) > 1) {
-      throw EVectorSyntax(row.Line, "a row pulses inputs or cycles the clock, not both");
-    }
-  }
+  const std::int64_t checks = CheckRows(columns, vectors, stepLimit);
+  for (TCheckReport* report : reports)
+    report->Begin(checks);
 
-  std::vector<TCheckResult> results;
+  TRunCounts counts;
   root.Reset();
-  for (const TVectorRow& row : vectors.Rows) {
-    for (int repeat = 1; repeat <= row.Repeats; ++repeat) {
-      const int pulses = PulsesOf(columns, row);
-      const int steps = pulses > 0 ? 2 * pulses + 1 : StepsOf(columns, row);
+  TVectorRows rows(vectors);
+  for (TVectorRow row; rows.Next(row);) {
+    const bool pulsed = PulsesOf(columns, row) > 0;
+    const std::int64_t steps = *StepsOf(columns, row, stepLimit);
+    for (std::int64_t repeat = 1; repeat <= row.Repeats; ++repeat) {
       TCheckResult result{row.Line, repeat, {}};
-      for (int step = 0; step < steps && result.Failure.empty(); ++step) {
-        if (step == 0 || pulses > 0) SetInputs(columns, row, step);
+      for (std::int64_t step = 0; step < steps && result.Failure.empty(); ++step) {
+        if (step == 0 || pulsed) SetInputs(columns, row, step);
         const EvalResult outcome = root.Step();
         if (outcome.Stops()) {
           result.Failure = outcome.RaceCondition ? "the step ended in a race condition"
@@ -164,51 +191,97 @@ std::vector<TCheckResult> RunVectors(TMacro& root, const TVectorFile& vectors) {
         }
       }
       if (result.Failure.empty()) result.Failure = Check(columns, row);
-      results.push_back(std::move(result));
+      ++counts.Checks;
+      if (!result.Failure.empty()) ++counts.Failures;
+      for (TCheckReport* report : reports)
+        report->Add(result);
     }
   }
-  return results;
+  for (TCheckReport* report : reports)
+    report->End(counts);
+  return counts;
 }
 
-int FailureCount(const std::vector<TCheckResult>& results) {
-  return static_cast<int>(std::count_if(results.begin(), results.end(),
-                                        [](const TCheckResult& r) { return !r.Failure.empty(); }));
+void TTextReport::Add(const TCheckResult& result) {
+  if (result.Failure.empty()) return;
+  out_ << CheckName(result.Line, result.Repeat) << ": " << TerminalUtf8(result.Failure) << '\n';
 }
 
-void WriteTextReport(std::ostream& out, const std::vector<TCheckResult>& results) {
-  for (const TCheckResult& result : results) {
-    if (!result.Failure.empty()) out << CheckName(result) << ": " << result.Failure << '\n';
+void TTextReport::End(const TRunCounts& counts) {
+  out_ << counts.Checks << (counts.Checks == 1 ? " check, " : " checks, ")
+       << (counts.Failures == 0 ? "all passed" : std::to_string(counts.Failures) + " failed")
+       << '\n';
+}
+
+void TTapReport::Begin(std::int64_t checks) {
+  out_ << "TAP version 13\n1.." << checks << '\n';
+}
+
+void TTapReport::Add(const TCheckResult& result) {
+  out_ << (result.Failure.empty() ? "ok " : "not ok ") << ++number_ << " - "
+       << CheckName(result.Line, result.Repeat);
+  if (!result.Failure.empty()) out_ << ": " << TerminalUtf8(result.Failure);
+  out_ << '\n';
+}
+
+void TJUnitReport::Add(const TCheckResult& result) {
+  const bool failed = !result.Failure.empty();
+  const bool detailed = detail_ < kDetailBytes;
+  // In detail, a failure is a case of its own and the passing repeats between failures share
+  // one; past that, the rest of the row is one case.
+  if (cases_.empty() || cases_.back().Line != result.Line ||
+      (detailed && (failed || cases_.back().Failed > 0))) {
+    cases_.push_back({result.Line, result.Repeat, result.Repeat, 0, 0, {}});
+    if (detailed) detail_ += sizeof(TCase);
   }
-  const int failed = FailureCount(results);
-  out << results.size() << (results.size() == 1 ? " check, " : " checks, ")
-      << (failed == 0 ? "all passed" : std::to_string(failed) + " failed") << '\n';
-}
-
-void WriteTap(std::ostream& out, const std::vector<TCheckResult>& results) {
-  out << "TAP version 13\n1.." << results.size() << '\n';
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    const TCheckResult& result = results[i];
-    out << (result.Failure.empty() ? "ok " : "not ok ") << i + 1 << " - " << CheckName(result);
-    if (!result.Failure.empty()) out << ": " << result.Failure;
-    out << '\n';
+  TCase& last = cases_.back();
+  last.Last = result.Repeat;
+  if (!failed || last.Failed++ > 0) return;
+  last.FirstFailed = result.Repeat;
+  if (detailed) {
+    last.Failure = result.Failure;
+    detail_ += last.Failure.size();
   }
 }
 
-std::string JUnitReport(const std::string& suite, const std::vector<TCheckResult>& results) {
-  const std::string counts = " tests=\"" + std::to_string(results.size()) + "\" failures=\"" +
-                             std::to_string(FailureCount(results)) + "\"";
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites" + counts +
-                    ">\n  <testsuite name=\"" + XmlText(suite) + "\"" + counts + ">\n";
-  for (const TCheckResult& result : results) {
-    xml += "    <testcase classname=\"" + XmlText(suite) + "\" name=\"" +
-           XmlText(CheckName(result)) + "\"";
-    if (result.Failure.empty()) {
-      xml += "/>\n";
-    } else {
-      xml += ">\n      <failure message=\"" + XmlText(result.Failure) + "\"/>\n    </testcase>\n";
+std::string TJUnitReport::Xml(const std::string& suite) const {
+  const std::string tests = std::to_string(cases_.size());
+  const std::string failures = std::to_string(
+      std::count_if(cases_.begin(), cases_.end(), [](const TCase& c) { return c.Failed > 0; }));
+  TXmlWriter xml;
+  xml.StartElement("testsuites");
+  xml.Attribute("tests", tests);
+  xml.Attribute("failures", failures);
+  xml.StartElement("testsuite");
+  xml.Attribute("name", suite);
+  xml.Attribute("tests", tests);
+  xml.Attribute("failures", failures);
+  for (const TCase& each : cases_) {
+    const bool one = each.First == each.Last;
+    xml.StartElement("testcase");
+    xml.Attribute("classname", suite);
+    xml.Attribute("name", one ? CheckName(each.Line, each.First)
+                              : "line " + std::to_string(each.Line) + " (repeats " +
+                                    std::to_string(each.First) + " to " +
+                                    std::to_string(each.Last) + ")");
+    if (each.Failed == 0) {
+      xml.EndElement();
+      continue;
     }
+    const std::string failure =
+        !each.Failure.empty() ? each.Failure
+                              : "the message is left out: the report gives its first " +
+                                    std::to_string(kDetailBytes >> 20) + " MB of failures only";
+    xml.StartElement("failure");
+    xml.Attribute("message", one ? failure
+                                 : std::to_string(each.Failed) + " of " +
+                                       std::to_string(each.Last - each.First + 1) +
+                                       " repeats failed; the first, repeat " +
+                                       std::to_string(each.FirstFailed) + ": " + failure);
+    xml.EndElement();
+    xml.EndElement();
   }
-  return xml + "  </testsuite>\n</testsuites>\n";
+  return xml.Finish();
 }
 
 }  // namespace velmora

@@ -1,26 +1,53 @@
 #include "cli/cVectors.h"
 
 #include <charconv>
+#include <limits>
 #include <set>
-#include <sstream>
 
 namespace velmora {
 
 namespace {
 
-std::vector<std::string> Tokens(const std::string& line) {
-  std::istringstream words(line.substr(0, line.find('#')));
-  std::vector<std::string> tokens;
-  for (std::string token; words >> token;)
-    tokens.push_back(token);
-  return tokens;
+// The white space that separates values: what the C locale's isspace takes.
+constexpr std::string_view kSpace = " \t\n\v\f\r";
+
+// The values of the next line that has any, from text[at] on, and its number; false at the end
+// of the text. A line too long is refused before any of it is split.
+bool NextTokens(std::string_view text, std::size_t& at, int& line,
+                std::vector<std::string_view>& tokens) {
+  tokens.clear();
+  while (tokens.empty() && at < text.size()) {
+    ++line;
+    const std::string_view rest = text.substr(at, kMaxVectorLine + 1);
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos && rest.size() > kMaxVectorLine) {
+      throw EVectorSyntax(line, "the line is longer than the " + std::to_string(kMaxVectorLine) +
+                                    " bytes a line may have");
+    }
+    std::string_view content = rest.substr(0, end);
+    at += end == std::string_view::npos ? content.size() : end + 1;
+    content = content.substr(0, content.find('#'));
+    for (std::size_t first = content.find_first_not_of(kSpace); first != std::string_view::npos;
+         first = content.find_first_not_of(kSpace, first)) {
+      const std::size_t last = std::min(content.find_first_of(kSpace, first), content.size());
+      tokens.push_back(content.substr(first, last - first));
+      first = last;
+    }
+  }
+  return !tokens.empty();
 }
 
-// A whole number of at least 1, or 0 when the text is none.
-int Count(std::string_view text) {
-  int count = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  return error == std::errc() && end == text.data() + text.size() && count > 0 ? count : 0;
+// A whole number of at least 1, or 0 when the text is none; one too large for int64_t gives the
+// largest, which every limit refuses.
+std::int64_t Count(std::string_view text) {
+  std::int64_t count = 0;
+  const char* last = text.data() + text.size();
+  auto [end, error] = std::from_chars(text.data(), last, count);
+  if (end != last || text.empty()) return 0;
+  if (error == std::errc::result_out_of_range) {
+    return text[0] == '-' ? 0 : std::numeric_limits<std::int64_t>::max();
+  }
+  return error == std::errc() && count > 0 ? count : 0;
 }
 
 }  // namespace
@@ -28,49 +55,56 @@ int Count(std::string_view text) {
 EVectorSyntax::EVectorSyntax(int line, const std::string& message)
     : std::runtime_error(message), Line(line) {}
 
-TVectorFile ReadVectors(const std::string& text) {
+TVectorFile ReadVectors(std::string text) {
   TVectorFile vectors;
-  std::istringstream lines(text);
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    std::vector<std::string> tokens = Tokens(line);
-    if (tokens.empty()) continue;
-    if (vectors.Names.empty()) {
-      vectors.HeaderLine = number;
-      std::set<std::string> seen;
-      for (const std::string& name : tokens) {
-        if (!seen.insert(name).second) throw EVectorSyntax(number, "'" + name + "' is named twice");
-      }
-      vectors.Names = std::move(tokens);
-      continue;
+  vectors.Text = std::move(text);
+  std::vector<std::string_view> names;
+  std::size_t at = 0;
+  int line = 0;
+  if (!NextTokens(vectors.Text, at, line, names)) throw EVectorSyntax(line, "no signals are named");
+  vectors.HeaderLine = line;
+  std::set<std::string_view> seen;
+  for (std::string_view name : names) {
+    if (!seen.insert(name).second) {
+      throw EVectorSyntax(line, "'" + std::string(name) + "' is named twice");
     }
-    TVectorRow row;
-    row.Line = number;
-    if (tokens.back().starts_with('*')) {
-      row.Repeats = Count(std::string_view(tokens.back()).substr(1));
-      if (row.Repeats == 0) {
-        throw EVectorSyntax(number, "'" + tokens.back() + "' is not a count of repeats");
-      }
-      tokens.pop_back();
-    }
-    if (tokens.size() != vectors.Names.size()) {
-      throw EVectorSyntax(number, "the row has " + std::to_string(tokens.size()) + " values for " +
-                                      std::to_string(vectors.Names.size()) + " signals");
-    }
-    row.Values = std::move(tokens);
-    vectors.Rows.push_back(std::move(row));
+    vectors.Names.emplace_back(name);
   }
-  if (vectors.Names.empty()) throw EVectorSyntax(number, "no signals are named");
+  vectors.RowsStart = at;
+  // Every row read once here, so that a malformed one is refused before anything runs.
+  TVectorRows rows(vectors);
+  for (TVectorRow row; rows.Next(row);)
+    ++vectors.RowCount;
   return vectors;
 }
 
-int ClockCycles(const std::string& value) {
+TVectorRows::TVectorRows(const TVectorFile& vectors)
+    : vectors_(vectors), at_(vectors.RowsStart), line_(vectors.HeaderLine) {}
+
+bool TVectorRows::Next(TVectorRow& row) {
+  if (!NextTokens(vectors_.Text, at_, line_, row.Values)) return false;
+  row.Line = line_;
+  row.Repeats = 1;
+  if (row.Values.back().starts_with('*')) {
+    row.Repeats = Count(row.Values.back().substr(1));
+    if (row.Repeats == 0) {
+      throw EVectorSyntax(line_,
+                          "'" + std::string(row.Values.back()) + "' is not a count of repeats");
+    }
+    row.Values.pop_back();
+  }
+  if (row.Values.size() != vectors_.Names.size()) {
+    throw EVectorSyntax(line_, "the row has " + std::to_string(row.Values.size()) + " values for " +
+                                   std::to_string(vectors_.Names.size()) + " signals");
+  }
+  return true;
+}
+
+std::int64_t ClockCycles(std::string_view value) {
   if (value == "-") return 0;
   if (value == "C") return 1;
   // "C0" asks for no cycle, which "-" says; taken for a slip, it is refused.
-  const int cycles =
-      value.size() > 1 && value[0] == 'C' ? Count(std::string_view(value).substr(1)) : 0;
+  const std::int64_t cycles = value.size() > 1 && value[0] == 'C' ? Count(value.substr(1)) : 0;
   return cycles > 0 ? cycles : -1;
 }
 

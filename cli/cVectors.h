@@ -1,6 +1,6 @@
 #pragma once
 
-// cVectors.h: TVectorFile and ReadVectors, the test vectors of `velmora-cli test`.
+// cVectors.h: TVectorFile, ReadVectors and TVectorRows, the test vectors of `velmora-cli test`.
 //
 // A vector file is plain text. "#" starts a comment; blank lines are skipped. The first line
 // that is left names the signals, separated by white space: interactive inputs and switches to
@@ -15,12 +15,25 @@
 //   -        in the clock's column: no cycle, one step.
 // A row may end in "*n" to be made n times over. A macro file is tested through its outline
 // pins, named "NAME:N" for pin N (cli/cPartBench).
+//
+// A file may come from anyone, so what it may ask for is bounded: a line has at most
+// kMaxVectorLine bytes, and a test makes at most kMaxVectorSteps steps in all, each row its
+// repeats times the steps of one check (one, or the clock's steps for each cycle, or one and two
+// for each pulse). A file past either is refused at the line that goes past it.
 
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
+
+inline constexpr std::size_t kMaxVectorLine = 64 * 1024;
+// A counter checked through a million cycles takes two million steps; this is five hundred
+// times that, and minutes of running for a small circuit.
+inline constexpr std::int64_t kMaxVectorSteps = 1'000'000'000;
 
 // A vector file that does not make sense, for itself or for the circuit; Line is where, from 1.
 class EVectorSyntax : public std::runtime_error {
@@ -30,20 +43,40 @@ class EVectorSyntax : public std::runtime_error {
 };
 
 struct TVectorRow {
-  int Line = 0;                     // in the file, from 1
-  std::vector<std::string> Values;  // one for each signal
-  int Repeats = 1;
+  int Line = 0;                          // in the file, from 1
+  std::vector<std::string_view> Values;  // one for each signal, in the file's text
+  std::int64_t Repeats = 1;
 };
 
+// The header of a vector file and the text of its rows. The rows stay text until they are read
+// one by one (TVectorRows), so that a long file takes no memory beyond its own bytes.
 struct TVectorFile {
+  std::string Text;
   int HeaderLine = 0;
   std::vector<std::string> Names;  // as written (UTF-8)
-  std::vector<TVectorRow> Rows;
+  std::size_t RowsStart = 0;       // where the line after the header begins in Text
+  int RowCount = 0;
 };
 
-TVectorFile ReadVectors(const std::string& text);
+// Reads the header, and checks that every row has a value for each signal and, where it ends in
+// "*", a count of repeats.
+TVectorFile ReadVectors(std::string text);
+
+// The rows of a vector file, in order.
+class TVectorRows {
+ public:
+  explicit TVectorRows(const TVectorFile& vectors);
+  // Reads the next row into row; false after the last.
+  bool Next(TVectorRow& row);
+
+ private:
+  const TVectorFile& vectors_;
+  std::size_t at_;
+  int line_;
+};
+
 // The full cycles a clock column's value asks for: 0 for "-", 1 for "C", n for "Cn"; -1 when the
-// value is none of these.
-int ClockCycles(const std::string& value);
+// value is none of these. A number too large for any count gives the largest int64_t.
+std::int64_t ClockCycles(std::string_view value);
 
 }  // namespace velmora

@@ -199,6 +199,20 @@ std::vector<TFuzzSeed> BuildFuzzSeeds() {
     memory.WriteWord(address, static_cast<std::uint16_t>(address * 17));
   seeds.push_back({"memory_map", "sixteen-words.map", MemoryMapBytes(memory)});
   std::ranges::move(SettingsSeeds(), std::back_inserter(seeds));
+
+  // Vectors for the harness's own circuit, and for its part of one inverter
+  // through its pins.
+  seeds.push_back({"vector_test", "circuit.vec",
+                   "# every kind of column\n"
+                   "A  B S clock   Y P count seg\n"
+                   "0  0 0 -       1 0 x     0000000\n"
+                   "1  1 1 C2      0 x 00    x        *2\n"
+                   "C2 1 0 -       1 0 x     x\n"});
+  seeds.push_back({"vector_test", "part.vec",
+                   "A:1   Y:2\n"
+                   "0     1\n"
+                   "C2    1     *2\n"
+                   "1     0\n"});
   return seeds;
 }
 

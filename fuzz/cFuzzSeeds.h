@@ -12,7 +12,7 @@ namespace velmora {
 
 struct TFuzzSeed {
   std::string Reader;    // the harness's folder: circuit_reader, template_reader, memory_map,
-                         // parts_summary
+                         // parts_summary, vector_test
   std::string FileName;  // in that folder
   std::string Bytes;
 };

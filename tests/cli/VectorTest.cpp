@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 
 #include "cli/cCli.h"
+#include "cli/cPartBench.h"
+#include "cli/cVectorTest.h"
+#include "fuzz/cFuzzSeeds.h"
+#include "persistence/cCircuitFile.h"
 #include "persistence/cFileIO.h"
 
 namespace velmora {
@@ -44,6 +49,36 @@ class Vectors : public ::testing::Test {
     std::ostringstream err;
     const int exit = RunCli(args, out, err);
     return {exit, out.str(), err.str()};
+  }
+
+  // velmora-cli test as a program of its own, with its output in files and the peak of the
+  // memory it held.
+  struct TMeasuredRun {
+    int Exit;
+    std::string Out;
+    std::string Err;
+    long PeakKilobytes;
+  };
+  TMeasuredRun Measured(const fs::path& circuit, const std::string& vectors,
+                        const std::vector<std::string>& options = {}) {
+    WriteFileAtomically(folder_ / "checks.vec", vectors);
+    // AddressSanitizer holds on to what is freed for a while; what counts is what the program
+    // keeps.
+    std::string command = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}") +
+                          "quarantine_size_mb=1\" '" + VELMORA_PEAK_MEMORY + "' '" +
+                          (folder_ / "peak").string() + "' '" + VELMORA_CLI + "' test '" +
+                          circuit.string() + "' '" + (folder_ / "checks.vec").string() + "'";
+    for (const std::string& option : options)
+      command += " '" + option + "'";
+    command += " >'" + (folder_ / "out").string() + "' 2>'" + (folder_ / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(folder_ / "out"),
+            ReadFileBytes(folder_ / "err"), std::stol(ReadFileBytes(folder_ / "peak"))};
+  }
+  std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+  // The message velmora-cli gives for the vectors here, at a line.
+  std::string Refusal(const std::string& atLine) {
+    return "velmora-cli: " + (folder_ / "checks.vec").string() + ":" + atLine;
   }
 
   fs::path folder_;
@@ -131,6 +166,9 @@ TEST_F(Vectors, MalformedVectorsNameTheirLine) {
 // A library part: a dual D flip-flop with active-low preset and clear, rising edge.
 const fs::path kFlipFlops =
     fs::path(VELMORA_SOURCE_DIR) / "resources" / "Parts Centre" / "Flip-Flops";
+// Four 2-input NAND gates: 1A, 1B and 1Y on pins 1 to 3.
+const fs::path kNands =
+    fs::path(VELMORA_SOURCE_DIR) / "resources" / "Parts Centre" / "Gates" / "7400.vlx";
 
 TEST_F(Vectors, APartIsCheckedThroughItsPinsAndPulsedClock) {
   // A pulse sets the row's other inputs, then takes the clock low, high and low again: D set in
@@ -184,6 +222,246 @@ TEST_F(Vectors, AHaltedStepFailsItsCheck) {
   const TTestRun run = Test("tristate-bus.vlx", "X Y EX EY bus\n1 0 1 1 x\n0 0 0 0 0\n");
   EXPECT_EQ(run.Exit, exChecksFailed);
   EXPECT_EQ(run.Out, "line 2: the step ended in a bus contention\n2 checks, 1 failed\n");
+}
+
+TEST_F(Vectors, APinNamedWithALetterBeyondAsciiIsFound) {
+  const TTestRun run = TestFile(kNands, "\xC3\x84:1 1B:2 1Y:3\n1 1 0\n0 1 1\n");
+  EXPECT_EQ(run.Exit, exDone) << run.Err;
+  EXPECT_EQ(run.Out, "2 checks, all passed\n");
+}
+
+TEST_F(Vectors, CountsThatWouldPassTheStepLimitAreRefusedAtTheirLine) {
+  const std::string pastTheLimit =
+      ": the row takes the test past 1000000000 steps, the most a test may make";
+  struct TCase {
+    fs::path Circuit;
+    const char* Vectors;
+    const char* Line;
+  };
+  const TCase cases[] = {
+      {kExamples / "full-adder.vlx", "A B Cin S Cout\n0 0 0 0 0 *2000000000\n", "2"},
+      {kExamples / "full-adder.vlx", "A B Cin S Cout\n0 0 0 0 0 *99999999999999999999999\n", "2"},
+      // Cycles of a clock of two steps; 2^30 + 2 of them overflow an int.
+      {kExamples / "counter.vlx", "clock count\nC1073741826 0000\n", "2"},
+      {kExamples / "counter.vlx", "clock count\nC9223372036854775807 x\n", "2"},
+      {kExamples / "counter.vlx", "clock count\nC x *600000000\n", "2"},
+      // Each within the limit, the three together past it.
+      {kExamples / "counter.vlx", "clock count\n- x *400000000\n- x *400000000\n- x *400000000\n",
+       "4"},
+      // Two steps for each pulse and one more.
+      {kNands, "1A:1 1B:2 1Y:3\nC1073741824 1 x\n", "2"},
+      {kNands, "1A:1 1B:2 1Y:3\nC500000000 1 x\n", "2"},
+  };
+  for (const TCase& c : cases) {
+    const TTestRun run = TestFile(c.Circuit, c.Vectors);
+    EXPECT_EQ(run.Exit, exUsage) << c.Vectors;
+    EXPECT_EQ(FirstLine(run.Err), Refusal(c.Line) + pastTheLimit) << c.Vectors;
+    EXPECT_EQ(run.Out, "");
+  }
+}
+
+// The steps a test makes, counted against a limit of ten: a counter from reset shows the full
+// cycles made less one, as its first step only starts the clock.
+TEST(VectorSteps, TheLimitCountsEveryRepeatCycleAndPulse) {
+  struct TCase {
+    bool Part;
+    const char* Vectors;
+    int RefusedAt;  // 0: runs and passes
+  };
+  const TCase cases[] = {
+      {false, "clock count\nC5 0004\n", 0},
+      {false, "clock count\nC5 0004\n- x\n", 3},
+      {false, "clock count\nC 0000\nC x *4\n", 0},
+      {false, "clock count\n- x\nC x *5\n", 3},
+      {true, "1A:1 1B:2 1Y:3\nC4 1 1\n", 0},
+      {true, "1A:1 1B:2 1Y:3\nC2 1 1 *2\n", 0},
+      {true, "1A:1 1B:2 1Y:3\nC2 1 1 *2\n1 1 0\n", 3},
+      {true, "1A:1 1B:2 1Y:3\nC5 1 x\n", 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Vectors);
+    const TVectorFile vectors = ReadVectors(c.Vectors);
+    TCircuitFile file = ReadCircuit(ReadFileBytes(c.Part ? kNands : kExamples / "counter.vlx"));
+    std::unique_ptr<TMacro> root =
+        c.Part ? PartBench(std::move(file.Macro), vectors) : std::move(file.Macro);
+    std::ostringstream out;
+    TTextReport text(out);
+    try {
+      const TRunCounts counts = RunVectors(*root, vectors, {&text}, 10);
+      EXPECT_EQ(c.RefusedAt, 0);
+      EXPECT_EQ(counts.Failures, 0) << out.str();
+    } catch (const EVectorSyntax& e) {
+      EXPECT_EQ(e.Line, c.RefusedAt) << e.what();
+    }
+  }
+}
+
+TEST_F(Vectors, ALineTooLongIsRefusedWithItsNumber) {
+  // A line of the most bytes a line may have is read.
+  std::string row = "0 0 0 0 0";
+  row.resize(kMaxVectorLine, ' ');
+  EXPECT_EQ(Test("full-adder.vlx", "A B Cin S Cout\n" + row + "\n").Out, "1 check, all passed\n");
+  const TTestRun run = Test("full-adder.vlx", "A B Cin S Cout\n# fine\n" + row + " #\n");
+  EXPECT_EQ(run.Exit, exUsage);
+  EXPECT_EQ(FirstLine(run.Err),
+            Refusal("3") + ": the line is longer than the 65536 bytes a line may have");
+}
+
+TEST_F(Vectors, RunsAndFilesTakeNoMemoryForEachCheckOrValue) {
+  // Bounds in kilobytes above a test of one check: what a file itself takes, and a little more.
+  const long slack = 8 * 1024;
+  const fs::path adder = kExamples / "full-adder.vlx";
+  const long one = Measured(adder, "A B Cin S Cout\n0 0 0 0 0\n").PeakKilobytes;
+  std::string longLine = "A B Cin S Cout\n";
+  longLine.append(32 << 20, ' ');
+  std::string shortRows = "A B Cin S Cout\n";
+  while (shortRows.size() < (16 << 20))
+    shortRows += "0 0 0 0 0\n";
+  struct TCase {
+    const char* What;
+    std::string Vectors;
+    std::vector<std::string> Options;
+    int Exit;
+    std::string LastLine;  // of the output, or the first of the message
+    long FileKilobytes;
+  };
+  const std::string junit = (folder_ / "report.xml").string();
+  const TCase cases[] = {
+      {"passing repeats",
+       "A B Cin S Cout\n0 0 0 0 0 *300000\n",
+       {"--junit", junit},
+       exDone,
+       "300000 checks, all passed",
+       0},
+      {"failing repeats",
+       "A B Cin S Cout\n0 0 0 0 1 *300000\n",
+       {"--tap", "--junit", junit},
+       exChecksFailed,
+       "not ok 300000 - line 2 (repeat 300000): Cout expected 1, got 0",
+       0},
+      {"a long line",
+       longLine,
+       {},
+       exUsage,
+       Refusal("2") + ": the line is longer than the 65536 bytes a line may have",
+       32 << 10},
+      {"short rows, the last one wrong",
+       shortRows + "0 0\n",
+       {},
+       exUsage,
+       Refusal(std::to_string(std::count(shortRows.begin(), shortRows.end(), '\n') + 1)) +
+           ": the row has 2 values for 5 signals",
+       static_cast<long>(shortRows.size() >> 10)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    const TMeasuredRun run = Measured(adder, c.Vectors, c.Options);
+    EXPECT_EQ(run.Exit, c.Exit);
+    if (c.Exit == exUsage) {
+      EXPECT_EQ(FirstLine(run.Err), c.LastLine);
+    } else {
+      const std::string out = run.Out.substr(0, run.Out.size() - 1);
+      EXPECT_EQ(out.substr(out.rfind('\n') + 1), c.LastLine) << run.Err;
+    }
+    EXPECT_LE(run.PeakKilobytes, one + c.FileKilobytes + slack) << "one check took " << one;
+  }
+}
+
+TEST_F(Vectors, TextFromTheFileReachesTheTerminalEscaped) {
+  const TTestRun unknown = Test("full-adder.vlx", "A\x1b]0;pwned\x07 B\n0 0\n");
+  EXPECT_EQ(FirstLine(unknown.Err), Refusal("1") + ": no device is named 'A\\x1b]0;pwned\\x07'");
+
+  const std::string vectors = "1A:1 1B:2 \x1b[31mRED\xC2\x9B:3\n1 1 1\n";
+  const TTestRun text = TestFile(kNands, vectors);
+  EXPECT_EQ(text.Out, "line 2: \\x1b[31mRED\\x9b:3 expected 1, got 0\n1 check, 1 failed\n");
+  const TTestRun tap = TestFile(kNands, vectors, {"--tap"});
+  EXPECT_EQ(tap.Out,
+            "TAP version 13\n1..1\nnot ok 1 - line 2: \\x1b[31mRED\\x9b:3 expected 1, got 0\n");
+}
+
+TEST_F(Vectors, AJUnitReportIsWellFormedUtf8WhateverTheNames) {
+  // Neither the file's name nor a signal's is UTF-8, and the signal's holds a control character.
+  const fs::path vectors = folder_ / "v\xFF\xFE.vec";
+  WriteFileAtomically(vectors, "1A:1 1B:2 \x01Y\xFF:3\n1 1 1\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  const fs::path report = folder_ / "report.xml";
+  EXPECT_EQ(
+      RunCli({"test", kNands.string(), vectors.string(), "--junit", report.string()}, out, err),
+      exChecksFailed)
+      << err.str();
+  const std::string xml = ReadFileBytes(report);
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_NE(xml.find("<testsuite name=\"v" + fffd + fffd + ".vec\" tests=\"1\" failures=\"1\">"),
+            std::string::npos)
+      << xml;
+  EXPECT_NE(xml.find("<failure message=\"" + fffd + "Y" + fffd + ":3 expected 1, got 0\"/>"),
+            std::string::npos)
+      << xml;
+  if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xmllint";
+  EXPECT_EQ(std::system(("xmllint --noout '" + report.string() + "'").c_str()), 0);
+}
+
+TEST_F(Vectors, AJUnitReportGivesFailuresAloneAndPassingRepeatsTogether) {
+  const TTestRun run = Test("counter.vlx", "clock count\n- 0000\nC 0001 *3\nC x *4\n",
+                            {"--junit", (folder_ / "report.xml").string()});
+  EXPECT_EQ(run.Exit, exChecksFailed);
+  EXPECT_EQ(run.Out,
+            "line 3 (repeat 2): count expected 0001, got 0002\n"
+            "line 3 (repeat 3): count expected 0001, got 0003\n"
+            "8 checks, 2 failed\n");
+  const std::string junit = ReadFileBytes(folder_ / "report.xml");
+  EXPECT_TRUE(std::regex_search(
+      junit, std::regex("<testsuite name=\"checks.vec\" tests=\"5\" failures=\"2\">\\s*"
+                        "<testcase classname=\"checks.vec\" name=\"line 2\"/>\\s*"
+                        "<testcase classname=\"checks.vec\" name=\"line 3\"/>\\s*"
+                        "<testcase classname=\"checks.vec\" name=\"line 3 \\(repeat 2\\)\">\\s*"
+                        "<failure message=\"count expected 0001, got 0002\"/>\\s*</testcase>\\s*"
+                        "<testcase classname=\"checks.vec\" name=\"line 3 \\(repeat 3\\)\">\\s*"
+                        "<failure message=\"count expected 0001, got 0003\"/>\\s*</testcase>\\s*"
+                        "<testcase classname=\"checks.vec\" name=\"line 4 \\(repeats 1 to 4\\)\"/>"
+                        "\\s*</testsuite>")))
+      << junit;
+}
+
+TEST(VectorFuzzSeeds, AreRead) {
+  int seeds = 0;
+  for (const TFuzzSeed& seed : BuildFuzzSeeds()) {
+    if (seed.Reader != "vector_test") continue;
+    EXPECT_GT(ReadVectors(seed.Bytes).RowCount, 0) << seed.FileName;
+    ++seeds;
+  }
+  EXPECT_GT(seeds, 0);
+}
+
+TEST(JUnitReport, PastItsDetailFailuresAreCountedNotKept) {
+  TJUnitReport report;
+  const std::string failure = "count expected 0001, got 0002; carry expected 1, got 0";
+  for (std::int64_t repeat = 1; repeat <= 200'000; ++repeat)
+    report.Add({2, repeat, failure});
+  report.Add({3, 1, failure});
+  report.Add({3, 2, ""});
+  const std::string xml = report.Xml("checks.vec");
+  EXPECT_LT(xml.size(), 4 * TJUnitReport::kDetailBytes);
+  // The first failures each a case, then the rest of their row as one, then the next row.
+  EXPECT_NE(xml.find("<testcase classname=\"checks.vec\" name=\"line 2\">\n"
+                     "      <failure message=\"" +
+                     failure + "\"/>"),
+            std::string::npos);
+  const std::regex rest(
+      "name=\"line 2 \\(repeats ([0-9]+) to 200000\\)\">\\s*<failure message=\"([0-9]+) of "
+      "([0-9]+) repeats failed; the first, repeat ([0-9]+): " +
+      failure + "\"/>");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(xml, match, rest)) << xml.substr(xml.size() - 2000);
+  EXPECT_EQ(match[1], match[4]);
+  EXPECT_EQ(std::stol(match[2]), 200'001 - std::stol(match[1]));
+  EXPECT_EQ(match[2], match[3]);
+  EXPECT_NE(xml.find("name=\"line 3 (repeats 1 to 2)\">\n      <failure message=\"1 of 2 repeats "
+                     "failed; the first, repeat 1: the message is left out: the report gives its "
+                     "first 1 MB of failures only\"/>"),
+            std::string::npos)
+      << xml.substr(xml.size() - 2000);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(Library, EveryPartsVectorsCoverItsPins) {
       if (pin.Kind != TPackagePin::pkUnwired) wired.insert(pin.VectorName());
     }
     EXPECT_EQ(std::set<std::string>(vectors.Names.begin(), vectors.Names.end()), wired);
-    EXPECT_FALSE(vectors.Rows.empty());
+    EXPECT_GT(vectors.RowCount, 0);
   }
 }
 

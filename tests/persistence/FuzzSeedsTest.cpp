@@ -34,10 +34,10 @@ TEST(FuzzSeeds, AreSmallReadableAndAsTheBuilderMakesThem) {
       const std::size_t nameEnd = seed.Bytes.find('\0');
       ASSERT_NE(nameEnd, std::string::npos);
       EXPECT_NO_THROW(ReadCircuitVersion(std::string_view(seed.Bytes).substr(nameEnd + 1)));
-    } else {
+    } else if (seed.Reader == "memory_map") {
       TMemoryDevice memory;
       EXPECT_NO_THROW(LoadMemoryMapBytes(memory, seed.Bytes));
-    }
+    }  // the test vectors' are read in the command line's suite
     EXPECT_EQ(ReadFileBytes(kSeeds / seed.Reader / seed.FileName), seed.Bytes)
         << "stale: run velmora-make-fuzz-seeds fuzz/seeds";
     ++files;
