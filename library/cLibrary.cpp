@@ -437,18 +437,20 @@ std::string Html(const std::string& text) {
   return out;
 }
 
-// HTML in which a name written "~NAME", whole or after a "/", has a bar over it.
+// HTML in which a name written "~NAME", whole or after a "/", has a bar over it; the bar of
+// "~BI/RBO" runs over both names.
 std::string Barred(const std::string& html) {
   std::string out;
   bool barred = false;
   for (char c : html) {
-    const bool partOfName = std::isalnum(static_cast<unsigned char>(c)) || c == '(' || c == ')';
-    if (barred && !partOfName) {
+    const bool partOfName =
+        std::isalnum(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '/';
+    if (barred && !partOfName && c != '~') {
       out += "</span>";
       barred = false;
     }
     if (c == '~') {
-      out += "<span class=\"bar\">";
+      if (!barred) out += "<span class=\"bar\">";
       barred = true;
     } else {
       out += c;
