@@ -7,15 +7,13 @@ namespace velmora {
 namespace {
 
 // Wires Q and not Q of a flip-flop to the outputs nQ and ~nQ. With preset and clear both low
-// the package drives both outputs high; the flip-flop inside, whose preset wins, then holds Q
-// high, so only not Q needs a gate.
+// the package drives both outputs high: Q through the flip-flop, whose preset wins, and not Q
+// through the clear, which alone leaves not Q high in any case.
 void Outputs(TPartBuilder& b, TClockedFlipFlop* flipFlop, const std::string& unit,
              bool presetAndClear) {
   b.Out(unit + "Q", flipFlop->Pin(0));
   TPin* notQ = flipFlop->Pin(1);
-  if (presetAndClear) {
-    notQ = b.Or({notQ, b.Nor({b.In("~" + unit + "PRE"), b.In("~" + unit + "CLR")})});
-  }
+  if (presetAndClear) notQ = b.Or({notQ, b.Not(b.In("~" + unit + "CLR"))});
   b.Out("~" + unit + "Q", notQ);
 }
 
