@@ -11,26 +11,24 @@ namespace {
 // enable: binary, or decimal from 0 to 9.
 std::vector<TPin*> Toggles(TPartBuilder& b, const std::vector<TPin*>& q, TPin* enable, bool decade,
                            bool down) {
-  std::vector<TPin*> nq;
-  for (TPin* bit : q)
-    nq.push_back(b.Not(bit));
+  const auto nq = [&b, &q](std::size_t bit) { return b.Not(q[bit]); };
   std::vector<TPin*> t{enable};
   if (!decade) {
     // A bit toggles when every lower bit is 1 (up) or 0 (down).
-    for (int i = 1; i < 4; ++i) {
+    for (std::size_t i = 1; i < 4; ++i) {
       std::vector<TPin*> lower{enable};
-      for (int k = 0; k < i; ++k)
-        lower.push_back(down ? nq[k] : q[k]);
+      for (std::size_t k = 0; k < i; ++k)
+        lower.push_back(down ? nq(k) : q[k]);
       t.push_back(b.And(lower));
     }
   } else if (!down) {
-    t.push_back(b.And({enable, q[0], nq[3]}));
+    t.push_back(b.And({enable, q[0], nq(3)}));
     t.push_back(b.And({enable, q[0], q[1]}));
     t.push_back(b.And({enable, q[0], b.Or({b.And({q[1], q[2]}), q[3]})}));
   } else {
-    t.push_back(b.And({enable, nq[0], b.Or({q[1], q[2], q[3]})}));
-    t.push_back(b.And({enable, nq[0], nq[1], b.Or({q[2], q[3]})}));
-    t.push_back(b.And({enable, nq[0], nq[1], nq[2]}));
+    t.push_back(b.And({enable, nq(0), b.Or({q[1], q[2], q[3]})}));
+    t.push_back(b.And({enable, nq(0), nq(1), b.Or({q[2], q[3]})}));
+    t.push_back(b.And({enable, nq(0), nq(1), nq(2)}));
   }
   return t;
 }
@@ -84,11 +82,13 @@ std::function<void(TPartBuilder&)> UpDown(bool decade) {
     const std::vector<TPin*> dn = Toggles(b, q, enable, decade, true);
     TPin* load = b.Not(b.In("~LOAD"));
     const char* data[] = {"A", "B", "C", "D"};
-    for (int i = 0; i < 4; ++i) {
-      b.Connect(b.Xor(q[i], b.Mux(down, up[i], dn[i])), flipFlops[i]->Pin(2));
-      TPin* bit = b.In(data[i]);
-      b.Connect(b.And({load, b.Not(bit)}), flipFlops[i]->Pin(4));
-      b.Connect(b.And({load, bit}), flipFlops[i]->Pin(5));
+    for (std::size_t i = 0; i < 4; ++i) {
+      // The lowest bit toggles with the count enabled, whichever way it goes.
+      TPin* toggle = i == 0 ? enable : b.Mux(down, up[i], dn[i]);
+      b.Connect(b.Xor(q[i], toggle), flipFlops[i]->Pin(2));
+      // Loading clears every bit and presets the high ones: the preset wins.
+      b.Connect(load, flipFlops[i]->Pin(4));
+      b.Connect(b.And({load, b.In(data[i])}), flipFlops[i]->Pin(5));
     }
     TPin* top = decade ? b.And({q[0], q[3]}) : b.And({q[0], q[1], q[2], q[3]});
     TPin* bottom = b.Nor({q[0], q[1], q[2], q[3]});

@@ -14,15 +14,16 @@ const char* const kSegments[16] = {"1111110", "0110000", "1101101", "1111001", "
 
 std::function<void(TPartBuilder&)> SegmentDecoder(bool activeLow) {
   return [=](TPartBuilder& b) {
+    // Code 15 lights nothing: it needs no line.
     const std::vector<TPin*> lines =
-        b.Decode({b.In("A"), b.In("B"), b.In("C"), b.In("D")}, nullptr);
+        b.Decode({b.In("A"), b.In("B"), b.In("C"), b.In("D")}, nullptr, 15);
     TPin* lampTest = b.Not(b.In("~LT"));
     // A 0 blanked by ~RBI low, unless the lamps are being tested; ~RBO tells the next digit.
     TPin* rippleOut = b.Nand({b.Not(b.In("~RBI")), b.In("~LT"), lines[0]});
     b.Out("~BI/RBO", rippleOut);
     for (int segment = 0; segment < 7; ++segment) {
       std::vector<TPin*> codes;
-      for (std::size_t code = 0; code < 16; ++code) {
+      for (std::size_t code = 0; code < lines.size(); ++code) {
         if (kSegments[code][segment] == '1') codes.push_back(lines[code]);
       }
       TPin* lit = b.And({rippleOut, b.Or({lampTest, b.Or(codes)})});

@@ -219,16 +219,14 @@ TPin* TPartBuilder::Mux(TPin* select, TPin* a, TPin* b) {
   return Or({And({Not(select), a}), And({select, b})});
 }
 
-std::vector<TPin*> TPartBuilder::Decode(const std::vector<TPin*>& code, TPin* enable) {
-  std::vector<TPin*> inverse;
-  for (TPin* bit : code)
-    inverse.push_back(Not(bit));
+std::vector<TPin*> TPartBuilder::Decode(const std::vector<TPin*>& code, TPin* enable,
+                                        std::size_t count) {
   std::vector<TPin*> lines;
-  for (std::size_t k = 0; k < (std::size_t{1} << code.size()); ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     std::vector<TPin*> term;
     if (enable != nullptr) term.push_back(enable);
     for (std::size_t i = 0; i < code.size(); ++i)
-      term.push_back((k >> i) & 1 ? code[i] : inverse[i]);
+      term.push_back((k >> i) & 1 ? code[i] : Not(code[i]));
     lines.push_back(And(term));
   }
   return lines;
