@@ -101,6 +101,12 @@ std::function<void(TPartBuilder&)> UpDown(bool decade) {
   };
 }
 
+// Where a decade counter loaded with 10 to 15 goes, as its gates have it.
+const char* const kDecadeUp =
+    " Loaded with 10 to 15, counting up it comes back into the count: 10 goes to 11 and then 6, "
+    "12 to 13 and then 4, 14 to 15 and then 2; the carry output takes 11, 13 and 15 for 9, as it "
+    "looks at QA and QD alone.";
+
 const char* const kSynchronousPins = "~CLR CLK A B C D ENP GND ~LOAD ENT >QD >QC >QB >QA >RCO VCC";
 const char* const kUpDownPins =
     "B >QB >QA ~CTEN D/~U >QC >QD GND D C ~LOAD >MAX/MIN >~RCO CLK A VCC";
@@ -183,9 +189,10 @@ std::vector<TChip> CounterChips() {
          }
        }},
       {"Counters", "74160", "Synchronous decade counter, asynchronous clear", kSynchronousPins,
-       "Counts 0 to 9 as the clock rises while ENP and ENT are high, or loads A to D when ~LOAD "
-       "is low. ~CLR low clears the count at once. RCO is high at 9 while ENT is high, to "
-       "enable the next counter.",
+       std::string("Counts 0 to 9 as the clock rises while ENP and ENT are high, or loads A to D "
+                   "when ~LOAD is low. ~CLR low clears the count at once. RCO is high at 9 while "
+                   "ENT is high, to enable the next counter.") +
+           kDecadeUp,
        SynchronousTable(false), Synchronous(true, false)},
       {"Counters", "74161", "Synchronous 4-bit binary counter, asynchronous clear",
        kSynchronousPins,
@@ -194,9 +201,10 @@ std::vector<TChip> CounterChips() {
        "to enable the next counter.",
        SynchronousTable(false), Synchronous(false, false)},
       {"Counters", "74162", "Synchronous decade counter, synchronous clear", kSynchronousPins,
-       "Counts 0 to 9 as the clock rises while ENP and ENT are high, or loads A to D when ~LOAD "
-       "is low. ~CLR low clears the count at the next rising clock. RCO is high at 9 while ENT "
-       "is high.",
+       std::string("Counts 0 to 9 as the clock rises while ENP and ENT are high, or loads A to D "
+                   "when ~LOAD is low. ~CLR low clears the count at the next rising clock. RCO is "
+                   "high at 9 while ENT is high.") +
+           kDecadeUp,
        SynchronousTable(true), Synchronous(true, true)},
       {"Counters", "74163", "Synchronous 4-bit binary counter, synchronous clear", kSynchronousPins,
        "Counts 0 to 15 as the clock rises while ENP and ENT are high, or loads A to D when "
@@ -204,9 +212,11 @@ std::vector<TChip> CounterChips() {
        "while ENT is high.",
        SynchronousTable(true), Synchronous(false, true)},
       {"Counters", "74190", "Synchronous up/down decade counter", kUpDownPins,
-       "Counts 0 to 9 up (D/~U low) or down (D/~U high) as the clock rises while ~CTEN is low. "
-       "~LOAD low loads A to D at once. MAX/MIN is high at 9 counting up or at 0 counting down; "
-       "~RCO goes low with it while the clock is low and the count is enabled.",
+       std::string("Counts 0 to 9 up (D/~U low) or down (D/~U high) as the clock rises while ~CTEN "
+                   "is low. ~LOAD low loads A to D at once. MAX/MIN is high at 9 counting up or at "
+                   "0 counting down; ~RCO goes low with it while the clock is low and the count "
+                   "is enabled.") +
+           kDecadeUp + " Counting down, 15 to 10 step down to 9.",
        kUpDownTable, UpDown(true)},
       {"Counters", "74191", "Synchronous up/down 4-bit binary counter", kUpDownPins,
        "Counts 0 to 15 up (D/~U low) or down (D/~U high) as the clock rises while ~CTEN is low. "
