@@ -248,19 +248,6 @@ class TSide {
   std::vector<TDevice*> inputs_;
 };
 
-// Whether any pin of the devices inside differs between the two parts.
-bool InsidesDiffer(const TMacro& a, const TMacro& b) {
-  for (int i = 0; i < a.Devices->Count(); ++i) {
-    const TDevice* x = DeviceAt(a, i);
-    const TDevice* y = DeviceAt(b, i);
-    if (x == nullptr || y == nullptr) continue;
-    for (int p = 0; p < std::min(x->PinCount(), y->PinCount()); ++p) {
-      if (((x->Pin(p)->Value ^ y->Pin(p)->Value) & 1) != 0) return true;
-    }
-  }
-  return false;
-}
-
 // The part and a mutant driven alike, step by step, with what was seen so far.
 class TRace {
  public:
@@ -274,6 +261,12 @@ class TRace {
     ApplyMutant(*changed, mutant);
     part_.emplace(BuildPart(chip), pins_, inputCount_);
     mutant_.emplace(std::move(changed), pins_, inputCount_);
+    // The devices keep their places: a changed gate takes the place of the one it replaces.
+    for (int i = 0; i < part_->Part().Devices->Count(); ++i) {
+      const TDevice* a = DeviceAt(part_->Part(), i);
+      const TDevice* b = DeviceAt(mutant_->Part(), i);
+      if (a != nullptr && b != nullptr) devices_.emplace_back(a, b);
+    }
     Reset();
   }
 
@@ -292,7 +285,7 @@ class TRace {
     history_.push_back(bits);
     const bool partStopped = part_->Step(bits);
     const bool mutantStopped = mutant_->Step(bits);
-    excited_ = excited_ || InsidesDiffer(part_->Part(), mutant_->Part());
+    excited_ = excited_ || InsidesDiffer();
     std::string difference;
     if (partStopped != mutantStopped) {
       difference = partStopped ? "the part's step stops, the mutant's does not"
@@ -313,6 +306,16 @@ class TRace {
   }
 
  private:
+  // Whether any pin of the devices inside differs between the two parts.
+  bool InsidesDiffer() const {
+    for (const auto& [a, b] : devices_) {
+      for (int p = 0; p < std::min(a->PinCount(), b->PinCount()); ++p) {
+        if (((a->Pin(p)->Value ^ b->Pin(p)->Value) & 1) != 0) return true;
+      }
+    }
+    return false;
+  }
+
   // The inputs since the last reset, a column a step (the last 48 steps at most).
   std::string History() const {
     const std::size_t shown = std::min<std::size_t>(history_.size(), 48);
@@ -332,6 +335,7 @@ class TRace {
   std::vector<TPackagePin> outputs_;
   std::optional<TSide> part_;
   std::optional<TSide> mutant_;
+  std::vector<std::pair<const TDevice*, const TDevice*>> devices_;  // alike in both parts
   std::vector<std::uint32_t> history_;
   bool excited_ = false;
 };
