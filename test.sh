@@ -20,6 +20,18 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
+echo "== mutants of the library's chips"
+# Every slip in a part's circuit must fail the part's vectors, unless it changes nothing seen.
+if ! build/library/velmora-mutate-library --chips |
+    xargs -P "$jobs" -n 1 build/library/velmora-mutate-library resources > build/mutants.log 2>&1; then
+  grep -v "^  equivalent: " build/mutants.log | grep -v -E "^[0-9]+: .* 0 not caught$" || true
+  echo "a mutant of a chip survives its vectors (build/mutants.log)"
+  exit 1
+fi
+awk '/^[0-9]+: / { made += $2; caught += $4; equivalent += $9 }
+     END { printf "%d mutants: %d caught by the vectors, %d judged equivalent\n", made, caught, equivalent }' \
+  build/mutants.log
+
 echo "== sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON \
   -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DVELMORA_QT=OFF

@@ -11,26 +11,24 @@ namespace {
 // enable: binary, or decimal from 0 to 9.
 std::vector<TPin*> Toggles(TPartBuilder& b, const std::vector<TPin*>& q, TPin* enable, bool decade,
                            bool down) {
-  std::vector<TPin*> nq;
-  for (TPin* bit : q)
-    nq.push_back(b.Not(bit));
+  const auto nq = [&b, &q](std::size_t bit) { return b.Not(q[bit]); };
   std::vector<TPin*> t{enable};
   if (!decade) {
     // A bit toggles when every lower bit is 1 (up) or 0 (down).
-    for (int i = 1; i < 4; ++i) {
+    for (std::size_t i = 1; i < 4; ++i) {
       std::vector<TPin*> lower{enable};
-      for (int k = 0; k < i; ++k)
-        lower.push_back(down ? nq[k] : q[k]);
+      for (std::size_t k = 0; k < i; ++k)
+        lower.push_back(down ? nq(k) : q[k]);
       t.push_back(b.And(lower));
     }
   } else if (!down) {
-    t.push_back(b.And({enable, q[0], nq[3]}));
+    t.push_back(b.And({enable, q[0], nq(3)}));
     t.push_back(b.And({enable, q[0], q[1]}));
     t.push_back(b.And({enable, q[0], b.Or({b.And({q[1], q[2]}), q[3]})}));
   } else {
-    t.push_back(b.And({enable, nq[0], b.Or({q[1], q[2], q[3]})}));
-    t.push_back(b.And({enable, nq[0], nq[1], b.Or({q[2], q[3]})}));
-    t.push_back(b.And({enable, nq[0], nq[1], nq[2]}));
+    t.push_back(b.And({enable, nq(0), b.Or({q[1], q[2], q[3]})}));
+    t.push_back(b.And({enable, nq(0), nq(1), b.Or({q[2], q[3]})}));
+    t.push_back(b.And({enable, nq(0), nq(1), nq(2)}));
   }
   return t;
 }
@@ -84,11 +82,13 @@ std::function<void(TPartBuilder&)> UpDown(bool decade) {
     const std::vector<TPin*> dn = Toggles(b, q, enable, decade, true);
     TPin* load = b.Not(b.In("~LOAD"));
     const char* data[] = {"A", "B", "C", "D"};
-    for (int i = 0; i < 4; ++i) {
-      b.Connect(b.Xor(q[i], b.Mux(down, up[i], dn[i])), flipFlops[i]->Pin(2));
-      TPin* bit = b.In(data[i]);
-      b.Connect(b.And({load, b.Not(bit)}), flipFlops[i]->Pin(4));
-      b.Connect(b.And({load, bit}), flipFlops[i]->Pin(5));
+    for (std::size_t i = 0; i < 4; ++i) {
+      // The lowest bit toggles with the count enabled, whichever way it goes.
+      TPin* toggle = i == 0 ? enable : b.Mux(down, up[i], dn[i]);
+      b.Connect(b.Xor(q[i], toggle), flipFlops[i]->Pin(2));
+      // Loading clears every bit and presets the high ones: the preset wins.
+      b.Connect(load, flipFlops[i]->Pin(4));
+      b.Connect(b.And({load, b.In(data[i])}), flipFlops[i]->Pin(5));
     }
     TPin* top = decade ? b.And({q[0], q[3]}) : b.And({q[0], q[1], q[2], q[3]});
     TPin* bottom = b.Nor({q[0], q[1], q[2], q[3]});
@@ -100,6 +100,12 @@ std::function<void(TPartBuilder&)> UpDown(bool decade) {
     b.Out("~RCO", b.Nand({enable, maxMin, b.Not(b.In("CLK"))}));
   };
 }
+
+// Where a decade counter loaded with 10 to 15 goes, as its gates have it.
+const char* const kDecadeUp =
+    " Loaded with 10 to 15, counting up it comes back into the count: 10 goes to 11 and then 6, "
+    "12 to 13 and then 4, 14 to 15 and then 2; the carry output takes 11, 13 and 15 for 9, as it "
+    "looks at QA and QD alone.";
 
 const char* const kSynchronousPins = "~CLR CLK A B C D ENP GND ~LOAD ENT >QD >QC >QB >QA >RCO VCC";
 const char* const kUpDownPins =
@@ -183,9 +189,10 @@ std::vector<TChip> CounterChips() {
          }
        }},
       {"Counters", "74160", "Synchronous decade counter, asynchronous clear", kSynchronousPins,
-       "Counts 0 to 9 as the clock rises while ENP and ENT are high, or loads A to D when ~LOAD "
-       "is low. ~CLR low clears the count at once. RCO is high at 9 while ENT is high, to "
-       "enable the next counter.",
+       std::string("Counts 0 to 9 as the clock rises while ENP and ENT are high, or loads A to D "
+                   "when ~LOAD is low. ~CLR low clears the count at once. RCO is high at 9 while "
+                   "ENT is high, to enable the next counter.") +
+           kDecadeUp,
        SynchronousTable(false), Synchronous(true, false)},
       {"Counters", "74161", "Synchronous 4-bit binary counter, asynchronous clear",
        kSynchronousPins,
@@ -194,9 +201,10 @@ std::vector<TChip> CounterChips() {
        "to enable the next counter.",
        SynchronousTable(false), Synchronous(false, false)},
       {"Counters", "74162", "Synchronous decade counter, synchronous clear", kSynchronousPins,
-       "Counts 0 to 9 as the clock rises while ENP and ENT are high, or loads A to D when ~LOAD "
-       "is low. ~CLR low clears the count at the next rising clock. RCO is high at 9 while ENT "
-       "is high.",
+       std::string("Counts 0 to 9 as the clock rises while ENP and ENT are high, or loads A to D "
+                   "when ~LOAD is low. ~CLR low clears the count at the next rising clock. RCO is "
+                   "high at 9 while ENT is high.") +
+           kDecadeUp,
        SynchronousTable(true), Synchronous(true, true)},
       {"Counters", "74163", "Synchronous 4-bit binary counter, synchronous clear", kSynchronousPins,
        "Counts 0 to 15 as the clock rises while ENP and ENT are high, or loads A to D when "
@@ -204,9 +212,11 @@ std::vector<TChip> CounterChips() {
        "while ENT is high.",
        SynchronousTable(true), Synchronous(false, true)},
       {"Counters", "74190", "Synchronous up/down decade counter", kUpDownPins,
-       "Counts 0 to 9 up (D/~U low) or down (D/~U high) as the clock rises while ~CTEN is low. "
-       "~LOAD low loads A to D at once. MAX/MIN is high at 9 counting up or at 0 counting down; "
-       "~RCO goes low with it while the clock is low and the count is enabled.",
+       std::string("Counts 0 to 9 up (D/~U low) or down (D/~U high) as the clock rises while ~CTEN "
+                   "is low. ~LOAD low loads A to D at once. MAX/MIN is high at 9 counting up or at "
+                   "0 counting down; ~RCO goes low with it while the clock is low and the count "
+                   "is enabled.") +
+           kDecadeUp + " Counting down, 15 to 10 step down to 9.",
        kUpDownTable, UpDown(true)},
       {"Counters", "74191", "Synchronous up/down 4-bit binary counter", kUpDownPins,
        "Counts 0 to 15 up (D/~U low) or down (D/~U high) as the clock rises while ~CTEN is low. "

@@ -9,7 +9,7 @@ namespace {
 // One of 2^n data inputs, chosen by the select code, while enable is high.
 TPin* Select(TPartBuilder& b, const std::vector<TPin*>& select, const std::vector<TPin*>& data,
              TPin* enable) {
-  const std::vector<TPin*> lines = b.Decode(select, enable);
+  const std::vector<TPin*> lines = b.Decode(select, enable, data.size());
   std::vector<TPin*> chosen;
   for (std::size_t k = 0; k < data.size(); ++k)
     chosen.push_back(b.And({lines[k], data[k]}));
@@ -50,7 +50,7 @@ std::vector<TChip> DecoderChips() {
         "H H H H none"},
        [](TPartBuilder& b) {
          const std::vector<TPin*> lines =
-             b.Decode({b.In("A"), b.In("B"), b.In("C"), b.In("D")}, nullptr);
+             b.Decode({b.In("A"), b.In("B"), b.In("C"), b.In("D")}, nullptr, 10);
          for (int k = 0; k < 10; ++k)
            b.Out("~" + std::to_string(k), b.Not(lines[static_cast<std::size_t>(k)]));
        }},
@@ -64,7 +64,7 @@ std::vector<TChip> DecoderChips() {
         "H L L L L L ~Y0", "H L L L L H ~Y1", "...", "H L L H H H ~Y7"},
        [](TPartBuilder& b) {
          TPin* enable = b.And({b.In("G1"), b.Nor({b.In("~G2A"), b.In("~G2B")})});
-         const std::vector<TPin*> lines = b.Decode({b.In("A"), b.In("B"), b.In("C")}, enable);
+         const std::vector<TPin*> lines = b.Decode({b.In("A"), b.In("B"), b.In("C")}, enable, 8);
          for (int k = 0; k < 8; ++k)
            b.Out("~Y" + std::to_string(k), b.Not(lines[static_cast<std::size_t>(k)]));
        }},
@@ -78,7 +78,8 @@ std::vector<TChip> DecoderChips() {
        [](TPartBuilder& b) {
          for (const std::string unit : {"1", "2"}) {
            TPin* enable = b.Not(b.In("~" + unit + "G"));
-           const std::vector<TPin*> lines = b.Decode({b.In(unit + "A"), b.In(unit + "B")}, enable);
+           const std::vector<TPin*> lines =
+               b.Decode({b.In(unit + "A"), b.In(unit + "B")}, enable, 4);
            for (int k = 0; k < 4; ++k)
              b.Out("~" + unit + "Y" + std::to_string(k), b.Not(lines[static_cast<std::size_t>(k)]));
          }
@@ -126,15 +127,13 @@ std::vector<TChip> DecoderChips() {
         "L ~7 L L L L H", "L ~6 L L H L H", "L ... - - - L H", "L ~0 H H H L H"},
        [](TPartBuilder& b) {
          TPin* enable = b.Not(b.In("~EI"));
-         std::vector<TPin*> active;
          std::vector<TPin*> inactive;
-         for (int k = 0; k <= 7; ++k) {
+         for (int k = 0; k <= 7; ++k)
            inactive.push_back(b.In("~" + std::to_string(k)));
-           active.push_back(b.Not(inactive.back()));
-         }
-         std::vector<TPin*> top;
-         for (int k = 0; k <= 7; ++k) {
-           std::vector<TPin*> term{enable, active[static_cast<std::size_t>(k)]};
+         // Line 0 sets no bit of the code: it needs no term.
+         std::vector<TPin*> top{nullptr};
+         for (int k = 1; k <= 7; ++k) {
+           std::vector<TPin*> term{enable, b.Not(inactive[static_cast<std::size_t>(k)])};
            for (int m = k + 1; m <= 7; ++m)
              term.push_back(inactive[static_cast<std::size_t>(m)]);
            top.push_back(b.And(term));
@@ -142,7 +141,7 @@ std::vector<TChip> DecoderChips() {
          const char* outputs[] = {"~A0", "~A1", "~A2"};
          for (int bit = 0; bit < 3; ++bit) {
            std::vector<TPin*> terms;
-           for (int k = 0; k <= 7; ++k) {
+           for (int k = 1; k <= 7; ++k) {
              if ((k >> bit) & 1) terms.push_back(top[static_cast<std::size_t>(k)]);
            }
            b.Out(outputs[bit], b.Nor(terms));

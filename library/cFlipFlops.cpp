@@ -6,10 +6,15 @@ namespace velmora {
 
 namespace {
 
-// Wires Q and not Q of a flip-flop to the outputs nQ and ~nQ.
-void Outputs(TPartBuilder& b, TClockedFlipFlop* flipFlop, const std::string& unit) {
+// Wires Q and not Q of a flip-flop to the outputs nQ and ~nQ. With preset and clear both low
+// the package drives both outputs high: Q through the flip-flop, whose preset wins, and not Q
+// through the clear, which alone leaves not Q high in any case.
+void Outputs(TPartBuilder& b, TClockedFlipFlop* flipFlop, const std::string& unit,
+             bool presetAndClear) {
   b.Out(unit + "Q", flipFlop->Pin(0));
-  b.Out("~" + unit + "Q", flipFlop->Pin(1));
+  TPin* notQ = flipFlop->Pin(1);
+  if (presetAndClear) notQ = b.Or({notQ, b.Not(b.In("~" + unit + "CLR"))});
+  b.Out("~" + unit + "Q", notQ);
 }
 
 // The active-low preset and clear of a flip-flop, through inverters; either may be absent.
@@ -28,14 +33,21 @@ std::function<void(TPartBuilder&)> DualJK(bool preset, bool clear) {
       b.Connect(b.In(unit + "CLK"), flipFlop->Pin(3));
       b.Connect(b.In(unit + "K"), flipFlop->Pin(6));
       PresetAndClear(b, flipFlop, unit, preset, clear);
-      Outputs(b, flipFlop, unit);
+      Outputs(b, flipFlop, unit, preset && clear);
     }
   };
 }
 
 const std::vector<std::string> kJKTable{
-    "~PRE ~CLR CLK J K Q ~Q", "L H X X X H L",      "H L X X X L H",        "H H &darr; L L Q0 ~Q0",
-    "H H &darr; H L H L",     "H H &darr; L H L H", "H H &darr; H H ~Q0 Q0"};
+    "~PRE ~CLR CLK J K Q ~Q", "L H X X X H L",      "H L X X X L H",      "L L X X X H H",
+    "H H &darr; L L Q0 ~Q0",  "H H &darr; H L H L", "H H &darr; L H L H", "H H &darr; H H ~Q0 Q0"};
+
+// What preset and clear low together do, for the datasheets of the parts that have both.
+const char* const kBothLow =
+    " With ~PRE and ~CLR low together, Q and ~Q are both high. That state does not outlast "
+    "them: when both go high at the same time the real part may settle either way; the "
+    "simulated part is then left set, Q high. Released one after the other, the one still low "
+    "decides.";
 
 }  // namespace
 
@@ -54,9 +66,10 @@ std::vector<TChip> FlipFlopChips() {
        "7474",
        "Dual D flip-flop with preset and clear",
        "~1CLR 1D 1CLK ~1PRE >1Q >~1Q GND >~2Q >2Q ~2PRE 2CLK 2D ~2CLR VCC",
-       "Two D flip-flops that take D as the clock rises, each with asynchronous active-low "
-       "preset and clear. With preset and clear low together the simulated part gives Q high.",
-       {"~PRE ~CLR CLK D Q ~Q", "L H X X H L", "H L X X L H", "H H &uarr; H H L",
+       std::string("Two D flip-flops that take D as the clock rises, each with asynchronous "
+                   "active-low preset and clear.") +
+           kBothLow,
+       {"~PRE ~CLR CLK D Q ~Q", "L H X X H L", "H L X X L H", "L L X X H H", "H H &uarr; H H L",
         "H H &uarr; L L H", "H H L X Q0 ~Q0"},
        [](TPartBuilder& b) {
          for (const std::string unit : {"1", "2"}) {
@@ -64,7 +77,7 @@ std::vector<TChip> FlipFlopChips() {
            b.Connect(b.In(unit + "D"), flipFlop->Pin(2));
            b.Connect(b.In(unit + "CLK"), flipFlop->Pin(3));
            PresetAndClear(b, flipFlop, unit, true, true);
-           Outputs(b, flipFlop, unit);
+           Outputs(b, flipFlop, unit, true);
          }
        }},
       {"Flip-Flops",
@@ -94,8 +107,9 @@ std::vector<TChip> FlipFlopChips() {
        }},
       {"Flip-Flops", "7476", "Dual JK flip-flop with preset and clear",
        "1CLK ~1PRE ~1CLR 1J VCC 2CLK ~2PRE ~2CLR 2J >~2Q >2Q 2K GND >~1Q >1Q 1K",
-       "Two JK flip-flops that change as the clock falls, each with asynchronous active-low "
-       "preset and clear. J and K high together toggle the output.",
+       std::string("Two JK flip-flops that change as the clock falls, each with asynchronous "
+                   "active-low preset and clear. J and K high together toggle the output.") +
+           kBothLow,
        kJKTable, DualJK(true, true)},
       {"Flip-Flops",
        "74107",
@@ -112,9 +126,11 @@ std::vector<TChip> FlipFlopChips() {
        "~1CLR 1J ~1K 1CLK ~1PRE >1Q >~1Q GND >~2Q >2Q ~2PRE 2CLK ~2K 2J ~2CLR VCC",
        "Two flip-flops that change as the clock rises, with a J input and an active-low K "
        "input, and asynchronous active-low preset and clear. Inside, a D flip-flop takes "
-       "J&middot;Q&#773; + K&#773;&middot;Q.",
-       {"~PRE ~CLR CLK J ~K Q ~Q", "L H X X X H L", "H L X X X L H", "H H &uarr; L L L H",
-        "H H &uarr; H L ~Q0 Q0", "H H &uarr; L H Q0 ~Q0", "H H &uarr; H H H L"},
+       "J&middot;Q&#773; + K&#773;&middot;Q." +
+           std::string(kBothLow),
+       {"~PRE ~CLR CLK J ~K Q ~Q", "L H X X X H L", "H L X X X L H", "L L X X X H H",
+        "H H &uarr; L L L H", "H H &uarr; H L ~Q0 Q0", "H H &uarr; L H Q0 ~Q0",
+        "H H &uarr; H H H L"},
        [](TPartBuilder& b) {
          for (const std::string unit : {"1", "2"}) {
            TDFlipFlop* flipFlop = b.DFlipFlop();
@@ -123,13 +139,14 @@ std::vector<TChip> FlipFlopChips() {
            TPin* keep = b.And({b.In("~" + unit + "K"), flipFlop->Pin(0)});
            b.Connect(b.Or({set, keep}), flipFlop->Pin(2));
            PresetAndClear(b, flipFlop, unit, true, true);
-           Outputs(b, flipFlop, unit);
+           Outputs(b, flipFlop, unit, true);
          }
        }},
       {"Flip-Flops", "74112", "Dual JK flip-flop with preset and clear",
        "1CLK 1K 1J ~1PRE >1Q >~1Q >~2Q GND >2Q ~2PRE 2J 2K 2CLK ~2CLR ~1CLR VCC",
-       "Two JK flip-flops that change as the clock falls, each with asynchronous active-low "
-       "preset and clear. J and K high together toggle the output.",
+       std::string("Two JK flip-flops that change as the clock falls, each with asynchronous "
+                   "active-low preset and clear. J and K high together toggle the output.") +
+           kBothLow,
        kJKTable, DualJK(true, true)},
   };
 }

@@ -119,9 +119,11 @@ std::vector<TChip> GatesChips() {
            b.Out(unit + "Y", b.Xor(b.In(unit + "A"), b.In(unit + "B")));
          }
        }},
-      {"Gates", "74266", "Quad 2-input exclusive-NOR gate", quad,
+      {"Gates", "74266", "Quad 2-input exclusive-NOR gate",
+       "1A 1B >1Y >2Y 2A 2B GND 3A 3B >3Y >4Y 4A 4B VCC",
        "Four independent exclusive-NOR gates: each output is high while its two inputs are "
-       "equal. (The original has open-collector outputs; here they drive both levels.)",
+       "equal. The outputs sit on pins 3, 4, 10 and 11, not where the 7486 has them. (The "
+       "original has open-collector outputs; here they drive both levels.)",
        TwoInputTable("H", "L", "H"),
        [](TPartBuilder& b) {
          for (int n = 1; n <= 4; ++n) {

@@ -219,16 +219,14 @@ TPin* TPartBuilder::Mux(TPin* select, TPin* a, TPin* b) {
   return Or({And({Not(select), a}), And({select, b})});
 }
 
-std::vector<TPin*> TPartBuilder::Decode(const std::vector<TPin*>& code, TPin* enable) {
-  std::vector<TPin*> inverse;
-  for (TPin* bit : code)
-    inverse.push_back(Not(bit));
+std::vector<TPin*> TPartBuilder::Decode(const std::vector<TPin*>& code, TPin* enable,
+                                        std::size_t count) {
   std::vector<TPin*> lines;
-  for (std::size_t k = 0; k < (std::size_t{1} << code.size()); ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     std::vector<TPin*> term;
     if (enable != nullptr) term.push_back(enable);
     for (std::size_t i = 0; i < code.size(); ++i)
-      term.push_back((k >> i) & 1 ? code[i] : inverse[i]);
+      term.push_back((k >> i) & 1 ? code[i] : Not(code[i]));
     lines.push_back(And(term));
   }
   return lines;
@@ -437,18 +435,20 @@ std::string Html(const std::string& text) {
   return out;
 }
 
-// HTML in which a name written "~NAME", whole or after a "/", has a bar over it.
+// HTML in which a name written "~NAME", whole or after a "/", has a bar over it; the bar of
+// "~BI/RBO" runs over both names.
 std::string Barred(const std::string& html) {
   std::string out;
   bool barred = false;
   for (char c : html) {
-    const bool partOfName = std::isalnum(static_cast<unsigned char>(c)) || c == '(' || c == ')';
-    if (barred && !partOfName) {
+    const bool partOfName =
+        std::isalnum(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '/';
+    if (barred && !partOfName && c != '~') {
       out += "</span>";
       barred = false;
     }
     if (c == '~') {
-      out += "<span class=\"bar\">";
+      if (!barred) out += "<span class=\"bar\">";
       barred = true;
     } else {
       out += c;

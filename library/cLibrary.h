@@ -81,9 +81,9 @@ class TPartBuilder {
   TPin* Nor(std::vector<TPin*> inputs);
   TPin* Xor(TPin* a, TPin* b);
   TPin* Xnor(TPin* a, TPin* b);
-  // Every line of a binary code: line k is high while the code (least significant bit first)
-  // spells k and enable, unless it is nullptr, is high.
-  std::vector<TPin*> Decode(const std::vector<TPin*>& code, TPin* enable);
+  // The lines 0 to count - 1 of a binary code: line k is high while the code (least significant
+  // bit first) spells k and enable, unless it is nullptr, is high.
+  std::vector<TPin*> Decode(const std::vector<TPin*>& code, TPin* enable, std::size_t count);
   // (select ? b : a)
   TPin* Mux(TPin* select, TPin* a, TPin* b);
 

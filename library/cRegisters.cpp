@@ -75,15 +75,14 @@ std::vector<TChip> RegisterChips() {
        [](TPartBuilder& b) {
          TPin* clock = b.Or({b.In("CLK"), b.In("CLKINH")});
          TPin* load = b.Not(b.In("SH/~LD"));
-         std::vector<TDFlipFlop*> stages = Register(b, 8, clock, nullptr);
+         // Loading clears every stage and presets the high ones: the preset wins.
+         std::vector<TDFlipFlop*> stages = Register(b, 8, clock, load);
          TPin* feed = b.In("SER");
          const std::vector<std::string> data = Names("A", 8);
          for (int i = 0; i < 8; ++i) {
            TDFlipFlop* stage = stages[static_cast<std::size_t>(i)];
            b.Connect(feed, stage->Pin(2));
-           TPin* bit = b.In(data[static_cast<std::size_t>(i)]);
-           b.Connect(b.And({load, b.Not(bit)}), stage->Pin(4));
-           b.Connect(b.And({load, bit}), stage->Pin(5));
+           b.Connect(b.And({load, b.In(data[static_cast<std::size_t>(i)])}), stage->Pin(5));
            feed = stage->Pin(0);
          }
          b.Out("QH", stages[7]->Pin(0));
