@@ -28,7 +28,7 @@ struct TTally {
 
 bool PassesVectors(std::unique_ptr<TMacro> part, const TVectorFile& vectors) {
   const std::unique_ptr<TMacro> bench = PartBench(std::move(part), vectors);
-  return FailureCount(RunVectors(*bench, vectors)) == 0;
+  return RunVectors(*bench, vectors, {}).Failures == 0;
 }
 
 // Runs one chip's mutants; what survives is listed under the chip's line.

@@ -353,8 +353,9 @@ THabit HabitOf(const TVectorFile& vectors, const std::string& name) {
   const auto i = static_cast<std::size_t>(column - vectors.Names.begin());
   int high = 0;
   int low = 0;
-  for (const TVectorRow& row : vectors.Rows) {
-    const std::string& value = row.Values[i];
+  TVectorRows rows(vectors);
+  for (TVectorRow row; rows.Next(row);) {
+    const std::string_view value = row.Values[i];
     habit.Pulsed = habit.Pulsed || ClockCycles(value) > 0;
     (value == "1" ? high : low) += row.Repeats;
   }
@@ -432,20 +433,21 @@ std::vector<std::uint32_t> VectorSteps(const TVectorFile& vectors, const TRace& 
         found == vectors.Names.end() ? -1 : static_cast<int>(found - vectors.Names.begin()));
   }
   std::vector<std::uint32_t> steps;
-  for (const TVectorRow& row : vectors.Rows) {
-    int pulses = 0;
+  TVectorRows rows(vectors);
+  for (TVectorRow row; rows.Next(row);) {
+    std::int64_t pulses = 0;
     for (int column : columns) {
       if (column >= 0)
         pulses = std::max(pulses, ClockCycles(row.Values[static_cast<std::size_t>(column)]));
     }
     // As a test runs it: a pulsed input low, then high and low again for each pulse.
-    for (int repeat = 0; repeat < row.Repeats; ++repeat) {
-      for (int phase = 0; phase < (pulses > 0 ? 2 * pulses + 1 : 1); ++phase) {
+    for (std::int64_t repeat = 0; repeat < row.Repeats; ++repeat) {
+      for (std::int64_t phase = 0; phase < (pulses > 0 ? 2 * pulses + 1 : 1); ++phase) {
         std::uint32_t bits = 0;
         for (std::size_t i = 0; i < columns.size(); ++i) {
           if (columns[i] < 0) continue;
-          const std::string& value = row.Values[static_cast<std::size_t>(columns[i])];
-          const int cycles = ClockCycles(value);
+          const std::string_view value = row.Values[static_cast<std::size_t>(columns[i])];
+          const std::int64_t cycles = ClockCycles(value);
           const bool high = cycles > 0 ? phase % 2 == 1 && phase <= 2 * cycles - 1 : value == "1";
           if (high) bits |= std::uint32_t{1} << i;
         }
