@@ -122,8 +122,11 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
         NamesPins(vectors) ? PartBench(std::move(file.Macro), vectors) : std::move(file.Macro);
     counts = RunVectors(*root, vectors, reports);
   } catch (const EVectorSyntax& e) {
-    err << "velmora-cli: " << TerminalUtf8(options.VectorsPath) << ":" << e.Line << ": "
-        << TerminalUtf8(e.what()) << '\n';
+    const std::string where = TerminalUtf8(options.VectorsPath) + ":" + std::to_string(e.Line);
+    // A TAP reader learns of the refusal from the stream itself.
+    if (options.Tap)
+      out << "TAP version 13\nBail out! " << where << ": " << TerminalUtf8(e.what()) << '\n';
+    err << "velmora-cli: " << where << ": " << TerminalUtf8(e.what()) << '\n';
     return exUsage;
   }
   if (junitFile) {

@@ -123,6 +123,7 @@ std::int64_t CheckRows(const std::vector<TColumn>& columns, const TVectorFile& v
                        std::int64_t stepLimit) {
   std::int64_t checks = 0;
   std::int64_t steps = 0;
+  bool comparesAnOutput = false;
   TVectorRows rows(vectors);
   for (TVectorRow row; rows.Next(row);) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -130,6 +131,8 @@ std::int64_t CheckRows(const std::vector<TColumn>& columns, const TVectorFile& v
         throw EVectorSyntax(row.Line, "'" + std::string(row.Values[i]) + "' is not a value for " +
                                           *columns[i].Name);
       }
+      comparesAnOutput = comparesAnOutput || (columns[i].Kind == TColumn::ckOutput &&
+                                              row.Values[i] != "x" && row.Values[i] != "X");
     }
     if (PulsesOf(columns, row) > 0 && CyclesOf(columns, row).Count > 0) {
       throw EVectorSyntax(row.Line, "a row pulses inputs or cycles the clock, not both");
@@ -143,6 +146,16 @@ std::int64_t CheckRows(const std::vector<TColumn>& columns, const TVectorFile& v
     }
     steps += *all;
     checks += row.Repeats;
+  }
+  // A file that compares nothing would pass whatever the circuit does.
+  if (!comparesAnOutput) {
+    const bool namesAnOutput = std::any_of(columns.begin(), columns.end(), [](const TColumn& c) {
+      return c.Kind == TColumn::ckOutput;
+    });
+    throw EVectorSyntax(vectors.HeaderLine,
+                        namesAnOutput ? "no row checks an output: there is nothing to test"
+                                      : "no output is named (every signal named is an input or "
+                                        "a clock): there is nothing to test");
   }
   return checks;
 }

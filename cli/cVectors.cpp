@@ -10,6 +10,17 @@ namespace {
 
 // The white space that separates values: what the C locale's isspace takes.
 constexpr std::string_view kSpace = " \t\n\v\f\r";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Where the line's comment starts: at a "#" that begins a field, so that a name with a "#" in
+// it ("TLEDDevice#2") is a name.
+std::size_t CommentStart(std::string_view content) {
+  for (std::size_t at = content.find('#'); at != std::string_view::npos;
+       at = content.find('#', at + 1)) {
+    if (at == 0 || kSpace.find(content[at - 1]) != std::string_view::npos) return at;
+  }
+  return std::string_view::npos;
+}
 
 // The values of the next line that has any, from text[at] on, and its number; false at the end
 // of the text. A line too long is refused before any of it is split.
@@ -26,7 +37,7 @@ bool NextTokens(std::string_view text, std::size_t& at, int& line,
     }
     std::string_view content = rest.substr(0, end);
     at += end == std::string_view::npos ? content.size() : end + 1;
-    content = content.substr(0, content.find('#'));
+    content = content.substr(0, CommentStart(content));
     for (std::size_t first = content.find_first_not_of(kSpace); first != std::string_view::npos;
          first = content.find_first_not_of(kSpace, first)) {
       const std::size_t last = std::min(content.find_first_of(kSpace, first), content.size());
@@ -59,8 +70,12 @@ TVectorFile ReadVectors(std::string text) {
   TVectorFile vectors;
   vectors.Text = std::move(text);
   std::vector<std::string_view> names;
-  std::size_t at = 0;
+  // A byte-order mark, as some editors write before UTF-8 text, is no part of the first name.
+  std::size_t at = vectors.Text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   int line = 0;
+  if (vectors.Text.find_first_not_of(kSpace, at) == std::string::npos) {
+    throw EVectorSyntax(1, "the file is empty");
+  }
   if (!NextTokens(vectors.Text, at, line, names)) throw EVectorSyntax(line, "no signals are named");
   vectors.HeaderLine = line;
   std::set<std::string_view> seen;

@@ -2,7 +2,8 @@
 
 // cVectors.h: TVectorFile, ReadVectors and TVectorRows, the test vectors of `velmora-cli test`.
 //
-// A vector file is plain text. "#" starts a comment; blank lines are skipped. The first line
+// A vector file is plain text, UTF-8 (a byte-order mark before it is skipped). A "#" that begins
+// a field starts a comment; blank lines are skipped. The first line
 // that is left names the signals, separated by white space: interactive inputs and switches to
 // set, the outputs to check, and at most one clock. Every further line is one check with a
 // value for each signal, in the same order:
@@ -14,7 +15,8 @@
 //            inputs set first: a step with it low, then a step high and a step low for each;
 //   -        in the clock's column: no cycle, one step.
 // A row may end in "*n" to be made n times over. A macro file is tested through its outline
-// pins, named "NAME:N" for pin N (cli/cPartBench).
+// pins, named "NAME:N" for pin N (cli/cPartBench). A file must check some output in some row:
+// one that compares nothing is refused, as is an empty one.
 //
 // A file may come from anyone, so what it may ask for is bounded: a line has at most
 // kMaxVectorLine bytes, and a test makes at most kMaxVectorSteps steps in all, each row its

@@ -18,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kExamples = fs::path(VELMORA_SOURCE_DIR) / "examples";
+// Circuits of an independent writer of the format: an unlabelled LED among labelled ones, and
+// names with control characters.
+const fs::path kFixtures = fs::path(VELMORA_SOURCE_DIR) / "tests/fixtures/vectors";
 
 struct TTestRun {
   int Exit;
@@ -148,6 +151,15 @@ TEST_F(Vectors, MalformedVectorsNameTheirLine) {
       {"A B S\n\n0 2 0\n", "checks.vec:3: '2' is not a value for B"},
       {"A S\n0 x\n1 10\n", "checks.vec:3: '10' is not a value for S"},
       {"A S\n0 0 *0\n", "checks.vec:2: '*0' is not a count of repeats"},
+      {"", "checks.vec:1: the file is empty"},
+      {"\xEF\xBB\xBF\n \n", "checks.vec:1: the file is empty"},
+      // Files that check nothing would pass whatever the circuit does.
+      {"A B\n1 1\n0 1\n",
+       "checks.vec:1: no output is named (every signal named is an input or a clock): there is "
+       "nothing to test"},
+      {"A B S\n", "checks.vec:1: no row checks an output: there is nothing to test"},
+      {"A B S\n1 1 x\n0 1 X *3\n",
+       "checks.vec:1: no row checks an output: there is nothing to test"},
   };
   for (const TCase& c : cases) {
     const TTestRun run = Test("full-adder.vlx", c.Vectors);
@@ -169,6 +181,38 @@ const fs::path kFlipFlops =
 // Four 2-input NAND gates: 1A, 1B and 1Y on pins 1 to 3.
 const fs::path kNands =
     fs::path(VELMORA_SOURCE_DIR) / "resources" / "Parts Centre" / "Gates" / "7400.vlx";
+
+// What run prints names a device for test too: a "#" inside a name is no comment, only one that
+// begins a field. A byte-order mark before the names is skipped.
+TEST_F(Vectors, NamesAsRunPrintsThemAndAByteOrderMarkBeforeThem) {
+  const TTestRun unlabelled = TestFile(kFixtures / "tt.vlx",
+                                       "A TLEDDevice#2   # a comment\n"
+                                       "1 1 #and another\n"
+                                       "0 0\n");
+  EXPECT_EQ(unlabelled.Exit, exDone) << unlabelled.Err;
+  EXPECT_EQ(unlabelled.Out, "2 checks, all passed\n");
+  const TTestRun marked = Test("full-adder.vlx",
+                               "\xEF\xBB\xBF"
+                               "A B Cin S Cout\n1 1 0 0 1\n");
+  EXPECT_EQ(marked.Exit, exDone) << marked.Err;
+}
+
+// A file that cannot be run still gives a TAP stream, which says why it stops.
+TEST_F(Vectors, ARefusedFileBailsOutOfItsTapStream) {
+  const TTestRun run = Test("full-adder.vlx", "A B Q\n0 0 0\n", {"--tap"});
+  EXPECT_EQ(run.Exit, exUsage);
+  EXPECT_EQ(run.Out, "TAP version 13\nBail out! " + (folder_ / "checks.vec").string() +
+                         ":1: no device is named 'Q'\n");
+}
+
+// A part's pin that is an input, named where an output was meant, checks nothing either.
+TEST_F(Vectors, APartWhosePinsNamedAreAllInputsIsRefused) {
+  const TTestRun run = TestFile(kNands, "1A:1 1B:2\n1 1\n");
+  EXPECT_EQ(run.Exit, exUsage);
+  EXPECT_EQ(FirstLine(run.Err), Refusal("1") +
+                                    ": no output is named (every signal named is an input or a "
+                                    "clock): there is nothing to test");
+}
 
 TEST_F(Vectors, APartIsCheckedThroughItsPinsAndPulsedClock) {
   // A pulse sets the row's other inputs, then takes the clock low, high and low again: D set in
@@ -377,6 +421,13 @@ TEST_F(Vectors, TextFromTheFileReachesTheTerminalEscaped) {
   const TTestRun tap = TestFile(kNands, vectors, {"--tap"});
   EXPECT_EQ(tap.Out,
             "TAP version 13\n1..1\nnot ok 1 - line 2: \\x1b[31mRED\\x9b:3 expected 1, got 0\n");
+
+  // Labels of the circuit's own with control characters, named as written.
+  const std::string labelled = "A\x01 Y\x1b\n1 0\n";
+  EXPECT_EQ(TestFile(kFixtures / "ctl.vlx", labelled).Out,
+            "line 2: Y\\x1b expected 0, got 1\n1 check, 1 failed\n");
+  EXPECT_EQ(TestFile(kFixtures / "ctl.vlx", labelled, {"--tap"}).Out,
+            "TAP version 13\n1..1\nnot ok 1 - line 2: Y\\x1b expected 0, got 1\n");
 }
 
 TEST_F(Vectors, AJUnitReportIsWellFormedUtf8WhateverTheNames) {
