@@ -377,12 +377,14 @@ TEST_F(Vectors, RunsAndFilesTakeNoMemoryForEachCheckOrValue) {
        exDone,
        "300000 checks, all passed",
        0},
+      // The JUnit report keeps the detail of its first failures, up to its cap: with the
+      // allocator's own overhead (the sanitizers' most of all) a few times that.
       {"failing repeats",
        "A B Cin S Cout\n0 0 0 0 1 *300000\n",
        {"--tap", "--junit", junit},
        exChecksFailed,
        "not ok 300000 - line 2 (repeat 300000): Cout expected 1, got 0",
-       0},
+       static_cast<long>(4 * TJUnitReport::kDetailBytes >> 10)},
       {"a long line",
        longLine,
        {},
