@@ -18,6 +18,11 @@
 #include "devices/ui/cDevicePicture.h"
 #include "devices/ui/cDialogParts.h"
 
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
+
 namespace velmora {
 namespace {
 
@@ -30,6 +35,16 @@ bool WhileOpen(QDialog& dialog, bool ok, TAct act, TShow show) {
     ok ? dialog.accept() : dialog.reject();
   });
   return show();
+}
+
+// Double-clicks the field of an up-down, which selects its digits, and types over them.
+void TypeOver(QSpinBox& upDown, const QString& typed) {
+  auto* field = upDown.findChild<QLineEdit*>();
+  const QPoint digits = field->rect().center();
+  QTest::mouseClick(field, Qt::LeftButton, {}, digits);
+  QTest::mouseDClick(field, Qt::LeftButton, {}, digits);
+  QTest::mouseRelease(field, Qt::LeftButton, {}, digits);
+  QTest::keyClicks(&upDown, typed);
 }
 
 void Press(TEditSequenceDialog& dialog, const QString& keys) {
@@ -215,6 +230,42 @@ TEST(ChangeMemory, TheSampleFollowsTheControls) {
   dialog.DataUpDown()->stepUp();  // 16 is the most
   EXPECT_EQ(dialog.Sample().DataLines(), 16);
   EXPECT_FALSE(dialog.DataUpDown()->SetNumber(3));
+}
+
+// Typing over the number an up-down shows takes what its range holds, and refuses the rest.
+TEST(UpDowns, TypingReplacesTheSelectedNumber) {
+  TChangeMemoryDialog memory;
+  TNumberOutDialog numeric;
+  TEditTextDialog text;
+  struct Case {
+    const char* name;
+    QDialog& dialog;
+    QSpinBox& upDown;
+    const char* typed;
+    QString shown;
+    std::function<int()> taken;
+    int expected;
+  } cases[] = {
+      {"address lines", memory, *memory.AddressUpDown(), "12", "12",
+       [&] { return memory.Sample().AddressLines(); }, 12},
+      {"address lines beyond the range", memory, *memory.AddressUpDown(), "99", "9",
+       [&] { return memory.Sample().AddressLines(); }, 9},
+      {"data lines that are no power of two", memory, *memory.DataUpDown(), "3", "8",
+       [&] { return memory.Sample().DataLines(); }, 8},
+      {"data lines", memory, *memory.DataUpDown(), "16", "16",
+       [&] { return memory.Sample().DataLines(); }, 16},
+      {"input lines", numeric, *numeric.LinesUpDown(), "16", "16",
+       [&] { return numeric.Preview().LineCount; }, 16},
+      {"text size", text, *text.SizeUpDown(), "20", "20",
+       [&] { return text.Field()->font().pointSize(); }, 20},
+  };
+  for (const Case& c : cases) {
+    c.dialog.show();
+    TypeOver(c.upDown, QString::fromLatin1(c.typed));
+    EXPECT_EQ(c.upDown.text(), c.shown) << c.name;
+    EXPECT_EQ(c.taken(), c.expected) << c.name;
+    c.dialog.hide();
+  }
 }
 
 TEST(EditText, TheFieldShowsTheStyleAndANewAnnotationStartsFromTheLastOne) {
