@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <string>
 
 #include "devices/ui/ChangeMemoryDlg.h"
 #include "devices/ui/EditSeqDlg.h"
@@ -52,6 +54,23 @@ void Press(TEditSequenceDialog& dialog, const QString& keys) {
     dialog.findChild<QPushButton*>("Key" + key)->click();
 }
 
+// What the field showed and the pattern OK gave, after act on the dialog opened on no pattern.
+struct TEntered {
+  QString Shown;
+  std::string Sequence;
+};
+TEntered Enter(TEditSequenceDialog& dialog, const std::function<void()>& act) {
+  TEntered entered;
+  WhileOpen(
+      dialog, true,
+      [&] {
+        act();
+        entered.Shown = dialog.Field()->text();
+      },
+      [&] { return dialog.EditSequence(entered.Sequence); });
+  return entered;
+}
+
 TEST(EditSequence, TheKeypadKeepsToTheModesDigitsAndLimits) {
   struct Case {
     const char* name;
@@ -69,19 +88,13 @@ TEST(EditSequence, TheKeypadKeepsToTheModesDigitsAndLimits) {
   };
   TEditSequenceDialog dialog;
   for (const Case& c : cases) {
-    std::string sequence;
-    QString shown;
-    WhileOpen(
-        dialog, true,
-        [&] {
-          (c.hex ? dialog.HexButton() : dialog.BinButton())->setChecked(true);
-          dialog.Field()->clear();
-          Press(dialog, c.keys);
-          shown = dialog.Field()->text();
-        },
-        [&] { return dialog.EditSequence(sequence); });
-    EXPECT_EQ(shown, c.shown) << c.name;
-    EXPECT_EQ(sequence, c.result) << c.name;
+    const TEntered entered = Enter(dialog, [&] {
+      (c.hex ? dialog.HexButton() : dialog.BinButton())->setChecked(true);
+      dialog.Field()->clear();
+      Press(dialog, c.keys);
+    });
+    EXPECT_EQ(entered.Shown, c.shown) << c.name;
+    EXPECT_EQ(entered.Sequence, c.result) << c.name;
   }
 }
 
@@ -98,17 +111,37 @@ TEST(EditSequence, TheChosenModeTakesTheKeyboard) {
         EXPECT_EQ(keys, dialog.HexButton());
         QTest::keyClick(keys, Qt::Key_Delete);
         QTest::keyClicks(keys, "a");
-        QTest::keyClicks(keys, "B");  // upper case is not a key here
+        QTest::keyClicks(keys, "g");  // no hex digit
         QTest::keyClicks(keys, "9c");
         QTest::keyClick(keys, Qt::Key_Backspace);
         dialog.BinButton()->setChecked(true);
         converted = dialog.Field()->text();
-        QTest::keyClicks(dialog.BinButton(), "12");
+        QTest::keyClicks(dialog.BinButton(), "12a");
       },
       [&] { return dialog.EditSequence(sequence); });
   EXPECT_EQ(shown, "1F");
   EXPECT_EQ(converted, "10101001");
   EXPECT_EQ(sequence, "101010011");
+}
+
+// The keypad's letters read A to F; the keyboard gives them in either case.
+TEST(EditSequence, HexDigitsAreTypedInEitherCase) {
+  struct Case {
+    const char* typed;
+    QString shown;
+    std::string result;
+  } cases[] = {
+      {"A5C3", "A5C3", "1010010111000011"},
+      {"a5c3", "A5C3", "1010010111000011"},
+      {"dEaD", "DEAD", "1101111010101101"},
+  };
+  TEditSequenceDialog dialog;
+  for (const Case& c : cases) {
+    const TEntered entered = Enter(
+        dialog, [&] { QTest::keyClicks(dialog.focusWidget(), QString::fromLatin1(c.typed)); });
+    EXPECT_EQ(entered.Shown, c.shown) << c.typed;
+    EXPECT_EQ(entered.Sequence, c.result) << c.typed;
+  }
 }
 
 TEST(EditSequence, CancelGivesNothingBack) {
