@@ -12,6 +12,7 @@
 
 #include "devices/ui/cDialogParts.h"
 #include "model/cUtils.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -65,6 +66,8 @@ TEditSequenceDialog::TEditSequenceDialog(QWidget* parent)
   connect(back, &QPushButton::clicked, this, [this] { Back(); });
   keypad->addWidget(clear, 4, 0, 1, 2);
   keypad->addWidget(back, 4, 2, 1, 2);
+  // Its keys stay together when the dialog is wider than they are.
+  keypad->setAlignment(Qt::AlignHCenter);
 
   auto* modeRow = new QHBoxLayout;
   modeRow->addWidget(bin_);
@@ -75,6 +78,7 @@ TEditSequenceDialog::TEditSequenceDialog(QWidget* parent)
   layout->addLayout(modeRow);
   layout->addLayout(keypad);
   layout->addWidget(OkCancelButtons(*this));
+  KeepTitleWhole(*this, *layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
