@@ -12,6 +12,7 @@
 #include "app/cHelpUnit.h"
 #include "platform/cHelpViewer.h"
 #include "platform/cWin1252.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -65,6 +66,7 @@ TAssociateHelpDialog::TAssociateHelpDialog(QWidget* parent)
   layout->addWidget(new QLabel(QStringLiteral("Datasheet Source:")));
   layout->addWidget(pages_);
   layout->addWidget(buttons);
+  KeepTitleWhole(*this, *layout);
 }
 
 TAssociateHelpDialog::TPage TAssociateHelpDialog::ActivePage() const {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "devices/ui/cDialogParts.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -32,6 +33,7 @@ TDatasheetPathDialog::TDatasheetPathDialog(QWidget* parent)
   layout->addWidget(group);
   layout->addWidget(note);
   layout->addWidget(OkCancelButtons(*this));
+  KeepTitleWhole(*this, *layout);
 }
 
 bool TDatasheetPathDialog::Execute(QString& path) {

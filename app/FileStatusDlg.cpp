@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "platform/cWindowTitle.h"
+
 namespace velmora {
 
 TFileStatusDialog::TFileStatusDialog(QWidget* parent)
@@ -20,6 +22,7 @@ TFileStatusDialog::TFileStatusDialog(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label_);
   layout->addWidget(bar_);
+  KeepTitleWhole(*this, *layout);
   setMinimumWidth(320);
 }
 

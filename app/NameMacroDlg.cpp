@@ -9,6 +9,7 @@
 
 #include "devices/ui/cDialogParts.h"
 #include "platform/cWin1252.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -34,6 +35,7 @@ TNameMacroDialog::TNameMacroDialog(QWidget* parent) : QDialog(parent), field_(ne
   layout->addWidget(group);
   layout->addWidget(note);
   layout->addWidget(OkCancelButtons(*this));
+  KeepTitleWhole(*this, *layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -111,4 +111,10 @@ std::string IntToBin(int value, int digits);
 std::string BinToHex(std::string_view binary);
 std::string HexToBin(std::string_view hex);
 
+// Whether a comes before b in the order a reader expects of names with numbers in them: runs of
+// decimal digits compare by their value (7427 before 74266), everything else byte by byte
+// without regard to ASCII letter case. Names that differ only in letter case or in leading
+// zeros are equal, so that a stable sort keeps them in the order they came.
+bool NaturalLess(std::string_view a, std::string_view b);
+
 }  // namespace velmora

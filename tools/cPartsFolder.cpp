@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "model/cUtils.h"
 #include "persistence/cFileIO.h"
 
 namespace velmora {
@@ -178,8 +179,8 @@ std::vector<TFileData> ListPartsFolder(const fs::path& folder, const fs::path& r
       macroFiles.push_back(std::move(name));
     }
   }
-  std::sort(macroFiles.begin(), macroFiles.end(),
-            [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+  // Names that tie (differing only in letter case) keep the order the file system gave.
+  std::stable_sort(macroFiles.begin(), macroFiles.end(), NaturalLess);
 
   for (std::string& name : macroFiles) {
     std::optional<TCircuitSummary> summary = ReadMacroSummary(*listed / name);

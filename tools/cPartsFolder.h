@@ -55,7 +55,8 @@ std::optional<std::filesystem::path> FolderInside(const std::filesystem::path& r
                                                   const std::filesystem::path& folder);
 
 // The subfolders of the folder in the order the file system gives them, then its macro files
-// (".vlx" in any letter case) sorted by name without regard to letter case. Entries that are
+// (".vlx" in any letter case) sorted by name in natural order (NaturalLess: numbers by their
+// value, letters without regard to case), ties as the file system gives them. Entries that are
 // links are listed only when they lead inside the root; only regular files are opened. A file
 // whose front cannot be read is left out. An empty list when the folder cannot be read or lies
 // outside the root.

@@ -10,6 +10,7 @@
 
 #include "devices/ui/cDevicePicture.h"
 #include "devices/ui/cDialogParts.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -53,6 +54,7 @@ TChangeMemoryDialog::TChangeMemoryDialog(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(groups);
   layout->addWidget(OkCancelButtons(*this));
+  KeepTitleWhole(*this, *layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   SizeSample();
   picture_->SetObject(&sample_);

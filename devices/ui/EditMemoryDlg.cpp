@@ -25,6 +25,7 @@
 #include "platform/cFilePaths.h"
 #include "platform/cHelpViewer.h"
 #include "platform/cModalDialogs.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -102,6 +103,7 @@ TEditContentsDialog::TEditContentsDialog(QWidget* parent)
   layout->addWidget(findChild<QToolBar*>());
   layout->addWidget(table_);
   layout->addLayout(radixRow);
+  KeepTitleWhole(*this, *layout);
 }
 
 void TEditContentsDialog::CreateMenus() {

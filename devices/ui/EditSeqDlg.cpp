@@ -12,6 +12,7 @@
 
 #include "devices/ui/cDialogParts.h"
 #include "model/cUtils.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -65,6 +66,8 @@ TEditSequenceDialog::TEditSequenceDialog(QWidget* parent)
   connect(back, &QPushButton::clicked, this, [this] { Back(); });
   keypad->addWidget(clear, 4, 0, 1, 2);
   keypad->addWidget(back, 4, 2, 1, 2);
+  // Its keys stay together when the dialog is wider than they are.
+  keypad->setAlignment(Qt::AlignHCenter);
 
   auto* modeRow = new QHBoxLayout;
   modeRow->addWidget(bin_);
@@ -75,6 +78,7 @@ TEditSequenceDialog::TEditSequenceDialog(QWidget* parent)
   layout->addLayout(modeRow);
   layout->addLayout(keypad);
   layout->addWidget(OkCancelButtons(*this));
+  KeepTitleWhole(*this, *layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -105,12 +109,15 @@ void TEditSequenceDialog::ModeChosen() {
   Show(HexMode() ? BinToHex(shown) : HexToBin(shown));
 }
 
+bool TEditSequenceDialog::IsModeDigit(QChar digit) const {
+  const int value = kHexDigits.indexOf(digit);
+  return value >= 0 && value < (HexMode() ? 16 : 2);
+}
+
 // Digits beyond the limit and digits the mode does not know are refused.
 void TEditSequenceDialog::Append(QChar digit) {
-  const int value = kHexDigits.indexOf(digit);
-  const bool known = value >= 0 && value < (HexMode() ? 16 : 2);
   const bool room = field_->text().size() < (HexMode() ? MaxHexDigits : MaxBinDigits);
-  Edit(known && room ? field_->text() + digit : field_->text());
+  Edit(IsModeDigit(digit) && room ? field_->text() + digit : field_->text());
 }
 
 void TEditSequenceDialog::Back() {
@@ -125,8 +132,8 @@ void TEditSequenceDialog::Edit(const QString& text) {
   ChosenMode()->setFocus();
 }
 
-// The chosen mode's button takes the keyboard: digits, in hexadecimal also the letters a to f,
-// Backspace for "Back" and Delete for "Clear".
+// The chosen mode's button takes the keyboard: digits, in hexadecimal also the letters A to F in
+// either case, Backspace for "Back" and Delete for "Clear".
 bool TEditSequenceDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
   const auto& key = static_cast<const QKeyEvent&>(*event);
@@ -139,8 +146,7 @@ bool TEditSequenceDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   const QString typed = key.text();
-  const QString accepted = HexMode() ? QStringLiteral("0123456789abcdef") : QStringLiteral("01");
-  if (typed.size() == 1 && accepted.contains(typed[0])) {
+  if (typed.size() == 1 && IsModeDigit(typed[0].toUpper())) {
     Guarded(*this, [this, digit = typed[0].toUpper()] { Append(digit); });
     return true;
   }

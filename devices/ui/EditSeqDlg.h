@@ -36,6 +36,8 @@ class TEditSequenceDialog : public QDialog {
  private:
   bool HexMode() const;
   QRadioButton* ChosenMode() const { return HexMode() ? hex_ : bin_; }
+  // A digit, in upper case, of the chosen mode.
+  bool IsModeDigit(QChar digit) const;
   void Append(QChar digit);
   void Back();
   void Edit(const QString& text);

@@ -9,6 +9,7 @@
 
 #include "devices/ui/cDevicePicture.h"
 #include "devices/ui/cDialogParts.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -59,6 +60,7 @@ TEditSwitchDialog::TEditSwitchDialog(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(groups);
   layout->addWidget(OkCancelButtons(*this));
+  KeepTitleWhole(*this, *layout);
   TypeButton(TInteractiveSwitch::stToggle)->setChecked(true);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -12,6 +12,7 @@
 #include "platform/cModalDialogs.h"
 #include "platform/cQtCanvas.h"
 #include "platform/cWin1252.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -71,6 +72,7 @@ TEditTextDialog::TEditTextDialog(QWidget* parent)
   layout->addWidget(font);
   layout->addWidget(textGroup_);
   layout->addWidget(OkCancelButtons(*this));
+  KeepTitleWhole(*this, *layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   Restyle();
 }

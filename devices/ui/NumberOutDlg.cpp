@@ -11,6 +11,7 @@
 
 #include "devices/ui/cDevicePicture.h"
 #include "devices/ui/cDialogParts.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -64,6 +65,7 @@ TNumberOutDialog::TNumberOutDialog(QWidget* parent)
   layout->addWidget(sizeGroup_);
   layout->addWidget(example);
   layout->addWidget(OkCancelButtons(*this));
+  KeepTitleWhole(*this, *layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   UpdatePreview();
 }

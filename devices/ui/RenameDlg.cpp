@@ -8,6 +8,7 @@
 
 #include "devices/ui/cDialogParts.h"
 #include "platform/cWin1252.h"
+#include "platform/cWindowTitle.h"
 
 namespace velmora {
 
@@ -22,6 +23,7 @@ TRenameDialog::TRenameDialog(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(OkCancelButtons(*this));
+  KeepTitleWhole(*this, *layout);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

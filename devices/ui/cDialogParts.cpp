@@ -35,7 +35,6 @@ TUpDown::TUpDown(int minimum, int maximum, int position, QWidget* parent) : QSpi
   setRange(minimum, maximum);
   setValue(position);
   setWrapping(false);
-  lineEdit()->setReadOnly(true);
 }
 
 TPowerOfTwoUpDown::TPowerOfTwoUpDown(int minimum, int maximum, int position, QWidget* parent)
@@ -66,8 +65,15 @@ int TPowerOfTwoUpDown::valueFromText(const QString& text) const {
   return position < 0 ? value() : position;
 }
 
+// A text on its way to a number the field shows (the 1 of 16) is kept while it is typed.
 QValidator::State TPowerOfTwoUpDown::validate(QString& text, int&) const {
-  return PositionOf(text.toInt()) < 0 ? QValidator::Invalid : QValidator::Acceptable;
+  QValidator::State state = QValidator::Invalid;
+  for (int position = minimum(); position <= maximum(); ++position) {
+    const QString number = textFromValue(position);
+    if (number == text) return QValidator::Acceptable;
+    if (number.startsWith(text)) state = QValidator::Intermediate;
+  }
+  return state;
 }
 
 void Guarded(QWidget& owner, const std::function<void()>& work) {

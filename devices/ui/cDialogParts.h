@@ -22,7 +22,7 @@ QDialogButtonBox* OkCancelButtons(QDialog& dialog, const QString& okCaption = "&
 // cancelled.
 bool ChooseColor(TColor& color, QWidget* parent);
 
-// An up-down whose text can be stepped but not typed.
+// An up-down whose field can be stepped or typed in, within its range.
 class TUpDown : public QSpinBox {
   Q_OBJECT
 

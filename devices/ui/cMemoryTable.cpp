@@ -98,7 +98,7 @@ QWidget* TMemoryWordDelegate::createEditor(QWidget* parent, const QStyleOptionVi
                                            const QModelIndex&) const {
   auto* editor = new QLineEdit(parent);
   editor->setFrame(false);
-  // Pasted text keeps to the same rules as typed digits.
+  // Typed and pasted text alike: the digits of the radix, no more of them than a word holds.
   const QString digit =
       model_.Hexadecimal() ? QStringLiteral("[0-9A-Fa-f]") : QStringLiteral("[01]");
   editor->setValidator(new QRegularExpressionValidator(
@@ -119,13 +119,14 @@ void TMemoryWordDelegate::Store(QWidget& editor, int rows) {
   if (rows != 0) emit StepRequested(rows);
 }
 
+// Typed characters are judged by the editor's validator, on the text as it is once they
+// replace the selection.
 bool TMemoryWordDelegate::eventFilter(QObject* watched, QEvent* event) {
   auto* editor = qobject_cast<QLineEdit*>(watched);
   if (editor == nullptr || event->type() != QEvent::KeyPress) {
     return QStyledItemDelegate::eventFilter(watched, event);
   }
-  const auto& key = static_cast<const QKeyEvent&>(*event);
-  switch (key.key()) {
+  switch (static_cast<const QKeyEvent&>(*event).key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       Store(*editor, 0);
@@ -136,16 +137,9 @@ bool TMemoryWordDelegate::eventFilter(QObject* watched, QEvent* event) {
     case Qt::Key_Down:
       Store(*editor, 1);
       return true;
-    case Qt::Key_Backspace:
-      return false;
     default:
-      break;
+      return QStyledItemDelegate::eventFilter(watched, event);
   }
-  const QString typed = key.text();
-  if (typed.isEmpty() || !typed[0].isPrint())
-    return QStyledItemDelegate::eventFilter(watched, event);
-  // Refused: a character that is no digit of the radix, or one digit more than a word holds.
-  return !model_.IsDigit(typed[0]) || editor->text().size() >= model_.DigitLimit();
 }
 
 }  // namespace velmora

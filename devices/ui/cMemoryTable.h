@@ -50,9 +50,9 @@ class TMemoryTableModel : public QAbstractTableModel {
 };
 
 // The in-place editor of a word: it takes only the digits of the radix, and no more of them than
-// a word holds (a full word must be shortened before a digit can be typed). Enter, Up and Down
-// store the word, Up and Down then move to the row above or below; leaving the cell in any other
-// way stores nothing.
+// a word holds once the typed digits replace the selected ones, as in any text field. Enter, Up
+// and Down store the word, Up and Down then move to the row above or below; leaving the cell in
+// any other way stores nothing.
 class TMemoryWordDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/cWindowTitle.h"
+
 namespace velmora {
 
 namespace {
@@ -65,6 +67,7 @@ TGridSetupDialog::TGridSetupDialog(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addWidget(buttons);
+  KeepTitleWhole(*this, *layout);
   setFixedSize(sizeHint());
 }
 

@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <string>
 
 #include "devices/ui/ChangeMemoryDlg.h"
 #include "devices/ui/EditSeqDlg.h"
@@ -17,6 +19,11 @@
 #include "devices/ui/NumberOutDlg.h"
 #include "devices/ui/cDevicePicture.h"
 #include "devices/ui/cDialogParts.h"
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace velmora {
 namespace {
@@ -32,9 +39,36 @@ bool WhileOpen(QDialog& dialog, bool ok, TAct act, TShow show) {
   return show();
 }
 
+// Double-clicks the field of an up-down, which selects its digits, and types over them.
+void TypeOver(QSpinBox& upDown, const QString& typed) {
+  auto* field = upDown.findChild<QLineEdit*>();
+  const QPoint digits = field->rect().center();
+  QTest::mouseClick(field, Qt::LeftButton, {}, digits);
+  QTest::mouseDClick(field, Qt::LeftButton, {}, digits);
+  QTest::mouseRelease(field, Qt::LeftButton, {}, digits);
+  QTest::keyClicks(&upDown, typed);
+}
+
 void Press(TEditSequenceDialog& dialog, const QString& keys) {
   for (const QString& key : keys.split(' ', Qt::SkipEmptyParts))
     dialog.findChild<QPushButton*>("Key" + key)->click();
+}
+
+// What the field showed and the pattern OK gave, after act on the dialog opened on no pattern.
+struct TEntered {
+  QString Shown;
+  std::string Sequence;
+};
+TEntered Enter(TEditSequenceDialog& dialog, const std::function<void()>& act) {
+  TEntered entered;
+  WhileOpen(
+      dialog, true,
+      [&] {
+        act();
+        entered.Shown = dialog.Field()->text();
+      },
+      [&] { return dialog.EditSequence(entered.Sequence); });
+  return entered;
 }
 
 TEST(EditSequence, TheKeypadKeepsToTheModesDigitsAndLimits) {
@@ -54,19 +88,13 @@ TEST(EditSequence, TheKeypadKeepsToTheModesDigitsAndLimits) {
   };
   TEditSequenceDialog dialog;
   for (const Case& c : cases) {
-    std::string sequence;
-    QString shown;
-    WhileOpen(
-        dialog, true,
-        [&] {
-          (c.hex ? dialog.HexButton() : dialog.BinButton())->setChecked(true);
-          dialog.Field()->clear();
-          Press(dialog, c.keys);
-          shown = dialog.Field()->text();
-        },
-        [&] { return dialog.EditSequence(sequence); });
-    EXPECT_EQ(shown, c.shown) << c.name;
-    EXPECT_EQ(sequence, c.result) << c.name;
+    const TEntered entered = Enter(dialog, [&] {
+      (c.hex ? dialog.HexButton() : dialog.BinButton())->setChecked(true);
+      dialog.Field()->clear();
+      Press(dialog, c.keys);
+    });
+    EXPECT_EQ(entered.Shown, c.shown) << c.name;
+    EXPECT_EQ(entered.Sequence, c.result) << c.name;
   }
 }
 
@@ -83,17 +111,37 @@ TEST(EditSequence, TheChosenModeTakesTheKeyboard) {
         EXPECT_EQ(keys, dialog.HexButton());
         QTest::keyClick(keys, Qt::Key_Delete);
         QTest::keyClicks(keys, "a");
-        QTest::keyClicks(keys, "B");  // upper case is not a key here
+        QTest::keyClicks(keys, "g");  // no hex digit
         QTest::keyClicks(keys, "9c");
         QTest::keyClick(keys, Qt::Key_Backspace);
         dialog.BinButton()->setChecked(true);
         converted = dialog.Field()->text();
-        QTest::keyClicks(dialog.BinButton(), "12");
+        QTest::keyClicks(dialog.BinButton(), "12a");
       },
       [&] { return dialog.EditSequence(sequence); });
   EXPECT_EQ(shown, "1F");
   EXPECT_EQ(converted, "10101001");
   EXPECT_EQ(sequence, "101010011");
+}
+
+// The keypad's letters read A to F; the keyboard gives them in either case.
+TEST(EditSequence, HexDigitsAreTypedInEitherCase) {
+  struct Case {
+    const char* typed;
+    QString shown;
+    std::string result;
+  } cases[] = {
+      {"A5C3", "A5C3", "1010010111000011"},
+      {"a5c3", "A5C3", "1010010111000011"},
+      {"dEaD", "DEAD", "1101111010101101"},
+  };
+  TEditSequenceDialog dialog;
+  for (const Case& c : cases) {
+    const TEntered entered = Enter(
+        dialog, [&] { QTest::keyClicks(dialog.focusWidget(), QString::fromLatin1(c.typed)); });
+    EXPECT_EQ(entered.Shown, c.shown) << c.typed;
+    EXPECT_EQ(entered.Sequence, c.result) << c.typed;
+  }
 }
 
 TEST(EditSequence, CancelGivesNothingBack) {
@@ -215,6 +263,42 @@ TEST(ChangeMemory, TheSampleFollowsTheControls) {
   dialog.DataUpDown()->stepUp();  // 16 is the most
   EXPECT_EQ(dialog.Sample().DataLines(), 16);
   EXPECT_FALSE(dialog.DataUpDown()->SetNumber(3));
+}
+
+// Typing over the number an up-down shows takes what its range holds, and refuses the rest.
+TEST(UpDowns, TypingReplacesTheSelectedNumber) {
+  TChangeMemoryDialog memory;
+  TNumberOutDialog numeric;
+  TEditTextDialog text;
+  struct Case {
+    const char* name;
+    QDialog& dialog;
+    QSpinBox& upDown;
+    const char* typed;
+    QString shown;
+    std::function<int()> taken;
+    int expected;
+  } cases[] = {
+      {"address lines", memory, *memory.AddressUpDown(), "12", "12",
+       [&] { return memory.Sample().AddressLines(); }, 12},
+      {"address lines beyond the range", memory, *memory.AddressUpDown(), "99", "9",
+       [&] { return memory.Sample().AddressLines(); }, 9},
+      {"data lines that are no power of two", memory, *memory.DataUpDown(), "3", "8",
+       [&] { return memory.Sample().DataLines(); }, 8},
+      {"data lines", memory, *memory.DataUpDown(), "16", "16",
+       [&] { return memory.Sample().DataLines(); }, 16},
+      {"input lines", numeric, *numeric.LinesUpDown(), "16", "16",
+       [&] { return numeric.Preview().LineCount; }, 16},
+      {"text size", text, *text.SizeUpDown(), "20", "20",
+       [&] { return text.Field()->font().pointSize(); }, 20},
+  };
+  for (const Case& c : cases) {
+    c.dialog.show();
+    TypeOver(c.upDown, QString::fromLatin1(c.typed));
+    EXPECT_EQ(c.upDown.text(), c.shown) << c.name;
+    EXPECT_EQ(c.taken(), c.expected) << c.name;
+    c.dialog.hide();
+  }
 }
 
 TEST(EditText, TheFieldShowsTheStyleAndANewAnnotationStartsFromTheLastOne) {

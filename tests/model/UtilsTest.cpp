@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "model/cHelpTopic.h"
 #include "model/cUtils.h"
@@ -104,6 +105,33 @@ TEST(BinaryText, ConversionsBetweenBinaryIntegerAndHex) {
 
   EXPECT_EQ(HexToBin("1F"), "00011111");
   EXPECT_EQ(HexToBin("a0"), "10100000");
+}
+
+TEST(NaturalOrder, RunsOfDigitsCompareByValueAndTheRestWithoutRegardToCase) {
+  const std::string nines(30, '9');
+  const std::string tenPower = "1" + std::string(30, '0');
+  struct Case {
+    std::string first, second;
+    bool firstBefore, secondBefore;
+  } cases[] = {
+      {"7421", "7427", true, false},
+      {"7427", "74266", true, false},
+      {"7421.vlx", "74266.vlx", true, false},
+      {"a2", "a10", true, false},
+      {"A10", "a9", false, true},
+      {"alpha", "Beta", true, false},
+      {"abc", "ABC", false, false},  // a tie: the sort keeps them as they came
+      {"x007", "x7", false, false},
+      {"x7", "x7a", true, false},
+      {"", "a", true, false},
+      {"a1", "ab", true, false},  // a digit sorts before a letter
+      {"74LS00", "7400", true, false},
+      {"chip" + nines, "chip" + tenPower, true, false},  // more digits than any integer holds
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(NaturalLess(c.first, c.second), c.firstBefore) << c.first << " " << c.second;
+    EXPECT_EQ(NaturalLess(c.second, c.first), c.secondBefore) << c.second << " " << c.first;
+  }
 }
 
 TEST(HelpTopic, HoldsLiteralsAndKeepsOneCopyOfEachTextMadeAtRunTime) {

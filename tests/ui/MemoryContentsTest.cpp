@@ -117,6 +117,54 @@ TEST_F(MemoryContents, HexadecimalNeedsFourDataLines) {
   EXPECT_EQ(Table().currentIndex().row(), 0);
 }
 
+// Typed digits replace the digits selected, as in any text field; the limit judges the word as
+// it is once they are replaced.
+TEST_F(MemoryContents, TypingReplacesTheSelectedDigits) {
+  struct Case {
+    const char* name;
+    int dataLines;
+    bool hexadecimal;
+    bool byKey;  // the word is typed on without a double-click first
+    int selectFrom;
+    int selectLength;  // -1: as the double-click left it
+    const char* typed;
+    QString shown;
+    int stored;
+  } cases[] = {
+      {"a whole hex word", 8, true, false, 0, -1, "55", "55", 0x55},
+      {"a whole binary word", 4, false, false, 0, -1, "101", "101", 5},
+      {"typed on a word", 8, true, true, 0, -1, "a7", "A7", 0xA7},
+      {"two of four digits", 4, false, false, 2, 2, "111", "0011", 3},
+      {"one digit of a full word", 16, true, false, 1, 1, "ee", "0E00", 0x0E00},
+  };
+  for (const Case& c : cases) {
+    Surface().SetModified(false);
+    Click("SpeedNew");
+    TMemoryDevice& memory = ShowMemory(4, c.dataLines);
+    (c.hexadecimal ? Window().HexadecimalButton() : Window().BinaryButton())->click();
+    const QModelIndex word = Table().model()->index(3, 1);
+    const QPoint at = Table().visualRect(word).center();
+    // A double-click is a press and release, then the second press that Qt reports as such.
+    QTest::mouseClick(Table().viewport(), Qt::LeftButton, {}, at);
+    if (c.byKey) {
+      QTest::keyClick(&Table(), c.typed[0]);
+    } else {
+      QTest::mouseDClick(Table().viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseRelease(Table().viewport(), Qt::LeftButton, {}, at);
+    }
+    auto* editor = qobject_cast<QLineEdit*>(Table().indexWidget(word));
+    ASSERT_NE(editor, nullptr) << c.name;
+    if (c.selectLength >= 0) editor->setSelection(c.selectFrom, c.selectLength);
+    if (!c.byKey) {
+      EXPECT_FALSE(editor->selectedText().isEmpty()) << c.name;
+    }
+    QTest::keyClicks(editor, QString::fromLatin1(c.typed).mid(c.byKey ? 1 : 0));
+    EXPECT_EQ(editor->text().toUpper(), c.shown) << c.name;
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(memory.ReadWord(3), c.stored) << c.name;
+  }
+}
+
 TEST_F(MemoryContents, SavedClearedAndLoadedBackTheWordsAreTheSame) {
   TMemoryDevice& memory = ShowMemory(4, 16);
   for (int address = 0; address < 16; ++address)

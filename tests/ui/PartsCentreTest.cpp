@@ -102,6 +102,18 @@ TEST_F(PartsCentre, ListsFoldersThenReadableMacrosByNameWithoutRegardToCase) {
   EXPECT_FALSE(Parts().DataOf(*ItemNamed(QStringLiteral("alpha"))).HasDatasheet());
 }
 
+// Part numbers sort as numbers: 7427 before 74266, as a reader of a data book expects.
+TEST_F(PartsCentre, NumbersInMacroNamesSortByTheirValue) {
+  QDir(library).mkpath(QStringLiteral("TTL"));
+  for (const char* name : {"74266.vlx", "7427.vlx", "7421.VLX", "7408.vlx", "74ls04.vlx"})
+    SaveExample("half-adder.vlx", root / "TTL" / name, "", "");
+  Parts().GoToFolder(QStringLiteral("TTL"));
+  const QStringList numbered({"74ls04", "7408", "7421", "7427", "74266"});
+  EXPECT_EQ(Captions(), numbered);
+  Parts().SetViewStyle(TPartsForm::vsSmallIcons);
+  EXPECT_EQ(Captions(), numbered);
+}
+
 TEST_F(PartsCentre, AClickOnAFolderEntersItAndTheButtonsLeadBack) {
   QAction* up = PartsCommand("SpeedChangeLevel");
   EXPECT_FALSE(up->isEnabled());
