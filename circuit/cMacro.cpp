@@ -223,7 +223,7 @@ void TMacro::Calculate(EvalResult& result) {
     for (const TEvalPlan::TFighter& d : plan.TriStates)
       d.Device->Contention = false;  // nothing was judged at this level this time
   } else if (!Embedded || passes > MaxPasses) {
-    if (const TFight fight = MarkContention(); fight.First != nullptr) {
+    if (const TFight fight = MarkContention(plan); fight.First != nullptr) {
       result.BusContention = true;
       result.RaceCondition = false;
       result.Changed = true;
@@ -253,12 +253,12 @@ bool DrivesIntoAFight(TDevice& device) {
 
 }  // namespace
 
-TMacro::TFight TMacro::MarkContention() {
+TMacro::TFight TMacro::MarkContention(const TEvalPlan& plan) {
   // Every propagation marks a whole net, so each net is marked alike when the loop has ended;
   // each search turns the marks of its net over and leaves it alike for the next.
   TFight fight;
-  for (const TEvalPlan::TFighter& d : Plan().TriStates) {
-    const TFight inside = d.Macro != nullptr ? d.Macro->MarkContention() : TFight{};
+  for (const TEvalPlan::TFighter& d : plan.TriStates) {
+    const TFight inside = d.Macro != nullptr ? d.Macro->MarkContention(d.Macro->Plan()) : TFight{};
     d.Device->Contention = inside.First != nullptr || DrivesIntoAFight(*d.Device);
     if (d.Device->Contention && fight.First == nullptr) {
       fight.First = d.Device;

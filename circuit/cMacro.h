@@ -107,7 +107,7 @@ class TMacro final : public TDevice {
   };
   // Marks every device of this level that drives an enabled tri-state output into a net that
   // another driver holds too, and every sub-macro with such a fight inside.
-  TFight MarkContention();
+  TFight MarkContention(const TEvalPlan& plan);
   void CheckListItems() const;
 
   TEvalPlan plan_;
