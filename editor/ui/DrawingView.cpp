@@ -282,6 +282,12 @@ TPoint TDrawingView::ToSurface(QPointF p) const {
           static_cast<int>(std::floor(p.y() / Scale()))};
 }
 
+QPoint TDrawingView::ToGlobal(TPoint p) const {
+  if (pointer_ && pointer_->first == p) return pointer_->second;
+  return mapToGlobal(QPoint(static_cast<int>(std::floor((p.X + 0.5) * Scale())),
+                            static_cast<int>(std::floor((p.Y + 0.5) * Scale()))));
+}
+
 void TDrawingView::SetZoom(int percent, std::optional<QPoint> anchor) {
   percent = std::clamp(percent, MinZoom, MaxZoom);
   if (percent == zoom_) return;
@@ -340,24 +346,30 @@ void TDrawingView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+template <class TDeliver>
+void TDrawingView::Deliver(QMouseEvent& event, TDeliver&& deliver) {
+  const TPoint p = ToSurface(event.position());
+  pointer_.emplace(p, event.globalPosition().toPoint());
+  Guarded([&] { deliver(p); });
+  pointer_.reset();
+}
+
 void TDrawingView::mousePressEvent(QMouseEvent* event) {
-  const TPoint p = ToSurface(event->position());
-  Guarded([&] { surface_->MouseDown(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
+  Deliver(*event,
+          [&](TPoint p) { surface_->MouseDown(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseMoveEvent(QMouseEvent* event) {
-  const TPoint p = ToSurface(event->position());
-  Guarded([&] { surface_->MouseMove(ShiftOf(*event), p.X, p.Y); });
+  Deliver(*event, [&](TPoint p) { surface_->MouseMove(ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseReleaseEvent(QMouseEvent* event) {
-  const TPoint p = ToSurface(event->position());
-  Guarded([&] { surface_->MouseUp(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
+  Deliver(*event,
+          [&](TPoint p) { surface_->MouseUp(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
-  const TPoint p = ToSurface(event->position());
-  Guarded([&] { surface_->DblClick(p.X, p.Y); });
+  Deliver(*event, [&](TPoint p) { surface_->DblClick(p.X, p.Y); });
 }
 
 void TDrawingView::dragEnterEvent(QDragEnterEvent* event) {

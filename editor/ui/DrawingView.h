@@ -58,6 +58,9 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   void SetSmooth(bool smooth);
   // The point of the surface, in drawing units, under a point of the widget.
   TPoint ToSurface(QPointF p) const;
+  // Where a point of the surface is on the screen: the pointer itself while the mouse event that
+  // reached that point is being handled, so that a pop-up menu opens right at it.
+  QPoint ToGlobal(TPoint p) const;
 
   // The file status window, the drop of a file and the pop-up menu are the main window's.
   std::function<void(const std::string& text)> OnShowFileStatus;
@@ -99,6 +102,9 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   double Scale() const;
   // A canvas on the frame in drawing units, its view origin the visible part's corner.
   void DrawOnFrame(const std::function<void(TCanvas&)>& draw);
+  // Passes the mouse event to the surface at its point.
+  template <class TDeliver>
+  void Deliver(QMouseEvent& event, TDeliver&& deliver);
   // Runs an event's work on the surface. An error it raises ends the work and is shown in a box
   // with the error's own text once the event is over, so that no exception leaves an event
   // handler and a paint that keeps failing shows one box at a time.
@@ -113,6 +119,8 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   bool frameStale_ = true;  // something was invalidated since it was painted
   int zoom_ = 100;
   bool smooth_ = false;
+  // The pointer of the event being handled and the surface point it reached.
+  std::optional<std::pair<TPoint, QPoint>> pointer_;
   int busyDepth_ = 0;
   bool reportPending_ = false;
 };

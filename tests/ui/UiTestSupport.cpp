@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
@@ -97,6 +99,18 @@ TMemoryCeiling::~TMemoryCeiling() {
 bool ShowsLiterally(const QLabel& label) {
   return label.textFormat() == Qt::PlainText ||
          (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text()));
+}
+
+void ShowAt(TDrawingView& view, int zoom, QPoint corner) {
+  view.SetZoom(zoom);
+  view.ScrollArea().horizontalScrollBar()->setValue(qRound(corner.x() * zoom / 100.0));
+  view.ScrollArea().verticalScrollBar()->setValue(qRound(corner.y() * zoom / 100.0));
+}
+
+QPoint PointerAt(const TDrawingView& view, QPoint model) {
+  const double scale = view.Zoom() / 100.0;
+  return {static_cast<int>(std::floor((model.x() + 0.7) * scale)),
+          static_cast<int>(std::floor((model.y() + 0.7) * scale))};
 }
 
 QToolButton* ButtonOf(TMainForm& form, const char* command) {
