@@ -108,7 +108,10 @@ void TMainForm::SpeedNewClick() {
 void TMainForm::LoadCircuit(const QString& path) {
   RefreshWindows();
   // A failure is reported and keeps the old circuit.
-  if (Surface().LoadFromFile(ToPath(path))) ForgetTemplateChanges();
+  if (Surface().LoadFromFile(ToPath(path))) {
+    ForgetTemplateChanges();
+    view_->ShowDrawing();
+  }
   PressSelector();
   RebuildHistory();
   memoryEditor_->Release();
@@ -132,7 +135,7 @@ void TMainForm::ReopenFileClick(const QString& path) {
 }
 
 void TMainForm::OpenFromCommandLine(const QString& path) {
-  Surface().LoadFromFile(ToPath(path));
+  if (Surface().LoadFromFile(ToPath(path))) view_->ShowDrawing();
   PressSelector();
   RebuildHistory();
   if (!Surface().FileName.empty()) SetTitleFromFile();

@@ -321,16 +321,39 @@ void TDrawingView::ZoomOut(std::optional<QPoint> anchor) {
   if (next != std::begin(kZoomSteps)) SetZoom(*(next - 1), anchor);
 }
 
-void TDrawingView::ZoomToFit() {
+TRect TDrawingView::DrawingArea() const {
   TRect drawing = surface_->CurrentMacro->GetBounds();
+  if (drawing.IsEmpty()) return {};
+  InflateRectBy(drawing, DrawingMargin);
+  // The surface shows nothing left of or above its corner, nor past its far side.
+  return {std::max(drawing.Left, 0), std::max(drawing.Top, 0),
+          std::min(drawing.Right, SurfaceWidth), std::min(drawing.Bottom, SurfaceHeight)};
+}
+
+void TDrawingView::ScrollTo(TPoint corner) {
+  scrollArea_.horizontalScrollBar()->setValue(qRound(corner.X * Scale()));
+  scrollArea_.verticalScrollBar()->setValue(qRound(corner.Y * Scale()));
+}
+
+void TDrawingView::ZoomToFit() {
+  const TRect drawing = DrawingArea();
   if (drawing.IsEmpty()) return;
-  InflateRectBy(drawing, 20);
   const QSize viewport = scrollArea_.viewport()->size();
   const double fit = std::min(double(viewport.width()) / drawing.Width(),
                               double(viewport.height()) / drawing.Height());
   SetZoom(static_cast<int>(std::floor(fit * 100)));
-  scrollArea_.horizontalScrollBar()->setValue(qRound(drawing.Left * Scale()));
-  scrollArea_.verticalScrollBar()->setValue(qRound(drawing.Top * Scale()));
+  ScrollTo({drawing.Left, drawing.Top});
+}
+
+void TDrawingView::ShowDrawing() {
+  const TRect drawing = DrawingArea();
+  const QSize viewport = scrollArea_.viewport()->size();
+  if (drawing.Width() * Scale() > viewport.width() ||
+      drawing.Height() * Scale() > viewport.height()) {
+    ZoomToFit();
+  } else {
+    ScrollTo({drawing.Left, drawing.Top});
+  }
 }
 
 // Ctrl with the wheel zooms about the pointer; the wheel alone scrolls.

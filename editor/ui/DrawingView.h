@@ -52,6 +52,11 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   void ZoomOut(std::optional<QPoint> anchor = {});
   // The shown level's drawing, as large as fits the viewport, within the zoom's range.
   void ZoomToFit();
+  // A circuit just opened: its drawing from its top-left corner, or zoomed out to fit when it is
+  // larger than the viewport at the present zoom; the surface's corner when there is none.
+  void ShowDrawing();
+  // The room left around the drawing when it is shown or fitted, in drawing units.
+  static constexpr int DrawingMargin = 20;
   std::function<void(int percent)> OnZoomChanged;
   // Antialiased lines, curves and text; off, every line is drawn pixel by pixel.
   bool Smooth() const { return smooth_; }
@@ -102,6 +107,10 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   double Scale() const;
   // A canvas on the frame in drawing units, its view origin the visible part's corner.
   void DrawOnFrame(const std::function<void(TCanvas&)>& draw);
+  // The drawing of the shown level that lies on the surface, with the margin; empty when there
+  // is none.
+  TRect DrawingArea() const;
+  void ScrollTo(TPoint corner);
   // Passes the mouse event to the surface at its point.
   template <class TDeliver>
   void Deliver(QMouseEvent& event, TDeliver&& deliver);
