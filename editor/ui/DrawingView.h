@@ -3,9 +3,10 @@
 // DrawingView.h: TDrawingView, the widget of a drawing surface.
 // Layer: the editor widgets, on the editor logic and the Qt platform.
 //
-// The Qt widget that hosts a drawing surface inside a scroll area: it paints the visible part
-// through one off-screen image, passes the mouse to the surface, and gives the surface what a
-// window gives it (TSurfaceHost).
+// The Qt widget that hosts a drawing surface inside a scroll area: it keeps the viewport's
+// picture in one off-screen frame, paints in it anew from the model whatever was invalidated,
+// passes the mouse to the surface, and gives the surface what a window gives it (TSurfaceHost).
+// Nothing is drawn over the picture, so that the screen always shows what a full repaint would.
 
 #include <QImage>
 #include <QWidget>
@@ -101,12 +102,16 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  bool FrameIsStale() const;
-  void RenderVisible();
-  // Device pixels per drawing unit in the frame.
+  // Device pixels per drawing unit, before the screen's own scale.
   double Scale() const;
-  // A canvas on the frame in drawing units, its view origin the visible part's corner.
-  void DrawOnFrame(const std::function<void(TCanvas&)>& draw);
+  // The widget's point at the viewport's corner.
+  QPoint Scroll() const;
+  // The frame holds the viewport's picture at the present scroll, zoom and screen scale.
+  bool FrameIsCurrent() const;
+  // Paints the dirty region (widget coordinates) of the frame anew from the model, or all of it
+  // when the frame is not current: true then.
+  bool RenderFrame(const QRegion& dirty);
+  void RenderPart(QPainter& painter, const QRect& part);
   // The drawing of the shown level that lies on the surface, with the margin; empty when there
   // is none.
   TRect DrawingArea() const;
@@ -123,9 +128,9 @@ class TDrawingView : public QWidget, public TSurfaceHost {
 
   QScrollArea& scrollArea_;
   std::unique_ptr<TDigitalDrawing> surface_;
-  QImage frame_;            // the visible part, as last painted and drawn on since
-  TRect frameRect_;         // the part of the surface it shows
-  bool frameStale_ = true;  // something was invalidated since it was painted
+  QImage frame_;            // the viewport's picture, in device pixels
+  QPoint frameOrigin_;      // the widget point at the frame's corner
+  bool frameStale_ = true;  // the frame must be painted whole
   int zoom_ = 100;
   bool smooth_ = false;
   // The pointer of the event being handled and the surface point it reached.

@@ -132,6 +132,10 @@ void ShowAt(TDrawingView& view, int zoom, QPoint corner);
 // inside the drawing unit, off its corner.
 QPoint PointerAt(const TDrawingView& view, QPoint model);
 
+// The picture on screen of the view's viewport matches, pixel for pixel, the one painting the
+// whole viewport anew gives; what differs is reported under the gesture's name.
+void ExpectScreenAsRepainted(TDrawingView& view, const std::string& gesture);
+
 // The toolbar button of a command.
 QToolButton* ButtonOf(TMainForm& form, const char* command);
 TPin* PinOfKind(TDevice& device, int kind);
