@@ -419,16 +419,32 @@ void TDrawingView::Deliver(QMouseEvent& event, TDeliver&& deliver) {
   pointer_.reset();
 }
 
+void TDrawingView::DeliverLostReleases(QMouseEvent& event) {
+  const Qt::MouseButtons lost = pressed_ & ~event.buttons();
+  if (lost == Qt::NoButton) return;
+  pressed_ &= ~lost;
+  for (auto [button, surfaceButton] : {std::pair{Qt::LeftButton, TMouseButton::Left},
+                                       {Qt::RightButton, TMouseButton::Right},
+                                       {Qt::MiddleButton, TMouseButton::Middle}}) {
+    if (!lost.testFlag(button)) continue;
+    Deliver(event, [&](TPoint p) { surface_->MouseUp(surfaceButton, ShiftOf(event), p.X, p.Y); });
+  }
+}
+
 void TDrawingView::mousePressEvent(QMouseEvent* event) {
+  DeliverLostReleases(*event);
+  pressed_ |= event->button();
   Deliver(*event,
           [&](TPoint p) { surface_->MouseDown(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseMoveEvent(QMouseEvent* event) {
+  DeliverLostReleases(*event);
   Deliver(*event, [&](TPoint p) { surface_->MouseMove(ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  pressed_ &= ~event->button();
   Deliver(*event,
           [&](TPoint p) { surface_->MouseUp(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
 }

@@ -119,6 +119,9 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   // Passes the mouse event to the surface at its point.
   template <class TDeliver>
   void Deliver(QMouseEvent& event, TDeliver&& deliver);
+  // The releases of buttons that were let go without the view hearing of it (a pop-up menu
+  // opened or closed by the press takes the release): the surface gets them now.
+  void DeliverLostReleases(QMouseEvent& event);
   // Runs an event's work on the surface. An error it raises ends the work and is shown in a box
   // with the error's own text once the event is over, so that no exception leaves an event
   // handler and a paint that keeps failing shows one box at a time.
@@ -133,6 +136,7 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   bool frameStale_ = true;  // the frame must be painted whole
   int zoom_ = 100;
   bool smooth_ = false;
+  Qt::MouseButtons pressed_;  // buttons the surface was told of being pressed, not yet released
   // The pointer of the event being handled and the surface point it reached.
   std::optional<std::pair<TPoint, QPoint>> pointer_;
   int busyDepth_ = 0;

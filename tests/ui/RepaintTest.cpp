@@ -2,6 +2,7 @@
 // at several zooms and scrolled: selecting and deselecting, moving, turning, sizing, wiring,
 // deleting, simulation steps, zooming, scrolling and the rubber band.
 
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -194,6 +195,27 @@ TEST_F(Repaint, TheRubberBandLeavesNothingBehind) {
     QTest::mouseRelease(&View(), Qt::LeftButton, {}, At(Scene(50, 40)));
     EXPECT_FALSE(Surface().BandActive);
     Shown("a rubber band let go around nothing");
+
+    // The release of a band may never come (a pop-up menu closed by the press takes it): the
+    // next move with no button held ends the band.
+    QTest::mousePress(&View(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&View(), At(Scene(80, 70)));
+    Hover(View(), At(Scene(90, 80)));
+    EXPECT_FALSE(Surface().BandActive);
+    Shown("a rubber band whose release was lost");
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, At(Scene(90, 80)));
+
+    // The pop-up menu of the selection takes the release of the right press that opened it.
+    ClickCanvas(At(Scene(100, 100)));
+    QTest::mousePress(&View(), Qt::RightButton, {}, At(Scene(100, 100)));
+    ASSERT_TRUE(form->HandlesMenu()->isVisible());
+    form->HandlesMenu()->hide();
+    QTest::mousePress(&View(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&View(), At(Scene(80, 70)));
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, At(Scene(80, 70)));
+    EXPECT_FALSE(Surface().BandActive);
+    Shown("a rubber band after a pop-up menu");
+    QTest::mouseRelease(&View(), Qt::RightButton, {}, At(Scene(80, 70)));
   }
 }
 
