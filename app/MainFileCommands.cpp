@@ -146,7 +146,10 @@ void TMainForm::SpeedNewClick() {
 void TMainForm::LoadCircuit(const QString& path) {
   RefreshWindows();
   // A failure is reported and keeps the old circuit.
-  if (Surface().LoadFromFile(ToPath(path))) ForgetTemplateChanges();
+  if (Surface().LoadFromFile(ToPath(path))) {
+    ForgetTemplateChanges();
+    view_->ShowDrawing();
+  }
   PressSelector();
   RebuildHistory();
   memoryEditor_->Release();
@@ -170,7 +173,7 @@ void TMainForm::ReopenFileClick(const QString& path) {
 }
 
 void TMainForm::OpenFromCommandLine(const QString& path) {
-  Surface().LoadFromFile(ToPath(path));
+  if (Surface().LoadFromFile(ToPath(path))) view_->ShowDrawing();
   PressSelector();
   RebuildHistory();
   if (!Surface().FileName.empty()) SetTitleFromFile();

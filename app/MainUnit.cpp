@@ -106,7 +106,7 @@ void TMainForm::ConnectSurface() {
   memoryEditor_->OnContentsEdited = [this] { Edited("Memory Contents"); };
   surface.Handles.OnSetItem = [this] { PrepareDeviceMenu(); };
   surface.Handles.OnPopup = [this](int x, int y) {
-    if (handlesMenu_ != nullptr) handlesMenu_->popup(view_->mapToGlobal(QPoint(x, y)));
+    if (handlesMenu_ != nullptr) handlesMenu_->popup(view_->ToGlobal({x, y}));
   };
 }
 

@@ -21,8 +21,8 @@ void TMainForm::CreateZoomCommands(QMenu& viewMenu) {
              QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { view_->ZoomOut(); });
   AddCommand(&viewMenu, "ViewActualSize", QStringLiteral("&Actual Size"),
              QKeySequence(Qt::CTRL | Qt::Key_0), [this] { view_->SetZoom(100); });
-  AddCommand(&viewMenu, "ViewZoomToFit", QStringLiteral("Zoom to &Fit"), {},
-             [this] { view_->ZoomToFit(); });
+  AddCommand(&viewMenu, "ViewZoomToFit", QStringLiteral("Zoom to &Fit"),
+             QKeySequence(Qt::CTRL | Qt::Key_9), [this] { view_->ZoomToFit(); });
   smooth_ = AddCommand(&viewMenu, "ViewSmoothDrawing", QStringLiteral("S&mooth Drawing"), {},
                        [this] { view_->SetSmooth(smooth_->isChecked()); });
   smooth_->setCheckable(true);

@@ -11,6 +11,8 @@ namespace {
 
 // The closest that grid dots are drawn, in screen pixels.
 constexpr double kMinDotPixels = 6;
+// How far outside its bounds an object may paint, in drawing units.
+constexpr int kPaintReach = 2;
 
 }  // namespace
 
@@ -65,23 +67,30 @@ TRect TDigitalDrawing::VisibleRect() const {
 void TDigitalDrawing::Paint(TCanvas& canvas) {
   const TRect visible = VisibleRect();
   canvas.ViewOrigin = {visible.Left, visible.Top};
-  canvas.PaintArea = visible;
+  PaintPart(canvas, visible);
+}
+
+void TDigitalDrawing::PaintPart(TCanvas& canvas, const TRect& part) {
+  // Objects just outside the part may reach into it with half a pen or a smoothed edge.
+  TRect reach = part;
+  InflateRectBy(reach, kPaintReach);
+  canvas.PaintArea = reach;
   canvas.Brush = {BackgroundColor, TBrushStyle::Solid};
-  canvas.FillRect(visible);
+  canvas.FillRect(part);
 
   // Dots closer than a few screen pixels, when zoomed out, are thinned to every second or more.
   int spacing = Grid().DotSpacing();
   while (spacing > 0 && spacing * Zoom < kMinDotPixels)
     spacing *= 2;
   if (Grid().ShowGrid && spacing > 0) {
-    // Only the multiples of the spacing that fall inside the visible part, a row at a time.
+    // Only the multiples of the spacing that fall inside the part, a row at a time.
     const auto first = [spacing](int from) {
       return std::max(0, (from + spacing - 1) / spacing) * spacing;
     };
     std::vector<TPoint> row;
-    for (int y = first(visible.Top); y <= visible.Bottom; y += spacing) {
+    for (int y = first(part.Top); y <= part.Bottom; y += spacing) {
       row.clear();
-      for (int x = first(visible.Left); x <= visible.Right; x += spacing)
+      for (int x = first(part.Left); x <= part.Right; x += spacing)
         row.push_back({x, y});
       canvas.SetPixels(row, clGreen);
     }
@@ -97,7 +106,6 @@ void TDigitalDrawing::Paint(TCanvas& canvas) {
   MessageBalloon.Paint(canvas);
   Handles.Paint(canvas);
   PaintPinMark(canvas);
-  // Shown by drawing it directly too; a full repaint must not lose it.
   if (BandActive) canvas.DrawFocusRect(BandRect);
 
   if (DrawingInProgress) {

@@ -106,6 +106,9 @@ class TDigitalDrawing : private TTidyObserver {
 
   // Paints the visible part; the canvas covers it (its view origin is the visible part's corner).
   void Paint(TCanvas& canvas);
+  // Paints a part of the surface through the canvas, whose view origin is the caller's: the same
+  // pixels there as painting the whole surface gives.
+  void PaintPart(TCanvas& canvas, const TRect& part);
   // A new, empty circuit: every open level closes and the root is emptied.
   void Clear();
   void SetModified(bool modified);

@@ -15,8 +15,10 @@ constexpr int kCloseDistance = 4;
 // Mouse
 
 void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (Handles.Contains({x, y})) {
-    handlesCaptured_ = true;
+  // Every press starts afresh: the release of the last one may have gone elsewhere, as that of
+  // a right press goes to the pop-up menu it opens.
+  handlesCaptured_ = Handles.Contains({x, y});
+  if (handlesCaptured_) {
     Handles.MouseDown(button, shift, x - Handles.Bounds.Left, y - Handles.Bounds.Top);
     return;
   }

@@ -61,8 +61,9 @@ class TSurfaceHost {
   // surface is that size at that position.
   virtual TSize ClientSize() const = 0;
   virtual TPoint ScrollPosition() const = 0;
-  // Draws at once on the surface, outside painting, in surface coordinates: the state of a step,
-  // rubber-band lines, focus rectangles. The call runs draw with a canvas for that.
+  // Shows at once, outside painting, what draw draws in surface coordinates: the state of a step,
+  // focus rectangles. The call runs draw once with a canvas for that; a host may show the result
+  // by painting anew, from the model, the area that draw covers.
   virtual void DrawDirect(const std::function<void(TCanvas&)>& draw) = 0;
   // A modal message box; returns the button chosen.
   virtual int ShowMessage(TMessageKind kind, const std::string& text, int buttons) = 0;

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/cPaintedArea.h"
 #include "platform/cCursors.h"
 #include "platform/cModalDialogs.h"
 #include "platform/cQtCanvas.h"
@@ -38,6 +40,9 @@ TShiftState ShiftOf(const QMouseEvent& event) {
   return {modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
           modifiers.testFlag(Qt::AltModifier)};
 }
+
+// Up to this many parts of the view to paint anew are painted each alone.
+constexpr std::size_t kSeparateParts = 8;
 
 // The steps of Zoom In and Zoom Out, in percent.
 constexpr int kZoomSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400};
@@ -102,6 +107,11 @@ TDrawingView::TDrawingView(QScrollArea& scrollArea)
   setAttribute(Qt::WA_OpaquePaintEvent);
   scrollArea_.setWidget(this);
   scrollArea_.setWidgetResizable(false);
+  // The toolkit would move the picture on screen and paint only the strip that comes into view;
+  // a picture painted at the new place cuts lines at the viewport's edges elsewhere. Painted
+  // whole, the screen shows what a repaint would.
+  for (QScrollBar* bar : {scrollArea_.horizontalScrollBar(), scrollArea_.verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, this, [this] { InvalidateAll(); });
 }
 
 TDrawingView::~TDrawingView() {
@@ -113,11 +123,12 @@ TDrawingView::~TDrawingView() {
 // TSurfaceHost
 
 void TDrawingView::Invalidate(const TRect& r, bool) {
-  frameStale_ = true;
-  const int left = static_cast<int>(std::floor(r.Left * Scale()));
-  const int top = static_cast<int>(std::floor(r.Top * Scale()));
-  const int right = static_cast<int>(std::ceil((r.Right + 1) * Scale()));
-  const int bottom = static_cast<int>(std::ceil((r.Bottom + 1) * Scale()));
+  if (r.IsEmpty()) return;
+  // A unit and a pixel more all round: a smoothed edge or half a pen may reach past the bounds.
+  const int left = static_cast<int>(std::floor((r.Left - 1) * Scale())) - 1;
+  const int top = static_cast<int>(std::floor((r.Top - 1) * Scale())) - 1;
+  const int right = static_cast<int>(std::ceil((r.Right + 1) * Scale())) + 1;
+  const int bottom = static_cast<int>(std::ceil((r.Bottom + 1) * Scale())) + 1;
   update(QRect(left, top, right - left, bottom - top));
 }
 
@@ -145,8 +156,7 @@ void TDrawingView::SetCursor(int number) {
 // In drawing units: the viewport, and the drawing point at its corner.
 TSize TDrawingView::ClientSize() const {
   const QSize size = scrollArea_.viewport()->size();
-  const QPointF scroll(scrollArea_.horizontalScrollBar()->value(),
-                       scrollArea_.verticalScrollBar()->value());
+  const QPoint scroll = Scroll();
   const TPoint corner = ToSurface(scroll);
   const int right = static_cast<int>(std::ceil((scroll.x() + size.width()) / Scale()));
   const int bottom = static_cast<int>(std::ceil((scroll.y() + size.height()) / Scale()));
@@ -154,17 +164,26 @@ TSize TDrawingView::ClientSize() const {
 }
 
 TPoint TDrawingView::ScrollPosition() const {
-  return ToSurface(QPointF(scrollArea_.horizontalScrollBar()->value(),
-                           scrollArea_.verticalScrollBar()->value()));
+  return ToSurface(Scroll());
 }
 
 void TDrawingView::DrawDirect(const std::function<void(TCanvas&)>& draw) {
-  // A widget draws only while it paints: the drawing goes onto the last frame at once (what it
-  // changes in the model, such as wire colours and samples of the history, happens exactly
-  // once), and the frame is shown again as it is, not painted anew.
-  if (FrameIsStale()) RenderVisible();
-  DrawOnFrame(draw);
-  update();
+  // What the drawing changes in the model (wire colours, samples of the history) happens once,
+  // here; the screen shows it by painting anew where it would have drawn. Drawing over the
+  // picture would differ from a repaint wherever the old drawing shows through smoothed edges.
+  TPaintedArea area;
+  draw(area);
+  const std::vector<TRect>& rects = area.Rects();
+  if (rects.size() <= kSeparateParts) {
+    for (const TRect& r : rects)
+      Invalidate(r, false);
+    return;
+  }
+  // Many (the wires a step changed all over the view): painted at once, as one rectangle.
+  TRect all = rects.front();
+  for (const TRect& r : rects)
+    all = UnionRect(all, r);
+  Invalidate(all, false);
 }
 
 int TDrawingView::ShowMessage(TMessageKind kind, const std::string& text, int buttons) {
@@ -216,37 +235,6 @@ double TDrawingView::Scale() const {
   return zoom_ / 100.0;
 }
 
-void TDrawingView::DrawOnFrame(const std::function<void(TCanvas&)>& draw) {
-  const TRect visible = surface_->VisibleRect();
-  QPainter painter(&frame_);
-  painter.scale(Scale(), Scale());
-  TQtCanvas canvas(painter);
-  canvas.ViewOrigin = {visible.Left, visible.Top};
-  canvas.PaintArea = visible;
-  canvas.Smooth = smooth_;
-  draw(canvas);
-}
-
-bool TDrawingView::FrameIsStale() const {
-  return frameStale_ || frameRect_ != surface_->VisibleRect();
-}
-
-void TDrawingView::RenderVisible() {
-  // In the screen's own pixels, so that lines and text are sharp on a scaled screen too.
-  const TRect visible = surface_->VisibleRect();
-  const double ratio = devicePixelRatioF();
-  const QSize size(std::max(1, static_cast<int>(std::ceil(visible.Width() * Scale() * ratio))),
-                   std::max(1, static_cast<int>(std::ceil(visible.Height() * Scale() * ratio))));
-  if (frame_.size() != size || frame_.devicePixelRatio() != ratio) {
-    frame_ = QImage(size, QImage::Format_RGB32);
-    frame_.setDevicePixelRatio(ratio);
-  }
-  frame_.fill(ToQColor(surface_->BackgroundColor));
-  DrawOnFrame([this](TCanvas& canvas) { surface_->Paint(canvas); });
-  frameRect_ = visible;
-  frameStale_ = false;
-}
-
 template <class TWork>
 void TDrawingView::Guarded(TWork&& work) {
   try {
@@ -265,21 +253,81 @@ void TDrawingView::ReportLater(const QString& text) {
   });
 }
 
-// The frame starts at the drawing point at the viewport's corner, which may lie a little above
-// and left of the corner when a unit is several pixels.
-void TDrawingView::paintEvent(QPaintEvent*) {
-  // Painted anew after an invalidation or a scroll; otherwise the frame already shows it all.
-  Guarded([this] {
-    if (FrameIsStale()) RenderVisible();
-  });
-  const TPoint corner = ScrollPosition();
+QPoint TDrawingView::Scroll() const {
+  return {scrollArea_.horizontalScrollBar()->value(), scrollArea_.verticalScrollBar()->value()};
+}
+
+bool TDrawingView::FrameIsCurrent() const {
+  const double ratio = devicePixelRatioF();
+  return !frameStale_ && frameOrigin_ == Scroll() && frame_.devicePixelRatio() == ratio &&
+         frame_.size() == (QSizeF(scrollArea_.viewport()->size()) * ratio).toSize();
+}
+
+bool TDrawingView::RenderFrame(const QRegion& dirty) {
+  QRegion parts = dirty;
+  const bool whole = !FrameIsCurrent();
+  if (whole) {
+    // In the screen's own pixels, so that lines and text are sharp on a scaled screen too.
+    const double ratio = devicePixelRatioF();
+    const QSize size = (QSizeF(scrollArea_.viewport()->size()) * ratio).toSize();
+    if (frame_.size() != size || frame_.devicePixelRatio() != ratio) {
+      frame_ = QImage(size.expandedTo({1, 1}), QImage::Format_RGB32);
+      frame_.setDevicePixelRatio(ratio);
+    }
+    frameOrigin_ = Scroll();
+    frameStale_ = false;
+    parts = QRect(frameOrigin_, scrollArea_.viewport()->size());
+  }
+  // A few separate parts are painted each alone, many at once in the rectangle that holds them.
+  QPainter painter(&frame_);
+  if (static_cast<std::size_t>(parts.rectCount()) > kSeparateParts) {
+    RenderPart(painter, parts.boundingRect());
+  } else {
+    for (const QRect& part : parts)
+      RenderPart(painter, part);
+  }
+  return whole;
+}
+
+// The frame's own size fixes where the toolkit cuts the lines that leave it, so a part painted
+// anew gives the very pixels that painting the whole frame gives; the clip only keeps the rest.
+void TDrawingView::RenderPart(QPainter& painter, const QRect& part) {
+  // A pixel more, for a screen scale that puts a part's edge inside a device pixel.
+  const QRect widened = part.adjusted(-1, -1, 1, 1);
+  const TRect area{static_cast<int>(std::floor(widened.left() / Scale())),
+                   static_cast<int>(std::floor(widened.top() / Scale())),
+                   static_cast<int>(std::ceil((widened.right() + 1) / Scale())),
+                   static_cast<int>(std::ceil((widened.bottom() + 1) / Scale()))};
+  painter.save();
+  painter.translate(-frameOrigin_);
+  painter.setClipRect(widened);
+  painter.scale(Scale(), Scale());
+  TQtCanvas canvas(painter);
+  canvas.Smooth = smooth_;
+  surface_->PaintPart(canvas, area);
+  painter.restore();
+}
+
+void TDrawingView::paintEvent(QPaintEvent* event) {
+  bool whole = false;
+  Guarded([&] { whole = RenderFrame(event->region()); });
   QPainter painter(this);
-  painter.drawImage(QPointF(corner.X * Scale(), corner.Y * Scale()), frame_);
+  painter.drawImage(frameOrigin_, frame_);
+  // A frame painted whole (the viewport grew, say) differs a little from the old one everywhere
+  // a line leaves it: all of it goes on screen.
+  const QRect viewport(frameOrigin_, scrollArea_.viewport()->size());
+  if (whole && !(QRegion(viewport) - event->region()).isEmpty()) update(viewport);
 }
 
 TPoint TDrawingView::ToSurface(QPointF p) const {
   return {static_cast<int>(std::floor(p.x() / Scale())),
           static_cast<int>(std::floor(p.y() / Scale()))};
+}
+
+QPoint TDrawingView::ToGlobal(TPoint p) const {
+  if (pointer_ && pointer_->first == p) return pointer_->second;
+  return mapToGlobal(QPoint(static_cast<int>(std::floor((p.X + 0.5) * Scale())),
+                            static_cast<int>(std::floor((p.Y + 0.5) * Scale()))));
 }
 
 void TDrawingView::SetZoom(int percent, std::optional<QPoint> anchor) {
@@ -315,16 +363,39 @@ void TDrawingView::ZoomOut(std::optional<QPoint> anchor) {
   if (next != std::begin(kZoomSteps)) SetZoom(*(next - 1), anchor);
 }
 
-void TDrawingView::ZoomToFit() {
+TRect TDrawingView::DrawingArea() const {
   TRect drawing = surface_->CurrentMacro->GetBounds();
+  if (drawing.IsEmpty()) return {};
+  InflateRectBy(drawing, DrawingMargin);
+  // The surface shows nothing left of or above its corner, nor past its far side.
+  return {std::max(drawing.Left, 0), std::max(drawing.Top, 0),
+          std::min(drawing.Right, SurfaceWidth), std::min(drawing.Bottom, SurfaceHeight)};
+}
+
+void TDrawingView::ScrollTo(TPoint corner) {
+  scrollArea_.horizontalScrollBar()->setValue(qRound(corner.X * Scale()));
+  scrollArea_.verticalScrollBar()->setValue(qRound(corner.Y * Scale()));
+}
+
+void TDrawingView::ZoomToFit() {
+  const TRect drawing = DrawingArea();
   if (drawing.IsEmpty()) return;
-  InflateRectBy(drawing, 20);
   const QSize viewport = scrollArea_.viewport()->size();
   const double fit = std::min(double(viewport.width()) / drawing.Width(),
                               double(viewport.height()) / drawing.Height());
   SetZoom(static_cast<int>(std::floor(fit * 100)));
-  scrollArea_.horizontalScrollBar()->setValue(qRound(drawing.Left * Scale()));
-  scrollArea_.verticalScrollBar()->setValue(qRound(drawing.Top * Scale()));
+  ScrollTo({drawing.Left, drawing.Top});
+}
+
+void TDrawingView::ShowDrawing() {
+  const TRect drawing = DrawingArea();
+  const QSize viewport = scrollArea_.viewport()->size();
+  if (drawing.Width() * Scale() > viewport.width() ||
+      drawing.Height() * Scale() > viewport.height()) {
+    ZoomToFit();
+  } else {
+    ScrollTo({drawing.Left, drawing.Top});
+  }
 }
 
 // Ctrl with the wheel zooms about the pointer; the wheel alone scrolls.
@@ -340,24 +411,46 @@ void TDrawingView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
+template <class TDeliver>
+void TDrawingView::Deliver(QMouseEvent& event, TDeliver&& deliver) {
+  const TPoint p = ToSurface(event.position());
+  pointer_.emplace(p, event.globalPosition().toPoint());
+  Guarded([&] { deliver(p); });
+  pointer_.reset();
+}
+
+void TDrawingView::DeliverLostReleases(QMouseEvent& event) {
+  const Qt::MouseButtons lost = pressed_ & ~event.buttons();
+  if (lost == Qt::NoButton) return;
+  pressed_ &= ~lost;
+  for (auto [button, surfaceButton] : {std::pair{Qt::LeftButton, TMouseButton::Left},
+                                       {Qt::RightButton, TMouseButton::Right},
+                                       {Qt::MiddleButton, TMouseButton::Middle}}) {
+    if (!lost.testFlag(button)) continue;
+    Deliver(event, [&](TPoint p) { surface_->MouseUp(surfaceButton, ShiftOf(event), p.X, p.Y); });
+  }
+}
+
 void TDrawingView::mousePressEvent(QMouseEvent* event) {
-  const TPoint p = ToSurface(event->position());
-  Guarded([&] { surface_->MouseDown(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
+  DeliverLostReleases(*event);
+  pressed_ |= event->button();
+  Deliver(*event,
+          [&](TPoint p) { surface_->MouseDown(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseMoveEvent(QMouseEvent* event) {
-  const TPoint p = ToSurface(event->position());
-  Guarded([&] { surface_->MouseMove(ShiftOf(*event), p.X, p.Y); });
+  DeliverLostReleases(*event);
+  Deliver(*event, [&](TPoint p) { surface_->MouseMove(ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseReleaseEvent(QMouseEvent* event) {
-  const TPoint p = ToSurface(event->position());
-  Guarded([&] { surface_->MouseUp(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
+  pressed_ &= ~event->button();
+  Deliver(*event,
+          [&](TPoint p) { surface_->MouseUp(ButtonOf(*event), ShiftOf(*event), p.X, p.Y); });
 }
 
 void TDrawingView::mouseDoubleClickEvent(QMouseEvent* event) {
-  const TPoint p = ToSurface(event->position());
-  Guarded([&] { surface_->DblClick(p.X, p.Y); });
+  Deliver(*event, [&](TPoint p) { surface_->DblClick(p.X, p.Y); });
 }
 
 void TDrawingView::dragEnterEvent(QDragEnterEvent* event) {

@@ -3,9 +3,10 @@
 // DrawingView.h: TDrawingView, the widget of a drawing surface.
 // Layer: the editor widgets, on the editor logic and the Qt platform.
 //
-// The Qt widget that hosts a drawing surface inside a scroll area: it paints the visible part
-// through one off-screen image, passes the mouse to the surface, and gives the surface what a
-// window gives it (TSurfaceHost).
+// The Qt widget that hosts a drawing surface inside a scroll area: it keeps the viewport's
+// picture in one off-screen frame, paints in it anew from the model whatever was invalidated,
+// passes the mouse to the surface, and gives the surface what a window gives it (TSurfaceHost).
+// Nothing is drawn over the picture, so that the screen always shows what a full repaint would.
 
 #include <QImage>
 #include <QWidget>
@@ -52,12 +53,20 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   void ZoomOut(std::optional<QPoint> anchor = {});
   // The shown level's drawing, as large as fits the viewport, within the zoom's range.
   void ZoomToFit();
+  // A circuit just opened: its drawing from its top-left corner, or zoomed out to fit when it is
+  // larger than the viewport at the present zoom; the surface's corner when there is none.
+  void ShowDrawing();
+  // The room left around the drawing when it is shown or fitted, in drawing units.
+  static constexpr int DrawingMargin = 20;
   std::function<void(int percent)> OnZoomChanged;
   // Antialiased lines, curves and text; off, every line is drawn pixel by pixel.
   bool Smooth() const { return smooth_; }
   void SetSmooth(bool smooth);
   // The point of the surface, in drawing units, under a point of the widget.
   TPoint ToSurface(QPointF p) const;
+  // Where a point of the surface is on the screen: the pointer itself while the mouse event that
+  // reached that point is being handled, so that a pop-up menu opens right at it.
+  QPoint ToGlobal(TPoint p) const;
 
   // The file status window, the drop of a file and the pop-up menu are the main window's.
   std::function<void(const std::string& text)> OnShowFileStatus;
@@ -93,12 +102,26 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  bool FrameIsStale() const;
-  void RenderVisible();
-  // Device pixels per drawing unit in the frame.
+  // Device pixels per drawing unit, before the screen's own scale.
   double Scale() const;
-  // A canvas on the frame in drawing units, its view origin the visible part's corner.
-  void DrawOnFrame(const std::function<void(TCanvas&)>& draw);
+  // The widget's point at the viewport's corner.
+  QPoint Scroll() const;
+  // The frame holds the viewport's picture at the present scroll, zoom and screen scale.
+  bool FrameIsCurrent() const;
+  // Paints the dirty region (widget coordinates) of the frame anew from the model, or all of it
+  // when the frame is not current: true then.
+  bool RenderFrame(const QRegion& dirty);
+  void RenderPart(QPainter& painter, const QRect& part);
+  // The drawing of the shown level that lies on the surface, with the margin; empty when there
+  // is none.
+  TRect DrawingArea() const;
+  void ScrollTo(TPoint corner);
+  // Passes the mouse event to the surface at its point.
+  template <class TDeliver>
+  void Deliver(QMouseEvent& event, TDeliver&& deliver);
+  // The releases of buttons that were let go without the view hearing of it (a pop-up menu
+  // opened or closed by the press takes the release): the surface gets them now.
+  void DeliverLostReleases(QMouseEvent& event);
   // Runs an event's work on the surface. An error it raises ends the work and is shown in a box
   // with the error's own text once the event is over, so that no exception leaves an event
   // handler and a paint that keeps failing shows one box at a time.
@@ -108,11 +131,14 @@ class TDrawingView : public QWidget, public TSurfaceHost {
 
   QScrollArea& scrollArea_;
   std::unique_ptr<TDigitalDrawing> surface_;
-  QImage frame_;            // the visible part, as last painted and drawn on since
-  TRect frameRect_;         // the part of the surface it shows
-  bool frameStale_ = true;  // something was invalidated since it was painted
+  QImage frame_;            // the viewport's picture, in device pixels
+  QPoint frameOrigin_;      // the widget point at the frame's corner
+  bool frameStale_ = true;  // the frame must be painted whole
   int zoom_ = 100;
   bool smooth_ = false;
+  Qt::MouseButtons pressed_;  // buttons the surface was told of being pressed, not yet released
+  // The pointer of the event being handled and the surface point it reached.
+  std::optional<std::pair<TPoint, QPoint>> pointer_;
   int busyDepth_ = 0;
   bool reportPending_ = false;
 };

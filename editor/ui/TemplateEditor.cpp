@@ -299,10 +299,7 @@ void TTemplateForm::ConnectSurface() {
   surface.OnHistoryChanged = [this] { UpdateUndoCommands(); };
   surface.OnCircuitReplaced = [this] { TemplateReplaced(); };
   surface.Handles.OnSetItem = [this] { SelectionMade(); };
-  surface.Handles.OnPopup = [this](int x, int y) {
-    const double scale = view_->Zoom() / 100.0;
-    contextMenu_->popup(view_->mapToGlobal(QPoint(qRound(x * scale), qRound(y * scale))));
-  };
+  surface.Handles.OnPopup = [this](int x, int y) { contextMenu_->popup(view_->ToGlobal({x, y})); };
 }
 
 // ---------------------------------------------------------------------------------------------

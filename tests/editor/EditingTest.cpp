@@ -134,6 +134,21 @@ TEST_F(Editing, RubberBandSelectsWhatLiesWhollyInside) {
   EXPECT_TRUE(Host.Direct.CallsOf("DrawFocusRect").size() >= 4);
 }
 
+// The release of a right press on the selection goes to the pop-up menu it opens, never to the
+// surface: the next press elsewhere starts afresh, and its band ends where it is let go.
+TEST_F(Editing, ARightPressWhoseReleaseTheMenuTookLeavesTheNextBandWhole) {
+  Surface.SetSelectMode(true);
+  int popups = 0;
+  Surface.Handles.OnPopup = [&](int, int) { ++popups; };
+  Click({100, 100});
+  Press({100, 100}, TMouseButton::Right);
+  EXPECT_EQ(popups, 1);
+  Drag({1000, 1000}, {1100, 1100});
+  EXPECT_FALSE(Surface.BandActive);
+  Drag({0, 0}, {400, 200});
+  EXPECT_EQ(Surface.Handles.SelectionCount(), 2);
+}
+
 TEST_F(Editing, ARightPressSelectsButNeverStartsABand) {
   Surface.SetSelectMode(true);
   TMouseButton reported = TMouseButton::Left;

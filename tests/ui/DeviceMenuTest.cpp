@@ -305,5 +305,49 @@ TEST_F(DeviceMenu, OpeningTheMenuTicksTheFlagsAndFollowsTheClipboard) {
   EXPECT_TRUE(Enabled("PopPaste"));
 }
 
+// A right-click opens the menu where the pointer is, whatever the zoom and the scroll: on a
+// device, a tag, a wire, and on the canvas inside the box of a group.
+TEST_F(DeviceMenu, TheMenuOpensAtThePointer) {
+  struct Case {
+    int Zoom;
+    QPoint Base;  // where the objects lie, scrolled to the viewport's corner
+  };
+  for (const Case c : {Case{150, {0, 0}}, Case{200, {2400, 1600}}, Case{50, {3000, 2000}}}) {
+    Surface().SetModified(false);
+    Click("SpeedNew");
+    ShowAt(View(), c.Zoom, c.Base);
+    auto& gate = Add<TNotGate>(c.Base + QPoint(100, 60));
+    auto& led = Add<TLEDDevice>(c.Base + QPoint(260, 60));
+    auto& tag = Add<TTagDevice>(c.Base + QPoint(100, 160));
+    const auto pointer = [this](QPoint model) { return PointerAt(View(), model); };
+    const QPoint output = Centre(*PinOfKind(gate, pkOutput));
+    const QPoint input = Centre(*PinOfKind(led, pkInput));
+    Click("SpeedWireTool");
+    ClickCanvas(pointer(output));
+    ClickCanvas(pointer(input));
+    Click("SpeedSelect");
+    ASSERT_EQ(Surface().CurrentMacro->Wires->Count(), 1);
+    auto& wire = static_cast<TWire&>(*Surface().CurrentMacro->Wires->Item(0));
+    const QPoint onWire = (output + input) / 2;
+    ASSERT_TRUE(wire.HitTest(onWire.x(), onWire.y()));
+
+    const auto rightClickAt = [&](QPoint model, const char* what) {
+      const QPoint at = pointer(model);
+      ClickCanvas(at, Qt::RightButton);
+      QMenu* menu = form->HandlesMenu();
+      ASSERT_TRUE(menu != nullptr && menu->isVisible()) << what << " at " << c.Zoom << "%";
+      EXPECT_EQ(menu->pos(), View().mapToGlobal(at)) << what << " at " << c.Zoom << "%";
+      menu->hide();
+    };
+    for (auto [model, what] :
+         {std::pair{Centre(gate), "device"}, {Centre(tag), "tag"}, {onWire, "wire"}}) {
+      ClickCanvas(pointer(model));  // selects it
+      rightClickAt(model, what);
+    }
+    Key(Qt::Key_A, Qt::ControlModifier);
+    rightClickAt(c.Base + QPoint(180, 120), "canvas inside a group");
+  }
+}
+
 }  // namespace
 }  // namespace velmora::test

@@ -5,12 +5,14 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <cmath>
 
 #include "UiTestSupport.h"
 #include "circuit/cTagDevice.h"
 #include "devices/cGText.h"
 #include "devices/ui/EditTextDlg.h"
+#include "editor/ui/DrawingView.h"
 #include "editor/ui/TemplateEditor.h"
 #include "persistence/cCircuitFile.h"
 #include "persistence/cFileIO.h"
@@ -240,6 +242,24 @@ TEST_F(TemplateEditor, TheSelectionMenuOffersWhatTheObjectTakes) {
            },
            {AnnotationText("Q")});
   EXPECT_EQ(first->GetNumber(), 2);
+}
+
+// The right button opens the menu of the selection where the pointer is, zoomed and scrolled.
+TEST_F(TemplateEditor, TheMenuOpensAtThePointer) {
+  InEditor(first, [&](TTemplateForm& editor) {
+    TDrawingView& view = editor.View();
+    Use(editor, "FileNew");
+    ShowAt(view, 300, {300, 200});
+    const auto pointer = [&view](QPoint model) { return PointerAt(view, model); };
+    Use(editor, "ToolCircle");
+    QTest::mouseClick(&view, Qt::LeftButton, {}, pointer({400, 300}));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, pointer({400, 300}));
+    ASSERT_NE(editor.Surface().Handles.Selected(), nullptr);
+    QTest::mouseClick(&view, Qt::RightButton, {}, pointer({400, 300}));
+    ASSERT_TRUE(editor.ContextMenu()->isVisible());
+    EXPECT_EQ(editor.ContextMenu()->pos(), view.mapToGlobal(pointer({400, 300})));
+    editor.ContextMenu()->hide();
+  });
 }
 
 TEST_F(TemplateEditor, ATemplateWithOtherPinsUnlinksEveryTag) {

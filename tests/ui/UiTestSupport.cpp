@@ -8,6 +8,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
@@ -97,6 +100,54 @@ TMemoryCeiling::~TMemoryCeiling() {
 bool ShowsLiterally(const QLabel& label) {
   return label.textFormat() == Qt::PlainText ||
          (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text()));
+}
+
+namespace {
+
+// What the screen shows of the widget: its window's backing store, as painted so far.
+QImage OnScreen(QWidget& widget) {
+  QCoreApplication::sendPostedEvents();
+  QApplication::processEvents();
+  QWidget& window = *widget.window();
+  const QPoint corner = widget.mapTo(&window, QPoint());
+  return window.screen()
+      ->grabWindow(window.winId(), corner.x(), corner.y(), widget.width(), widget.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+void ShowAt(TDrawingView& view, int zoom, QPoint corner) {
+  view.SetZoom(zoom);
+  view.ScrollArea().horizontalScrollBar()->setValue(qRound(corner.x() * zoom / 100.0));
+  view.ScrollArea().verticalScrollBar()->setValue(qRound(corner.y() * zoom / 100.0));
+}
+
+QPoint PointerAt(const TDrawingView& view, QPoint model) {
+  const double scale = view.Zoom() / 100.0;
+  return {static_cast<int>(std::floor((model.x() + 0.7) * scale)),
+          static_cast<int>(std::floor((model.y() + 0.7) * scale))};
+}
+
+void ExpectScreenAsRepainted(TDrawingView& view, const std::string& gesture) {
+  QWidget& viewport = *view.ScrollArea().viewport();
+  const QImage shown = OnScreen(viewport);
+  view.InvalidateAll();
+  const QImage repainted = OnScreen(viewport);
+  ASSERT_EQ(shown.size(), repainted.size()) << gesture;
+  int differing = 0;
+  QPoint first;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.pixel(x, y) == repainted.pixel(x, y)) continue;
+      if (differing++ == 0) first = {x, y};
+    }
+  }
+  EXPECT_EQ(differing, 0) << gesture << ": the first of them at (" << first.x() << ", " << first.y()
+                          << "), " << QColor(shown.pixel(first)).name().toStdString()
+                          << " on screen, " << QColor(repainted.pixel(first)).name().toStdString()
+                          << " repainted";
 }
 
 QToolButton* ButtonOf(TMainForm& form, const char* command) {

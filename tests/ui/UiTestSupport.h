@@ -30,6 +30,9 @@
 inline void PrintTo(const QString& text, std::ostream* out) {
   *out << '"' << text.toStdString() << '"';
 }
+inline void PrintTo(const QPoint& p, std::ostream* out) {
+  *out << '(' << p.x() << ", " << p.y() << ')';
+}
 
 namespace velmora::test {
 
@@ -122,6 +125,16 @@ class TMemoryCeiling {
 // True when the label shows its text as it stands: plain, or with nothing a reader of markup
 // would take as markup.
 bool ShowsLiterally(const QLabel& label);
+
+// Sets the view's zoom and scrolls the drawing point given to the viewport's corner.
+void ShowAt(TDrawingView& view, int zoom, QPoint corner);
+// The widget pixel of the view that the pointer is on for a drawing point at the view's zoom:
+// inside the drawing unit, off its corner.
+QPoint PointerAt(const TDrawingView& view, QPoint model);
+
+// The picture on screen of the view's viewport matches, pixel for pixel, the one painting the
+// whole viewport anew gives; what differs is reported under the gesture's name.
+void ExpectScreenAsRepainted(TDrawingView& view, const std::string& gesture);
 
 // The toolbar button of a command.
 QToolButton* ButtonOf(TMainForm& form, const char* command);

@@ -13,6 +13,7 @@
 #include "devices/cGateDevice.h"
 #include "editor/ui/DrawingView.h"
 #include "persistence/cCircuitFile.h"
+#include "persistence/cFileIO.h"
 
 namespace velmora::test {
 namespace {
@@ -30,6 +31,43 @@ class Zoom : public MainWindow {
   QScrollArea& Area() { return View().ScrollArea(); }
   QPoint Scroll() {
     return {Area().horizontalScrollBar()->value(), Area().verticalScrollBar()->value()};
+  }
+  // The part of the drawing that the viewport shows.
+  TRect Visible() {
+    const double scale = View().Zoom() / 100.0;
+    const QSize size = Area().viewport()->size();
+    return {static_cast<int>(std::ceil(Scroll().x() / scale)),
+            static_cast<int>(std::ceil(Scroll().y() / scale)),
+            static_cast<int>((Scroll().x() + size.width()) / scale),
+            static_cast<int>((Scroll().y() + size.height()) / scale)};
+  }
+  // A circuit file of AND gates at the points given.
+  QString SaveGates(const QString& name, std::initializer_list<QPoint> places) {
+    TMacro root;
+    root.Closed = false;
+    for (const QPoint& at : places) {
+      auto gate = std::make_unique<T2AndGate>();
+      gate->Move(static_cast<float>(at.x()), static_cast<float>(at.y()));
+      gate->UpdateVertices();
+      root.AddObject(std::move(gate));
+    }
+    const QString path = files.filePath(name);
+    WriteFileAtomically(path.toStdString(), WriteCircuit(root, ""));
+    return path;
+  }
+  void Open(const QString& path) {
+    TModalAnswers answers({Choose(path)});
+    Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  // The whole drawing is on screen, its top-left corner no further than the margin from the
+  // viewport's.
+  void ExpectShownFromTopLeft(const char* what) {
+    const TRect drawing = Surface().CurrentMacro->GetBounds();
+    const TRect visible = Visible();
+    EXPECT_TRUE(RectInside(drawing, visible)) << what;
+    EXPECT_LE(drawing.Left - visible.Left, TDrawingView::DrawingMargin + 1) << what;
+    EXPECT_LE(drawing.Top - visible.Top, TDrawingView::DrawingMargin + 1) << what;
   }
   void Wheel(QPoint inViewport, int turn) {
     const QPoint global = Area().viewport()->mapToGlobal(inViewport);
@@ -116,6 +154,37 @@ TEST_F(Zoom, TheViewMenuZoomsAndTheStatusBarShowsIt) {
   const TRect gate = Surface().CurrentMacro->GetBounds();
   const QRect visible(Scroll(), Area().viewport()->size());
   EXPECT_TRUE(visible.contains(OnScreen(QPoint(gate.Left, gate.Top))));
+}
+
+// A circuit opened after a larger one, scrolled far, shows its own drawing; one larger than the
+// viewport is zoomed out to fit it; so is one named on the command line.
+TEST_F(Zoom, AnOpenedCircuitIsShownFromTheTopLeftOfItsDrawing) {
+  const QString large = SaveGates(QStringLiteral("large.vlx"), {{300, 200}, {2100, 1500}});
+  const QString small = SaveGates(QStringLiteral("small.vlx"), {{700, 500}, {900, 600}});
+  Open(large);
+  EXPECT_LT(View().Zoom(), 100);
+  ExpectShownFromTopLeft("the large circuit, zoomed out");
+
+  View().SetZoom(100);
+  Area().horizontalScrollBar()->setValue(4000);
+  Area().verticalScrollBar()->setValue(3000);
+  Open(small);
+  EXPECT_EQ(View().Zoom(), 100);  // it fits as it is
+  ExpectShownFromTopLeft("the small circuit after the large one");
+
+  View().SetZoom(400);  // too large at this zoom
+  Open(large);
+  ExpectShownFromTopLeft("the large circuit at four times the size");
+
+  Start({small});
+  ExpectShownFromTopLeft("the circuit named on the command line");
+}
+
+TEST_F(Zoom, ZoomToFitHasAShortcut) {
+  Place("SpeedANDGate", {400, 300});
+  Key(Qt::Key_9, Qt::ControlModifier);
+  EXPECT_EQ(View().Zoom(), View().MaxZoom);
+  EXPECT_EQ(Item("ViewZoomToFit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_9));
 }
 
 TEST_F(Zoom, TheZoomAndSmoothDrawingAreKeptInTheSettings) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -23,8 +24,15 @@ class DrawingView : public ::testing::Test {
     area.show();
   }
   TDigitalDrawing& Surface() { return view.Surface(); }
-  QImage Shot() {
-    return view.grab(QRect(view.ScrollPosition().X, view.ScrollPosition().Y, 300, 200)).toImage();
+  // The colour the screen shows at a point of the view (widget coordinates, the viewport
+  // unscrolled): the window's backing store, as painted so far.
+  QColor OnScreen(QPoint at) {
+    QApplication::processEvents();
+    const QPoint inWindow = view.mapTo(&area, at);
+    return area.screen()
+        ->grabWindow(area.winId(), inWindow.x(), inWindow.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
   }
 
   QScrollArea area;
@@ -68,24 +76,25 @@ TEST_F(DrawingView, StepStateIsDrawnOnceAndShown) {
   EXPECT_EQ(led->History, "0");
 }
 
-// A step draws its state onto the picture on screen and shows it; only an invalidation or a
-// scroll has the visible part painted anew. A change made without invalidating shows the
-// difference.
-TEST_F(DrawingView, AStepDrawsOnTheShownPictureWithoutPaintingItAnew) {
+// A step shows its state by painting anew only where the state is drawn; only an invalidation
+// or a scroll has the whole visible part painted anew. A change made without invalidating shows
+// the difference on screen.
+TEST_F(DrawingView, AStepPaintsOnlyWhereItsStateIsDrawn) {
   auto* gate = Surface().AddObject(std::make_unique<T2AndGate>(), 100, 100, true);
+  Surface().AddObject(std::make_unique<TLEDDevice>(), 300, 100, true);
   const QColor body = QColor(Qt::black);
   const QPoint backEdge(83, 100);
-  ASSERT_EQ(view.grab(QRect(0, 0, 200, 200)).toImage().pixelColor(backEdge), body);
+  ASSERT_EQ(OnScreen(backEdge), body);
   gate->Move(40, 0);  // not invalidated
   gate->UpdateVertices();
   Surface().StepCircuit();
-  EXPECT_EQ(view.grab(QRect(0, 0, 200, 200)).toImage().pixelColor(backEdge), body);
+  EXPECT_EQ(OnScreen(backEdge), body);
   view.InvalidateAll();
-  EXPECT_NE(view.grab(QRect(0, 0, 200, 200)).toImage().pixelColor(backEdge), body);
+  EXPECT_NE(OnScreen(backEdge), body);
   gate->Move(-40, 0);
   gate->UpdateVertices();
   area.horizontalScrollBar()->setValue(10);
-  EXPECT_EQ(view.grab(QRect(0, 0, 200, 200)).toImage().pixelColor(backEdge), body);
+  EXPECT_EQ(OnScreen(backEdge), body);
 }
 
 TEST_F(DrawingView, AHugeCopyGoesToTheClipboardScaledDown) {
