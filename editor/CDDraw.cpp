@@ -29,6 +29,7 @@ TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
     OnHandlesDetach(object, x, y, lost);
   };
   Handles.OnItemMoving = Handles.OnItemRotating = [this] { AfterHandlesGesture(); };
+  // A gesture of the handles, or a move by the keys, is an edit as soon as it has ended.
   const std::pair<std::function<void()>*, const char*> gestures[] = {
       {&Handles.OnItemMoved, "Move"},
       {&Handles.OnItemSized, "Size"},
@@ -36,7 +37,7 @@ TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
   for (auto [event, name] : gestures) {
     *event = [this, edit = std::string(name)] {
       AfterHandlesGesture();
-      gestureEdit_ = edit;
+      CommitEdit(edit);
     };
   }
   Handles.OnDblClick = [this] {
@@ -174,7 +175,6 @@ TGraphicObject* TDigitalDrawing::AddObject(std::unique_ptr<TGraphicObject> objec
   TGraphicObject* added = CurrentMacro->AddObject(std::move(object));
   if (redraw) Invalidate(added->GetBounds());
   SetModified(true);
-  gestureEdit_ = "Place";
   return added;
 }
 

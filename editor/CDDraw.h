@@ -123,7 +123,8 @@ class TDigitalDrawing : private TTidyObserver {
   void ShowMessageAtSelection(const std::string& text);
   void HideMessage();
 
-  // Places the object with its origin on the snapped point and files it into the shown level.
+  // Places the object with its origin on the snapped point and files it into the shown level;
+  // the caller commits the edit it is part of.
   TGraphicObject* AddObject(std::unique_ptr<TGraphicObject> object, int x, int y, bool redraw);
   // The traced history devices among the shown level's inputs and outputs.
   std::vector<THistoryDevice*> CollectHistoryDevices() const;
@@ -138,8 +139,9 @@ class TDigitalDrawing : private TTidyObserver {
   void SaveTemplate(const TMacro& macro, const std::filesystem::path& path);
   bool LoadTemplate(TMacro& macro, const std::filesystem::path& path);
 
-  // Undo and redo. An edit ends by committing the circuit it left as one step of the history;
-  // the surface commits its own gestures and operations, the window the commands it adds.
+  // Undo and redo. An edit ends by committing the circuit it left as one step of the history, at
+  // once: the surface commits its own gestures and operations, the window the commands it adds
+  // and the devices it places.
   // Undo and Redo do nothing while something is being drawn, and false then or at an end.
   void CommitEdit(const std::string& name);
   // Runs a command made of several edits of the surface (a gate replaced by a wider one is a
@@ -213,8 +215,6 @@ class TDigitalDrawing : private TTidyObserver {
   void RestoreState(const TEditorState& state);
   TEditorState CaptureOutline() const;
   void RestoreOutline(const TEditorState& state);
-  // Commits the edit that a mouse gesture made, when it has ended.
-  void CommitGesture();
 
   bool WiringPress(TPoint previousAnchor);
   // The free pin of the level nearest to the point within the catch distance, made the level's
@@ -244,8 +244,7 @@ class TDigitalDrawing : private TTidyObserver {
   TSurfaceHost& host_;
   std::unique_ptr<TMacro> root_;
   TTool tool_ = TTool::None;
-  std::string gestureEdit_;  // the name of the edit the mouse is making, to commit on release
-  int editGroupDepth_ = 0;   // inside RunAsOneEdit, the edits wait for the whole command
+  int editGroupDepth_ = 0;  // inside RunAsOneEdit, the edits wait for the whole command
   bool handlesCaptured_ = false;
   std::optional<TPoint> dragStart_;  // where a press started a wire at a pin, until released
 };

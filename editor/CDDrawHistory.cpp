@@ -105,19 +105,12 @@ void TDigitalDrawing::RunAsOneEdit(const std::string& name, const std::function<
     const std::string& name;
     ~TGroup() {
       --surface.editGroupDepth_;
-      surface.gestureEdit_.clear();
       surface.CommitEdit(name);
     }
   };
   ++editGroupDepth_;
   const TGroup group{*this, name};
   edit();
-}
-
-void TDigitalDrawing::CommitGesture() {
-  if (gestureEdit_.empty() || DrawingInProgress) return;
-  CommitEdit(gestureEdit_);
-  gestureEdit_.clear();
 }
 
 bool TDigitalDrawing::Undo() {

@@ -151,7 +151,6 @@ void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int
   if (handlesCaptured_) {
     handlesCaptured_ = false;
     Handles.MouseUp(button, shift, x - Handles.Bounds.Left, y - Handles.Bounds.Top);
-    CommitGesture();
     return;
   }
   if (OnMouseUp) OnMouseUp(button, shift, x, y);
@@ -170,7 +169,6 @@ void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int
       Invalidate(device->GetBounds());
     }
   }
-  CommitGesture();
 }
 
 void TDigitalDrawing::DblClick(int x, int y) {

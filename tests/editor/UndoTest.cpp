@@ -17,7 +17,7 @@ using namespace test;
 class Undo : public ::testing::Test, public TSurfaceFixture {
  public:
   // An AND gate at (100, 100) (output pin at (130, 100)) and an inverter at (300, 100) (input
-  // pin at (280, 100)), placed as a user places them: each a step of its own.
+  // pin at (280, 100)), placed as the main window places them: each a step of its own.
   void SetUp() override {
     And = Place<T2AndGate>({100, 100});
     Not = Place<TNotGate>({300, 100});
@@ -25,7 +25,7 @@ class Undo : public ::testing::Test, public TSurfaceFixture {
   template <class T>
   T* Place(TPoint at) {
     T* device = Put<T>(at);
-    Release(at);
+    Surface.CommitEdit("Place");
     return device;
   }
   std::string Circuit() const { return WriteObjectStream(Surface.Root()); }
@@ -50,6 +50,12 @@ TEST_F(Undo, EveryEditIsOneStepThatUndoesAndRedoesExactly) {
          t.Surface.SetSelectMode(true);
          t.Click({300, 100});
          t.Drag({300, 100}, {340, 160});
+       }},
+      {"Move",  // by a key: no mouse release ends it
+       [](Undo& t) {
+         t.Surface.SetSelectMode(true);
+         t.Click({300, 100});
+         t.Surface.Handles.Nudge(0, 1);
        }},
       {"Delete",
        [](Undo& t) {
@@ -122,7 +128,7 @@ TEST_F(Undo, AStepAtAMacroLevelUndoesThereAfterTheLevelWasClosed) {
   auto macro = std::make_unique<TMacro>();
   macro->Embedded = true;
   auto* sub = static_cast<TMacro*>(Surface.AddObject(std::move(macro), 500, 300, true));
-  Release({500, 300});
+  Surface.CommitEdit("Place");
   Surface.OpenMacroLevel(*sub);
   sub->Closed = false;
   Place<TNotGate>({100, 100});

@@ -1,10 +1,14 @@
 // Undo and redo in the main window: the commands name their step, every device command is one
 // step, the windows that held objects of the circuit let go, and nothing is undone while running.
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QTest>
+#include <initializer_list>
+#include <vector>
 
 #include "UiTestSupport.h"
 #include "app/NameMacroDlg.h"
@@ -13,6 +17,7 @@
 #include "devices/cOutput.h"
 #include "devices/cinput.h"
 #include "devices/ui/EditMemoryDlg.h"
+#include "devices/ui/RenameDlg.h"
 #include "persistence/cCircuitFile.h"
 
 namespace velmora::test {
@@ -29,7 +34,103 @@ class UndoCommands : public MainWindow {
   std::string Circuit() { return WriteObjectStream(Surface().Root()); }
   QString Text(const char* command) { return Item(command)->text(); }
   bool Enabled(const char* command) { return Item(command)->isEnabled(); }
+  // The circuit once the paints that are due have been made.
+  std::string Shown() {
+    QApplication::processEvents();
+    return Circuit();
+  }
+  // A command of an object's menu, chosen as a user chooses it: a click selects the object, a
+  // right click on it opens its menu, and a click on each item of the path opens a submenu or
+  // runs the command.
+  void ChooseFromMenu(const TGraphicObject& object, std::initializer_list<const char*> path) {
+    ClickCanvas(Centre(object));
+    ClickCanvas(Centre(object), Qt::RightButton);
+    QMenu* menu = form->HandlesMenu();
+    ASSERT_TRUE(menu != nullptr && menu->isVisible());
+    for (const char* name : path) {
+      QAction* item = Item(name);
+      ASSERT_TRUE(item != nullptr && item->isVisible() && item->isEnabled()) << name;
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      if (item->menu() == nullptr) break;
+      menu = item->menu();
+      ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); })) << name;
+    }
+  }
+  void DragOnCanvas(QPoint from, QPoint to) {
+    QTest::mousePress(&View(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(&View(), to);
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, to);
+  }
+  TGraphicObject* Placed(const char* paletteButton, QPoint at, std::deque<TAnswer> dialog = {}) {
+    TModalAnswers answers(std::move(dialog));
+    TGraphicObject* placed = Place(paletteButton, at);
+    EXPECT_TRUE(answers.AllUsed() && !answers.Unexpected) << paletteButton;
+    return placed;
+  }
 };
+
+// A new user's ten edits, made with the palette, the mouse, the keys and the menus: each is one
+// step, named after it, that takes back that edit alone, the placings whose dialogs open first
+// and the move made with an arrow key included.
+TEST_F(UndoCommands, EveryEditOfAUserIsAStepOfItsOwn) {
+  std::vector<std::string> circuits{Shown()};
+  std::vector<QString> steps;
+  const auto edited = [&](const char* step) {
+    circuits.push_back(Shown());
+    steps.push_back(QString::fromLatin1(step));
+    EXPECT_TRUE(circuits.back() != circuits[circuits.size() - 2]) << step;
+    EXPECT_EQ(Text("EditUndo"), QStringLiteral("&Undo %1").arg(steps.back()));
+  };
+
+  TGraphicObject* gate = Placed("SpeedANDGate", {200, 160});
+  ASSERT_NE(gate, nullptr);
+  edited("Place AND Gate");
+  ChooseFromMenu(*gate, {"PopInputs", "Pop4Inputs"});
+  edited("Inputs");
+  TGraphicObject* generator = Placed("SpeedBitGenerator", {100, 320}, {Ok()});
+  ASSERT_NE(generator, nullptr);
+  edited("Place Sequence Generator");
+  ASSERT_NE(Placed("SpeedNumericDevice", {400, 320}, {Ok()}), nullptr);
+  edited("Place Numeric Output");
+  auto* led = dynamic_cast<TLEDDevice*>(Placed("SpeedLED", {260, 320}));
+  ASSERT_NE(led, nullptr);
+  edited("Place LED");
+  ChooseFromMenu(*led, {"PopChangeColor", "PopYellow"});
+  edited("Colour");
+  DragOnCanvas(Centre(*led), Centre(*led) + QPoint(40, 0));
+  edited("Move");
+  Key(Qt::Key_Down);
+  edited("Move");
+  Wire(*PinOfKind(static_cast<TDevice&>(*generator), pkOutput), *led->Pin(0));
+  edited("Wire");
+  Click("SpeedSelect");
+  TGraphicObject* wider = Surface().CurrentMacro->Devices->Item(0);
+  ClickCanvas(Centre(*wider));
+  {
+    TModalAnswers answers({Press(QMessageBox::Yes)});
+    Key(Qt::Key_Delete);
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  edited("Delete");
+  {
+    TModalAnswers answers({Fill<TRenameDialog>([](TRenameDialog& d) { d.Field()->setText("P"); })});
+    ChooseFromMenu(*generator, {"PopName"});
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  edited("Label Text");
+
+  for (std::size_t i = steps.size(); i > 0; --i) {
+    SCOPED_TRACE(steps[i - 1].toStdString());
+    EXPECT_EQ(Text("EditUndo"), QStringLiteral("&Undo %1").arg(steps[i - 1]));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(Shown() == circuits[i - 1]);
+  }
+  EXPECT_FALSE(Enabled("EditUndo"));
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(Shown() == circuits[i + 1]) << steps[i].toStdString();
+  }
+}
 
 // Each command of the device menu, from the state before it: undo gives back exactly that
 // circuit, redo exactly the one after, and the commands say what they take back.
