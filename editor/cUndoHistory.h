@@ -9,7 +9,7 @@
 // it. The history is bounded by a count of steps and by the bytes they take; the oldest go first.
 
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,7 +38,7 @@ class TUndoHistory {
   bool Commit(const std::string& name, TEditorState state);
 
   bool CanUndo() const { return current_ > 0; }
-  bool CanRedo() const { return current_ + 1 < states_.size(); }
+  bool CanRedo() const { return current_ + 1 < steps_.size(); }
   // The names of the edits that Undo and Redo would take back or make again.
   const std::string& UndoName() const;
   const std::string& RedoName() const;
@@ -48,19 +48,28 @@ class TUndoHistory {
   const TEditorState& Redo();
 
   // The state shown is the one in the file.
-  void MarkSaved() { saved_ = current_; }
-  bool AtSaved() const { return saved_ == current_; }
+  void MarkSaved() { savedSerial_ = steps_[current_].Serial; }
+  bool AtSaved() const { return steps_[current_].Serial == savedSerial_; }
   std::size_t Bytes() const { return bytes_; }
 
  private:
+  // A state of the circuit, the edit that led to it, and a number no other state of this history
+  // has had: the saved state is known by its number, so that a state that has gone (by a new
+  // edit after undoing, or over a bound) can never be mistaken for it.
+  struct TStep {
+    TEditorState State;
+    std::string Name;  // empty for the first
+    std::uint64_t Serial;
+  };
+  void Add(std::string name, TEditorState state);
   void Trim();
 
   std::size_t maxSteps_;
   std::size_t maxBytes_;
-  std::vector<TEditorState> states_;
-  std::vector<std::string> names_;  // names_[i] leads from states_[i] to states_[i + 1]
+  std::vector<TStep> steps_;
   std::size_t current_ = 0;
-  std::optional<std::size_t> saved_;
+  std::uint64_t nextSerial_ = 1;
+  std::uint64_t savedSerial_ = 0;  // none
   std::size_t bytes_ = 0;
 };
 

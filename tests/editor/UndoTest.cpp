@@ -225,6 +225,40 @@ TEST(OutlineUndo, StepsPutBackTheOutlineAndTheLinksOfItsPins) {
   outline.CloseMacroLevel();
 }
 
+// Whether the state shown is the saved one, along scripts of S (save), C (a new edit), U (undo)
+// and R (redo), in a history of three steps at the most: the answer after each letter.
+TEST(UndoHistory, IsAtTheSavedStateOnlyWhereTheSavedStateIsShown) {
+  struct TCase {
+    const char* Script;
+    const char* AtSaved;
+  };
+  const TCase cases[] = {
+      {"CSURUR", "nynyny"},
+      {"CCSUUCCUR", "nnynnnnnn"},  // new edits took the place of the saved one
+      {"CSUCUR", "nynnnn"},
+      {"CCSUURR", "nnynnny"},
+      {"SCCCCUUU", "ynnnnnnn"},      // the fourth edit drops the oldest step, the saved one
+      {"CCCSCCCUUU", "nnnynnnnny"},  // the saved state is the oldest kept
+      {"CCCSCCCCUUU", "nnnynnnnnnn"},
+      {"SCUCUR", "ynynyn"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Script);
+    TUndoHistory history(3, 1 << 20);
+    history.Reset({"0", {}, {}, {}});
+    int edits = 0;
+    std::string seen;
+    for (const char* op = c.Script; *op != 0; ++op) {
+      if (*op == 'S') history.MarkSaved();
+      if (*op == 'C') history.Commit("Edit", {std::to_string(++edits), {}, {}, {}});
+      if (*op == 'U') history.Undo();
+      if (*op == 'R') history.Redo();
+      seen += history.AtSaved() ? 'y' : 'n';
+    }
+    EXPECT_EQ(seen, c.AtSaved);
+  }
+}
+
 TEST(UndoHistory, KeepsToItsBoundsDroppingTheOldestSteps) {
   TUndoHistory byCount(3, 1 << 20);
   byCount.Reset({"0", {}, {}, {}});

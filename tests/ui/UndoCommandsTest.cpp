@@ -198,6 +198,37 @@ TEST_F(UndoCommands, TheDisplayNameAndTheModifiedFlagComeBack) {
 
 // A word stored in the memory contents window is an edit: the circuit is modified and the word
 // can be undone; the window lets go of the memory, whose object undo has replaced.
+// The file holds the state of the save: once two new edits have taken the place of the steps
+// undone since, no step leads back to it, and undoing and redoing among the new ones leaves the
+// circuit modified, as New shows by asking before it drops the changes.
+TEST_F(UndoCommands, NewEditsAfterUndoingPastTheSaveKeepTheCircuitModified) {
+  Placed("SpeedANDGate", {100, 100});
+  Placed("SpeedORGate", {100, 200});
+  Placed("SpeedNOTGate", {100, 300});
+  {
+    TModalAnswers answers({Choose(PathOf("saved.vlx"))});
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  ASSERT_FALSE(Surface().Modified);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Surface().Modified);
+  Placed("SpeedXORGate", {300, 100});
+  Placed("SpeedLED", {300, 200});
+  const std::vector<Qt::KeyboardModifiers> undoThenRedo{
+      Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier,
+      Qt::ControlModifier, Qt::ControlModifier | Qt::ShiftModifier};
+  for (Qt::KeyboardModifiers modifiers : undoThenRedo) {
+    Key(Qt::Key_Z, modifiers);
+    EXPECT_TRUE(Surface().Modified) << Text("EditUndo").toStdString();
+  }
+  TModalAnswers answers({Press(QMessageBox::Cancel)});
+  Click("SpeedNew");
+  EXPECT_EQ(answers.Seen.size(), 1);
+  EXPECT_EQ(Surface().CurrentMacro->Devices->Count(), 2);
+}
+
 TEST_F(UndoCommands, AMemoryWordIsAnEditAndUndoClosesTheWindow) {
   auto memory = std::make_unique<TMemoryDevice>();
   memory->SetSize(true, 4, 4);
