@@ -64,6 +64,7 @@ TRect TDigitalDrawing::VisibleRect() const {
 // Painting
 
 void TDigitalDrawing::Paint(TCanvas& canvas) {
+  ChangedWithoutEdit();  // the indicators take the colours and digits of their state
   const TRect visible = VisibleRect();
   canvas.ViewOrigin = {visible.Left, visible.Top};
   canvas.PaintArea = visible;
@@ -161,6 +162,7 @@ void TDigitalDrawing::CloseMacroLevel() {
   UpdateWireEnds(*CurrentMacro);
   RemoveDanglingWires(*CurrentMacro, this);
   RemoveRedundantSolders(*CurrentMacro, this);
+  ChangedWithoutEdit();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -118,7 +118,7 @@ class TDigitalDrawing : private TTidyObserver {
   bool IsInsideMacro() const { return !LevelStack.empty(); }
 
   EvalResult StepCircuit();
-  void ResetCircuit() { Root().Reset(); }
+  void ResetCircuit();
   void ShowMessageAt(int x, int y, const std::string& text, bool keepInView, int style);
   void ShowMessageAtSelection(const std::string& text);
   void HideMessage();
@@ -151,6 +151,14 @@ class TDigitalDrawing : private TTidyObserver {
   bool Redo();
   // A new or loaded circuit, or an outline about to be edited: the history starts again from it.
   void ResetHistory();
+  // The circuit has changed without an edit: run, reset, pressed in interaction mode, painted
+  // (which sets the colours and digits the indicators show), or given a flag no edit sets.
+  void ChangedWithoutEdit() { unrecorded_ = true; }
+  // Called before whatever the user does next: a change without an edit becomes part of the
+  // state shown, the one the next edit starts from, so that undoing that edit takes back that
+  // edit alone and puts the circuit back as it was just before it, run values and all. Nothing
+  // is taken while an edit is under way.
+  void SyncHistory();
   // The circuit as a step of the history records it.
   TEditorState CaptureState() const;
   // The history gained, lost or moved a step: what Undo and Redo offer has changed.
@@ -213,6 +221,9 @@ class TDigitalDrawing : private TTidyObserver {
   void ShowProbeCursor();
   void RestackSelection(void (TGraphicList::*restack)(TGraphicObject*));
   void RestoreState(const TEditorState& state);
+  // A wire or shape is being drawn, the handles are being dragged, or a command of several
+  // edits is running: the circuit holds part of an edit.
+  bool EditUnderWay() const;
   TEditorState CaptureOutline() const;
   void RestoreOutline(const TEditorState& state);
 
@@ -244,7 +255,8 @@ class TDigitalDrawing : private TTidyObserver {
   TSurfaceHost& host_;
   std::unique_ptr<TMacro> root_;
   TTool tool_ = TTool::None;
-  int editGroupDepth_ = 0;  // inside RunAsOneEdit, the edits wait for the whole command
+  int editGroupDepth_ = 0;   // inside RunAsOneEdit, the edits wait for the whole command
+  bool unrecorded_ = false;  // changed without an edit since the history last took the circuit
   bool handlesCaptured_ = false;
   std::optional<TPoint> dragStart_;  // where a press started a wire at a pin, until released
 };

@@ -48,6 +48,7 @@ void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, i
       if (auto* device = dynamic_cast<TDevice*>(hitItem);
           device != nullptr && device->Interactive) {
         device->Press();
+        ChangedWithoutEdit();
         Invalidate(device->GetBounds());
         SetModified(true);
       }
@@ -166,6 +167,7 @@ void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int
     auto* device = dynamic_cast<TDevice*>(CurrentMacro->HitItem);
     if (device != nullptr && device->Interactive) {
       device->Release();
+      ChangedWithoutEdit();
       Invalidate(device->GetBounds());
     }
   }

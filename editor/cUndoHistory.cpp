@@ -33,6 +33,13 @@ bool TUndoHistory::Commit(const std::string& name, TEditorState state) {
   return true;
 }
 
+void TUndoHistory::Refresh(std::string bytes) {
+  std::string& shown = steps_[current_].State.Bytes;
+  bytes_ = bytes_ - shown.size() + bytes.size();
+  shown = std::move(bytes);
+  Trim();
+}
+
 void TUndoHistory::Add(std::string name, TEditorState state) {
   bytes_ += state.Bytes.size();
   steps_.push_back({std::move(state), std::move(name), nextSerial_++});

@@ -2,11 +2,14 @@
 
 // cUndoHistory.h: TUndoHistory, the steps an editor can undo and redo.
 //
-// A step is the whole circuit as the stream writes it, with the path of macro levels that was
-// shown, taken when an edit has ended: undoing puts back the state before it. An outline being
-// edited is a step of its own kind: the template of the macro, with the tag each pin is linked to.
-// Whole states, rather than recorded changes, cannot drift from what an edit did, however it did
-// it. The history is bounded by a count of steps and by the bytes they take; the oldest go first.
+// A step is the whole circuit as the stream writes it, run state and all, with the path of macro
+// levels that was shown, taken when an edit has ended: undoing puts back the state before it.
+// What changes the circuit without an edit (a run, a press in interaction mode) is taken into
+// the state shown before the next edit starts, so that a step holds its edit and nothing else. An
+// outline being edited is a step of its own kind: the template of the macro, with the tag each pin
+// is linked to. Whole states, rather than recorded changes, cannot drift from what an edit did,
+// however it did it. The history is bounded by a count of steps and by the bytes they take; the
+// oldest go first.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +39,9 @@ class TUndoHistory {
   // Records the state an edit left, under the edit's name ("Move"); anything that could be
   // redone goes. False when the circuit is as it was (the edit changed nothing).
   bool Commit(const std::string& name, TEditorState state);
+  // The circuit shown has changed without an edit: the state shown becomes these bytes, keeping
+  // its place, its name and its saved mark.
+  void Refresh(std::string bytes);
 
   bool CanUndo() const { return current_ > 0; }
   bool CanRedo() const { return current_ + 1 < steps_.size(); }

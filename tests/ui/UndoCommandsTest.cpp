@@ -2,6 +2,7 @@
 // step, the windows that held objects of the circuit let go, and nothing is undone while running.
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -60,6 +61,26 @@ class UndoCommands : public MainWindow {
     QTest::mousePress(&View(), Qt::LeftButton, {}, from);
     QTest::mouseMove(&View(), to);
     QTest::mouseRelease(&View(), Qt::LeftButton, {}, to);
+  }
+  // A clock wired to an LED (a new wire is black), run until the wire has shown the clock low,
+  // high and low again.
+  TLEDDevice& RunAClockAndAnLed() {
+    auto& clock = static_cast<TDevice&>(*Placed("SpeedClock", {100, 200}));
+    auto& led = static_cast<TLEDDevice&>(*Placed("SpeedLED", {300, 200}));
+    Wire(*PinOfKind(clock, pkOutput), *led.Pin(0));
+    Click("SpeedSelect");
+    auto& wire = static_cast<TWire&>(*Surface().CurrentMacro->Wires->Item(0));
+    Click("SpeedRun");
+    for (TColor colour : {clSilver, clBlack, clSilver})
+      EXPECT_TRUE(QTest::qWaitFor([&wire, colour] { return wire.GetColor() == colour; }));
+    return led;
+  }
+  // The canvas painted anew, as when its window comes back on screen: what the steps of a run
+  // drew over the last picture leaves its edges a little darker.
+  QImage Screen() {
+    Surface().Host().InvalidateAll();
+    QApplication::processEvents();
+    return View().grab().toImage();
   }
   TGraphicObject* Placed(const char* paletteButton, QPoint at, std::deque<TAnswer> dialog = {}) {
     TModalAnswers answers(std::move(dialog));
@@ -198,6 +219,34 @@ TEST_F(UndoCommands, TheDisplayNameAndTheModifiedFlagComeBack) {
 
 // A word stored in the memory contents window is an edit: the circuit is modified and the word
 // can be undone; the window lets go of the memory, whose object undo has replaced.
+// Running and resetting changes the values and colours of the circuit, which no edit made: a
+// command that changes nothing afterwards makes no step.
+TEST_F(UndoCommands, AfterARunACommandThatChangesNothingMakesNoStep) {
+  TLEDDevice& led = RunAClockAndAnLed();
+  Click("SpeedRun");  // released: the circuit is reset
+  ASSERT_FALSE(Down("SpeedRun"));
+  ChooseFromMenu(led, {"PopChangeColor", "PopRed"});  // the colour it has
+  EXPECT_EQ(Text("EditUndo"), "&Undo Wire");
+  EXPECT_FALSE(Enabled("EditRedo"));
+}
+
+// Undoing an edit made after a run puts back the circuit as it was just before the edit, run
+// values and all: the screen shows nothing else changed, and the run goes on from there.
+TEST_F(UndoCommands, UndoingAnEditMadeAfterARunChangesNothingElse) {
+  RunAClockAndAnLed();
+  Key(Qt::Key_F10);  // stopped, not reset: the lamp and the wire show the last step
+  ASSERT_FALSE(Down("SpeedRun"));
+  ClickCanvas({600, 500});  // nothing selected
+  const QImage screen = Screen();
+  const std::string state = Surface().CaptureState().Bytes;
+  Placed("SpeedANDGate", {500, 100});
+  EXPECT_EQ(Text("EditUndo"), "&Undo Place AND Gate");
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Screen() == screen);
+  EXPECT_TRUE(Surface().CaptureState().Bytes == state);
+  EXPECT_EQ(Text("EditUndo"), "&Undo Wire");
+}
+
 // The file holds the state of the save: once two new edits have taken the place of the steps
 // undone since, no step leads back to it, and undoing and redoing among the new ones leaves the
 // circuit modified, as New shows by asking before it drops the changes.
