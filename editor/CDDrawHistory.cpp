@@ -128,6 +128,7 @@ void TDigitalDrawing::RunAsOneEdit(const std::string& name, const std::function<
 
 bool TDigitalDrawing::Undo() {
   if (DrawingInProgress || !History.CanUndo()) return false;
+  SyncHistory();  // what Redo is to give back
   RestoreState(History.Undo());
   SetModified(!History.AtSaved());
   if (OnHistoryChanged) OnHistoryChanged();
@@ -136,6 +137,7 @@ bool TDigitalDrawing::Undo() {
 
 bool TDigitalDrawing::Redo() {
   if (DrawingInProgress || !History.CanRedo()) return false;
+  SyncHistory();
   RestoreState(History.Redo());
   SetModified(!History.AtSaved());
   if (OnHistoryChanged) OnHistoryChanged();

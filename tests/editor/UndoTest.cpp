@@ -186,7 +186,7 @@ TEST_F(Undo, AfterARunAStepHoldsItsEditAlone) {
 }
 
 // A run made after an edit belongs to the state after it: undoing the edit shows the circuit as
-// it was before both, and redoing gives both back.
+// it was before both, and redoing gives both back, also when nothing took the run in before.
 TEST_F(Undo, ARunAfterAnEditBelongsToTheStateAfterIt) {
   auto* clock = Place<TClockDevice>({40, 200});
   const std::string placed = Surface.CaptureState().Bytes;
@@ -194,7 +194,6 @@ TEST_F(Undo, ARunAfterAnEditBelongsToTheStateAfterIt) {
   const std::string wired = Surface.CaptureState().Bytes;
   for (int i = 0; i < 3; ++i)
     Surface.StepCircuit();
-  Surface.SyncHistory();
   const std::string ran = Surface.CaptureState().Bytes;
   ASSERT_TRUE(ran != wired);
   ASSERT_TRUE(Surface.Undo());
