@@ -257,12 +257,14 @@ void TMainForm::PopHistoryClick() {
   auto* device = dynamic_cast<THistoryDevice*>(SelectedObject());
   if (device == nullptr || !ToolWindows.RebuildHistory) return;
   device->Traced = !device->Traced;
+  Surface().ChangedWithoutEdit();
   RebuildHistory();
 }
 
 void TMainForm::PopPulseInputClick() {
   if (auto* input = dynamic_cast<TInteractiveInput*>(SelectedObject())) {
     input->PulseMode = !input->PulseMode;
+    Surface().ChangedWithoutEdit();
   }
 }
 
@@ -303,7 +305,10 @@ void TMainForm::ToolsTemplateEditorClick() {
   const bool current = level.Current;
   auto* tag = dynamic_cast<TTagDevice*>(SelectedObject());
   surface.Handles.ClearSelection();
-  if (ToolWindows.EditTemplate(level, tag)) Edited("Edit Template");
+  // The window edits the level's outline while it is open: one edit, under way until it closes.
+  surface.RunAsOneEdit("Edit Template", [&] {
+    if (ToolWindows.EditTemplate(level, tag)) surface.SetModified(true);
+  });
   level.Current = current;
   view_->InvalidateAll();
   SpeedUpdateClick();

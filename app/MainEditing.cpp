@@ -67,6 +67,7 @@ void TMainForm::DrawingMouseDown(TMouseButton button, TShiftState shift, int x, 
   std::unique_ptr<TGraphicObject> device = NewDevice(*tool);
   if (device == nullptr) return;
   TGraphicObject* placed = surface.AddObject(std::move(device), x, y, repeat);
+  surface.CommitEdit(std::string("Place ") + tool->Hint);
   if (repeat) return;
   PressSelector();
   SpeedUpdateClick();

@@ -215,6 +215,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 // Keyboard and hints
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (MayStartAnEdit(*event)) Guarded([this] { Surface().SyncHistory(); });
   const bool isKey = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
   const auto* widget = qobject_cast<QWidget*>(watched);
   if (!isKey || widget == nullptr || widget->window() != this) {
@@ -235,6 +236,22 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return FormKeyDown(key);
+}
+
+// Whatever the user does with the mouse or the keys, in any window, may edit the circuit; a drop
+// from the Parts Centre too.
+bool TMainForm::MayStartAnEdit(const QEvent& event) {
+  switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool TMainForm::CancelsWire(const QKeyEvent& key) const {

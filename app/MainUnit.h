@@ -288,6 +288,9 @@ class TMainForm : public QMainWindow {
   // deleted.
   void ObjectDeleting(const TGraphicObject& object);
 
+  // Input of the user, before any widget handles it: the history first takes in what changed
+  // without an edit.
+  static bool MayStartAnEdit(const QEvent& event);
   // Keyboard.
   bool CancelsWire(const QKeyEvent& key) const;
   bool FormKeyDown(const QKeyEvent& key);

@@ -93,6 +93,18 @@ void TPin::Read(TSerializeReader& reader) {
   WiringChanged();
 }
 
+void TPin::WriteRunState(TSerializeWriter& writer) const {
+  TNetNode::WriteRunState(writer);
+  writer.WriteInt(Value);
+  writer.WriteBool(Enabled);
+}
+
+void TPin::ReadRunState(TSerializeReader& reader) {
+  TNetNode::ReadRunState(reader);
+  Value = reader.ReadInt();
+  Enabled = reader.ReadBool();
+}
+
 void TPin::DropLinks() {
   WiringChanged();
   Wire = nullptr;
@@ -209,6 +221,16 @@ void TWire::Read(TSerializeReader& reader) {
   EndA = reader.ReadLinkOf<TNetNode, TPin, TSolder>();
   EndB = reader.ReadLinkOf<TNetNode, TPin, TSolder>();
   WiringChanged();
+}
+
+void TWire::WriteRunState(TSerializeWriter& writer) const {
+  TPolyline::WriteRunState(writer);
+  writer.WriteInt(Value);
+}
+
+void TWire::ReadRunState(TSerializeReader& reader) {
+  TPolyline::ReadRunState(reader);
+  Value = reader.ReadInt();
 }
 
 void TWire::DropLinks() {

@@ -62,6 +62,8 @@ class TPin : public TNetNode {
   const char* ClassName() const override { return StaticClassName; }
   void Write(TSerializeWriter& writer) const override;
   void Read(TSerializeReader& reader) override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
   void DropLinks() override;
   void CheckLinks() const override;
 
@@ -119,6 +121,8 @@ class TWire final : public TPolyline {
   const char* ClassName() const override { return StaticClassName; }
   void Write(TSerializeWriter& writer) const override;
   void Read(TSerializeReader& reader) override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
   void DropLinks() override;
   void CheckLinks() const override;
 

@@ -181,6 +181,18 @@ void TFlipFlop::Reset() {
   QBarState = 1;
 }
 
+void TFlipFlop::WriteRunState(TSerializeWriter& writer) const {
+  TDevice::WriteRunState(writer);
+  writer.WriteInt(QState);
+  writer.WriteInt(QBarState);
+}
+
+void TFlipFlop::ReadRunState(TSerializeReader& reader) {
+  TDevice::ReadRunState(reader);
+  QState = reader.ReadInt();
+  QBarState = reader.ReadInt();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TRSFlipFlop
 
@@ -235,6 +247,20 @@ void TClockedFlipFlop::Reset() {
   SlaveQ = 0;
   SlaveQBar = 1;
   FirstCycle = true;
+}
+
+void TClockedFlipFlop::WriteRunState(TSerializeWriter& writer) const {
+  TFlipFlop::WriteRunState(writer);
+  writer.WriteInt(SlaveQ);
+  writer.WriteInt(SlaveQBar);
+  writer.WriteBool(FirstCycle);
+}
+
+void TClockedFlipFlop::ReadRunState(TSerializeReader& reader) {
+  TFlipFlop::ReadRunState(reader);
+  SlaveQ = reader.ReadInt();
+  SlaveQBar = reader.ReadInt();
+  FirstCycle = reader.ReadBool();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -19,6 +19,8 @@ class TFlipFlop : public TDevice {
   std::int32_t QBarState = 1;
 
   void Reset() override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
 
  protected:
   TFlipFlop();
@@ -57,6 +59,8 @@ class TClockedFlipFlop : public TFlipFlop {
   bool FirstCycle = true;
 
   void Reset() override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
 
  protected:
   TClockedFlipFlop();

@@ -104,6 +104,16 @@ void TInteractiveSwitch::Read(TSerializeReader& reader) {
   }
 }
 
+void TInteractiveSwitch::WriteRunState(TSerializeWriter& writer) const {
+  TTextDevice::WriteRunState(writer);
+  writer.WriteBool(calculatedContact_);
+}
+
+void TInteractiveSwitch::ReadRunState(TSerializeReader& reader) {
+  TTextDevice::ReadRunState(reader);
+  calculatedContact_ = reader.ReadBool();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TInteractiveInput
 
@@ -166,6 +176,18 @@ void TInteractiveInput::Read(TSerializeReader& reader) {
     throw EReadError("an interactive input's level is not 0 or 65535");
   UserState = static_cast<std::uint16_t>(state);
   Output = UserState;
+}
+
+void TInteractiveInput::WriteRunState(TSerializeWriter& writer) const {
+  TInputDevice::WriteRunState(writer);
+  writer.WriteInt(Output);
+  writer.WriteBool(PulsePhase);
+}
+
+void TInteractiveInput::ReadRunState(TSerializeReader& reader) {
+  TInputDevice::ReadRunState(reader);
+  Output = static_cast<std::uint16_t>(reader.ReadInt());
+  PulsePhase = reader.ReadBool();
 }
 
 void RegisterInteractiveClasses(TClassRegistry& registry) {

@@ -29,6 +29,8 @@ class TInteractiveSwitch final : public TTextDevice {
   const char* ClassName() const override { return StaticClassName; }
   void Write(TSerializeWriter& writer) const override;
   void Read(TSerializeReader& reader) override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
 
   void Paint(TCanvas& canvas) const override;
   void Press() override;
@@ -65,6 +67,8 @@ class TInteractiveInput final : public TInputDevice {
   const char* ClassName() const override { return StaticClassName; }
   void Write(TSerializeWriter& writer) const override;
   void Read(TSerializeReader& reader) override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
 
   void Paint(TCanvas& canvas) const override;
   void Press() override;

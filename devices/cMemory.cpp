@@ -135,6 +135,19 @@ void TMemoryDevice::Read(TSerializeReader& reader) {
   RequirePinKinds(PinKinds());
 }
 
+void TMemoryDevice::WriteRunState(TSerializeWriter& writer) const {
+  TDevice::WriteRunState(writer);
+  writer.WriteInt(lastAddress_);
+}
+
+void TMemoryDevice::ReadRunState(TSerializeReader& reader) {
+  TDevice::ReadRunState(reader);
+  const std::int32_t address = reader.ReadInt();
+  if (address < 0 || address >= WordCount())
+    throw EReadError("a memory's last address is outside it");
+  lastAddress_ = address;
+}
+
 int TMemoryDevice::DecodeAddress() const {
   int address = 0;
   for (int i = 0; i < addressLines_; ++i)

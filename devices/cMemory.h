@@ -52,6 +52,8 @@ class TMemoryDevice : public TDevice {
   const char* ClassName() const override { return StaticClassName; }
   void Write(TSerializeWriter& writer) const override;
   void Read(TSerializeReader& reader) override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
 
   void Calculate(EvalResult& result) override;
 

@@ -59,13 +59,24 @@ void TLEDDevice::Read(TSerializeReader& reader) {
   RequireDrawingItem<TPolygon>(0);
 }
 
+void TLEDDevice::WriteRunState(TSerializeWriter& writer) const {
+  TOutputDevice::WriteRunState(writer);
+  writer.WriteInt(Level);
+  writer.WriteBool(Driven);
+}
+
+void TLEDDevice::ReadRunState(TSerializeReader& reader) {
+  TOutputDevice::ReadRunState(reader);
+  Level = reader.ReadInt();
+  Driven = reader.ReadBool();
+}
+
 void TLEDDevice::SetLampFill() const {
   if (Level < 0) return;
-  const bool driven = Pin(0)->Driver != nullptr;
   if (Level > 0) {
-    Lamp().Brush.Color = driven ? Color : kUndrivenHigh;
+    Lamp().Brush.Color = Driven ? Color : kUndrivenHigh;
   } else {
-    Lamp().Brush.Color = driven ? clWhite : kUndrivenLow;
+    Lamp().Brush.Color = Driven ? clWhite : kUndrivenLow;
   }
 }
 
@@ -79,6 +90,7 @@ void TLEDDevice::Calculate(EvalResult& result) {
   const std::int32_t level = Pin(0)->Value;
   result.Changed = level != Level;
   Level = level;
+  Driven = Pin(0)->Driver != nullptr;
 }
 
 void TLEDDevice::Reset() {
@@ -130,6 +142,18 @@ void TLEDSegmentDevice::Read(TSerializeReader& reader) {
   RequirePinKinds(std::vector<std::int32_t>(SegmentCount, pkInput));
   for (int i = 0; i < SegmentCount; ++i)
     RequireDrawingItem<TPolygon>(i);
+}
+
+void TLEDSegmentDevice::WriteRunState(TSerializeWriter& writer) const {
+  TOutputDevice::WriteRunState(writer);
+  for (bool lit : Segments)
+    writer.WriteBool(lit);
+}
+
+void TLEDSegmentDevice::ReadRunState(TSerializeReader& reader) {
+  TOutputDevice::ReadRunState(reader);
+  for (bool& lit : Segments)
+    lit = reader.ReadBool();
 }
 
 void TLEDSegmentDevice::SetSegmentFills() const {
@@ -267,6 +291,18 @@ void TNumericDevice::Read(TSerializeReader& reader) {
   RequireDrawingItem<TPolygon>(0);
   for (int i = 0; i < LineCount; ++i)
     RequireDrawingItem<TGraphicText>(1 + i);
+}
+
+void TNumericDevice::WriteRunState(TSerializeWriter& writer) const {
+  TOutputDevice::WriteRunState(writer);
+  for (std::uint8_t bit : Bits)
+    writer.WriteInt(bit);
+}
+
+void TNumericDevice::ReadRunState(TSerializeReader& reader) {
+  TOutputDevice::ReadRunState(reader);
+  for (std::uint8_t& bit : Bits)
+    bit = static_cast<std::uint8_t>(reader.ReadInt() & 1);
 }
 
 void TNumericDevice::PaintDigits(TCanvas& canvas) const {

@@ -22,9 +22,12 @@ class TLEDDevice final : public TOutputDevice {
   TLEDDevice();
 
   std::int32_t Level = 0;  // the whole input value at the last Calculate
+  bool Driven = false;     // whether anything drove the input at the last Calculate
 
   const char* ClassName() const override { return StaticClassName; }
   void Read(TSerializeReader& reader) override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
 
   void Paint(TCanvas& canvas) const override;
   void Calculate(EvalResult& result) override;
@@ -49,6 +52,8 @@ class TLEDSegmentDevice final : public TOutputDevice {
   const char* ClassName() const override { return StaticClassName; }
   void Write(TSerializeWriter& writer) const override;
   void Read(TSerializeReader& reader) override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
 
   void Paint(TCanvas& canvas) const override;
   void Calculate(EvalResult& result) override;
@@ -98,6 +103,8 @@ class TNumericDevice final : public TOutputDevice {
   const char* ClassName() const override { return StaticClassName; }
   void Write(TSerializeWriter& writer) const override;
   void Read(TSerializeReader& reader) override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
 
   void Paint(TCanvas& canvas) const override;
   void Calculate(EvalResult& result) override;

@@ -153,6 +153,20 @@ void TSeqInputDevice::Read(TSerializeReader& reader) {
   SetSequence(std::move(sequence));
 }
 
+void TSeqInputDevice::WriteRunState(TSerializeWriter& writer) const {
+  TInputDevice::WriteRunState(writer);
+  writer.WriteInt(SequenceIndex);
+  writer.WriteInt(Phase);
+  writer.WriteInt(Output);
+}
+
+void TSeqInputDevice::ReadRunState(TSerializeReader& reader) {
+  TInputDevice::ReadRunState(reader);
+  SequenceIndex = reader.ReadInt();
+  Phase = reader.ReadInt();
+  Output = reader.ReadInt();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TClockDevice, TBitGenerator
 

@@ -55,6 +55,8 @@ class TSeqInputDevice : public TInputDevice {
 
   void Write(TSerializeWriter& writer) const override;
   void Read(TSerializeReader& reader) override;
+  void WriteRunState(TSerializeWriter& writer) const override;
+  void ReadRunState(TSerializeReader& reader) override;
 
   void Paint(TCanvas& canvas) const override;
   void Calculate(EvalResult& result) override;

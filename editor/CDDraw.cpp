@@ -31,6 +31,7 @@ TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
     OnHandlesDetach(object, x, y, lost);
   };
   Handles.OnItemMoving = Handles.OnItemRotating = [this] { AfterHandlesGesture(); };
+  // A gesture of the handles, or a move by the keys, is an edit as soon as it has ended.
   const std::pair<std::function<void()>*, const char*> gestures[] = {
       {&Handles.OnItemMoved, "Move"},
       {&Handles.OnItemSized, "Size"},
@@ -38,7 +39,7 @@ TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
   for (auto [event, name] : gestures) {
     *event = [this, edit = std::string(name)] {
       AfterHandlesGesture();
-      gestureEdit_ = edit;
+      CommitEdit(edit);
     };
   }
   Handles.OnDblClick = [this] {
@@ -65,6 +66,7 @@ TRect TDigitalDrawing::VisibleRect() const {
 // Painting
 
 void TDigitalDrawing::Paint(TCanvas& canvas) {
+  ChangedWithoutEdit();  // the indicators take the colours and digits of their state
   const TRect visible = VisibleRect();
   canvas.ViewOrigin = {visible.Left, visible.Top};
   PaintPart(canvas, visible);
@@ -176,6 +178,7 @@ void TDigitalDrawing::CloseMacroLevel() {
   UpdateWireEnds(*CurrentMacro);
   RemoveDanglingWires(*CurrentMacro, this);
   RemoveRedundantSolders(*CurrentMacro, this);
+  ChangedWithoutEdit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -190,7 +193,6 @@ TGraphicObject* TDigitalDrawing::AddObject(std::unique_ptr<TGraphicObject> objec
   TGraphicObject* added = CurrentMacro->AddObject(std::move(object));
   if (redraw) Invalidate(added->GetBounds());
   SetModified(true);
-  gestureEdit_ = "Place";
   return added;
 }
 

@@ -124,12 +124,13 @@ class TDigitalDrawing : private TTidyObserver {
   bool IsInsideMacro() const { return !LevelStack.empty(); }
 
   EvalResult StepCircuit();
-  void ResetCircuit() { Root().Reset(); }
+  void ResetCircuit();
   void ShowMessageAt(int x, int y, const std::string& text, bool keepInView, int style);
   void ShowMessageAtSelection(const std::string& text);
   void HideMessage();
 
-  // Places the object with its origin on the snapped point and files it into the shown level.
+  // Places the object with its origin on the snapped point and files it into the shown level;
+  // the caller commits the edit it is part of.
   TGraphicObject* AddObject(std::unique_ptr<TGraphicObject> object, int x, int y, bool redraw);
   // The traced history devices among the shown level's inputs and outputs.
   std::vector<THistoryDevice*> CollectHistoryDevices() const;
@@ -145,8 +146,9 @@ class TDigitalDrawing : private TTidyObserver {
   void SaveTemplate(const TMacro& macro, const std::filesystem::path& path);
   bool LoadTemplate(TMacro& macro, const std::filesystem::path& path);
 
-  // Undo and redo. An edit ends by committing the circuit it left as one step of the history;
-  // the surface commits its own gestures and operations, the window the commands it adds.
+  // Undo and redo. An edit ends by committing the circuit it left as one step of the history, at
+  // once: the surface commits its own gestures and operations, the window the commands it adds
+  // and the devices it places.
   // Undo and Redo do nothing while something is being drawn, and false then or at an end.
   void CommitEdit(const std::string& name);
   // Runs a command made of several edits of the surface (a gate replaced by a wider one is a
@@ -156,6 +158,14 @@ class TDigitalDrawing : private TTidyObserver {
   bool Redo();
   // A new or loaded circuit, or an outline about to be edited: the history starts again from it.
   void ResetHistory();
+  // The circuit has changed without an edit: run, reset, pressed in interaction mode, painted
+  // (which sets the colours and digits the indicators show), or given a flag no edit sets.
+  void ChangedWithoutEdit() { unrecorded_ = true; }
+  // Called before whatever the user does next: a change without an edit becomes part of the
+  // state shown, the one the next edit starts from, so that undoing that edit takes back that
+  // edit alone and puts the circuit back as it was just before it, run values and all. Nothing
+  // is taken while an edit is under way.
+  void SyncHistory();
   // The circuit as a step of the history records it.
   TEditorState CaptureState() const;
   // The history gained, lost or moved a step: what Undo and Redo offer has changed.
@@ -218,10 +228,11 @@ class TDigitalDrawing : private TTidyObserver {
   void ShowProbeCursor();
   void RestackSelection(void (TGraphicList::*restack)(TGraphicObject*));
   void RestoreState(const TEditorState& state);
+  // A wire or shape is being drawn, the handles are being dragged, or a command of several
+  // edits is running: the circuit holds part of an edit.
+  bool EditUnderWay() const;
   TEditorState CaptureOutline() const;
   void RestoreOutline(const TEditorState& state);
-  // Commits the edit that a mouse gesture made, when it has ended.
-  void CommitGesture();
 
   bool WiringPress(TPoint previousAnchor);
   // The free pin of the level nearest to the point within the catch distance, made the level's
@@ -251,8 +262,8 @@ class TDigitalDrawing : private TTidyObserver {
   TSurfaceHost& host_;
   std::unique_ptr<TMacro> root_;
   TTool tool_ = TTool::None;
-  std::string gestureEdit_;  // the name of the edit the mouse is making, to commit on release
   int editGroupDepth_ = 0;   // inside RunAsOneEdit, the edits wait for the whole command
+  bool unrecorded_ = false;  // changed without an edit since the history last took the circuit
   bool handlesCaptured_ = false;
   std::optional<TPoint> dragStart_;  // where a press started a wire at a pin, until released
 };

@@ -19,7 +19,7 @@ TEditorState TDigitalDrawing::CaptureState() const {
   for (std::size_t i = 1; i < levels.size(); ++i)
     levels[i]->Closed = true;
   CurrentMacro->Current = false;
-  state.Bytes = WriteObjectStream(Root());
+  state.Bytes = WriteObjectStream(Root(), TRunState::Kept);
   for (std::size_t i = 1; i < levels.size(); ++i)
     levels[i]->Closed = false;
   CurrentMacro->Current = true;
@@ -68,7 +68,7 @@ void TDigitalDrawing::RestoreState(const TEditorState& state) {
     return;
   }
   LevelStack.clear();
-  root_ = ReadObjectStreamOf<TMacro>(state.Bytes);
+  root_ = ReadObjectStreamOf<TMacro>(state.Bytes, TRunState::Kept);
   Description = state.Description;
   root_->Closed = false;
   root_->Embedded = false;
@@ -90,12 +90,25 @@ void TDigitalDrawing::RestoreState(const TEditorState& state) {
 
 void TDigitalDrawing::ResetHistory() {
   History.Reset(CaptureState());
+  unrecorded_ = false;
   if (OnHistoryChanged) OnHistoryChanged();
+}
+
+bool TDigitalDrawing::EditUnderWay() const {
+  return DrawingInProgress || editGroupDepth_ > 0 || Handles.Gesturing();
 }
 
 void TDigitalDrawing::CommitEdit(const std::string& name) {
   if (DrawingInProgress || editGroupDepth_ > 0) return;  // the edit goes on
-  if (History.Commit(name, CaptureState()) && OnHistoryChanged) OnHistoryChanged();
+  const bool added = History.Commit(name, CaptureState());
+  unrecorded_ = false;
+  if (added && OnHistoryChanged) OnHistoryChanged();
+}
+
+void TDigitalDrawing::SyncHistory() {
+  if (!unrecorded_ || EditUnderWay()) return;
+  History.Refresh(CaptureState().Bytes);
+  unrecorded_ = false;
 }
 
 void TDigitalDrawing::RunAsOneEdit(const std::string& name, const std::function<void()>& edit) {
@@ -105,7 +118,6 @@ void TDigitalDrawing::RunAsOneEdit(const std::string& name, const std::function<
     const std::string& name;
     ~TGroup() {
       --surface.editGroupDepth_;
-      surface.gestureEdit_.clear();
       surface.CommitEdit(name);
     }
   };
@@ -114,14 +126,9 @@ void TDigitalDrawing::RunAsOneEdit(const std::string& name, const std::function<
   edit();
 }
 
-void TDigitalDrawing::CommitGesture() {
-  if (gestureEdit_.empty() || DrawingInProgress) return;
-  CommitEdit(gestureEdit_);
-  gestureEdit_.clear();
-}
-
 bool TDigitalDrawing::Undo() {
   if (DrawingInProgress || !History.CanUndo()) return false;
+  SyncHistory();  // what Redo is to give back
   RestoreState(History.Undo());
   SetModified(!History.AtSaved());
   if (OnHistoryChanged) OnHistoryChanged();
@@ -130,6 +137,7 @@ bool TDigitalDrawing::Undo() {
 
 bool TDigitalDrawing::Redo() {
   if (DrawingInProgress || !History.CanRedo()) return false;
+  SyncHistory();
   RestoreState(History.Redo());
   SetModified(!History.AtSaved());
   if (OnHistoryChanged) OnHistoryChanged();

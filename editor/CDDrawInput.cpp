@@ -50,6 +50,7 @@ void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, i
       if (auto* device = dynamic_cast<TDevice*>(hitItem);
           device != nullptr && device->Interactive) {
         device->Press();
+        ChangedWithoutEdit();
         Invalidate(device->GetBounds());
         SetModified(true);
       }
@@ -153,7 +154,6 @@ void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int
   if (handlesCaptured_) {
     handlesCaptured_ = false;
     Handles.MouseUp(button, shift, x - Handles.Bounds.Left, y - Handles.Bounds.Top);
-    CommitGesture();
     return;
   }
   if (OnMouseUp) OnMouseUp(button, shift, x, y);
@@ -169,10 +169,10 @@ void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int
     auto* device = dynamic_cast<TDevice*>(CurrentMacro->HitItem);
     if (device != nullptr && device->Interactive) {
       device->Release();
+      ChangedWithoutEdit();
       Invalidate(device->GetBounds());
     }
   }
-  CommitGesture();
 }
 
 void TDigitalDrawing::DblClick(int x, int y) {

@@ -18,6 +18,7 @@ constexpr const char* kRaceConditionAboveText = "Race condition at higher level"
 // Simulation
 
 EvalResult TDigitalDrawing::StepCircuit() {
+  ChangedWithoutEdit();
   const EvalResult result = Root().Step();
   if (result.BusContention) ReportFault(result, false);
   if (result.RaceCondition) ReportFault(result, true);
@@ -27,6 +28,11 @@ EvalResult TDigitalDrawing::StepCircuit() {
   }
   UpdateProbe();
   return result;
+}
+
+void TDigitalDrawing::ResetCircuit() {
+  Root().Reset();
+  ChangedWithoutEdit();
 }
 
 void TDigitalDrawing::ReportFault(const EvalResult& result, bool race) {

@@ -84,7 +84,7 @@ void TDigitalDrawing::SplitWireAtPoint(TWire& wire) {
     CurrentMacro->AddObject(std::move(WireInProgress));
     DrawingInProgress = false;
     velmora::ResolveTagKinds(*CurrentMacro);
-    gestureEdit_ = "Wire";
+    CommitEdit("Wire");
   } else {
     WireInProgress = std::make_unique<TWire>();
     WireInProgress->AttachEnd(solder);
@@ -116,7 +116,7 @@ void TDigitalDrawing::FinishWireAtPin(TPin& pin) {
   DrawingInProgress = false;
   velmora::ResolveTagKinds(*CurrentMacro);
   SetModified(true);
-  gestureEdit_ = "Wire";
+  CommitEdit("Wire");
 }
 
 // ---------------------------------------------------------------------------------------------

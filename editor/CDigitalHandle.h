@@ -51,6 +51,8 @@ class TDigitalHandles {
   void Detach(int x, int y, bool selectionLost);
   // Set on the first release after a gesture that changed anything; never cleared.
   bool Changed() const { return changedLatch_; }
+  // A drag of the selection, its size, its turn or a vertex is under way.
+  bool Gesturing() const { return dragging_ || vertexDrag_; }
 
   // Mouse input in the control's own coordinates.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);

@@ -10,65 +10,70 @@ TUndoHistory::TUndoHistory(std::size_t maxSteps, std::size_t maxBytes)
 }
 
 void TUndoHistory::Reset(TEditorState state) {
-  bytes_ = state.Bytes.size();
-  states_.clear();
-  names_.clear();
-  states_.push_back(std::move(state));
+  steps_.clear();
+  bytes_ = 0;
+  Add({}, std::move(state));
   current_ = 0;
-  saved_ = 0;
+  MarkSaved();
 }
 
 bool TUndoHistory::Commit(const std::string& name, TEditorState state) {
   // Only a change of the circuit, its name or its outline's links is an edit; moving between
   // levels is not.
-  const TEditorState& shown = states_[current_];
+  const TEditorState& shown = steps_[current_].State;
   if (state.Bytes == shown.Bytes && state.Description == shown.Description &&
       state.Links == shown.Links)
     return false;
-  for (std::size_t i = current_ + 1; i < states_.size(); ++i)
-    bytes_ -= states_[i].Bytes.size();
-  states_.resize(current_ + 1);
-  names_.resize(current_);
-  if (saved_ && *saved_ > current_) saved_.reset();  // the saved state can no longer come back
-  bytes_ += state.Bytes.size();
-  states_.push_back(std::move(state));
-  names_.push_back(name);
-  current_ = states_.size() - 1;
+  for (std::size_t i = current_ + 1; i < steps_.size(); ++i)
+    bytes_ -= steps_[i].State.Bytes.size();
+  steps_.resize(current_ + 1);
+  Add(name, std::move(state));
+  current_ = steps_.size() - 1;
   Trim();
   return true;
 }
 
+void TUndoHistory::Refresh(std::string bytes) {
+  std::string& shown = steps_[current_].State.Bytes;
+  bytes_ = bytes_ - shown.size() + bytes.size();
+  shown = std::move(bytes);
+  Trim();
+}
+
+void TUndoHistory::Add(std::string name, TEditorState state) {
+  bytes_ += state.Bytes.size();
+  steps_.push_back({std::move(state), std::move(name), nextSerial_++});
+}
+
 void TUndoHistory::Trim() {
   // The state shown always stays, however large.
-  while (states_.size() > 1 && (states_.size() > maxSteps_ + 1 || bytes_ > maxBytes_)) {
-    bytes_ -= states_.front().Bytes.size();
-    states_.erase(states_.begin());
-    names_.erase(names_.begin());
+  while (steps_.size() > 1 && (steps_.size() > maxSteps_ + 1 || bytes_ > maxBytes_)) {
+    bytes_ -= steps_.front().State.Bytes.size();
+    steps_.erase(steps_.begin());
     --current_;
-    if (saved_) saved_ = *saved_ == 0 ? std::nullopt : std::optional<std::size_t>(*saved_ - 1);
   }
 }
 
 const std::string& TUndoHistory::UndoName() const {
   static const std::string none;
-  return CanUndo() ? names_[current_ - 1] : none;
+  return CanUndo() ? steps_[current_].Name : none;
 }
 
 const std::string& TUndoHistory::RedoName() const {
   static const std::string none;
-  return CanRedo() ? names_[current_] : none;
+  return CanRedo() ? steps_[current_ + 1].Name : none;
 }
 
 TEditorState TUndoHistory::Undo() {
   assert(CanUndo());
   --current_;
-  return {states_[current_].Bytes, states_[current_ + 1].Path, states_[current_].Description,
-          states_[current_].Links};
+  const TEditorState& before = steps_[current_].State;
+  return {before.Bytes, steps_[current_ + 1].State.Path, before.Description, before.Links};
 }
 
 const TEditorState& TUndoHistory::Redo() {
   assert(CanRedo());
-  return states_[++current_];
+  return steps_[++current_].State;
 }
 
 }  // namespace velmora

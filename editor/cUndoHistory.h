@@ -2,14 +2,17 @@
 
 // cUndoHistory.h: TUndoHistory, the steps an editor can undo and redo.
 //
-// A step is the whole circuit as the stream writes it, with the path of macro levels that was
-// shown, taken when an edit has ended: undoing puts back the state before it. An outline being
-// edited is a step of its own kind: the template of the macro, with the tag each pin is linked to.
-// Whole states, rather than recorded changes, cannot drift from what an edit did, however it did
-// it. The history is bounded by a count of steps and by the bytes they take; the oldest go first.
+// A step is the whole circuit as the stream writes it, run state and all, with the path of macro
+// levels that was shown, taken when an edit has ended: undoing puts back the state before it.
+// What changes the circuit without an edit (a run, a press in interaction mode) is taken into
+// the state shown before the next edit starts, so that a step holds its edit and nothing else. An
+// outline being edited is a step of its own kind: the template of the macro, with the tag each pin
+// is linked to. Whole states, rather than recorded changes, cannot drift from what an edit did,
+// however it did it. The history is bounded by a count of steps and by the bytes they take; the
+// oldest go first.
 
 #include <cstddef>
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,9 +39,12 @@ class TUndoHistory {
   // Records the state an edit left, under the edit's name ("Move"); anything that could be
   // redone goes. False when the circuit is as it was (the edit changed nothing).
   bool Commit(const std::string& name, TEditorState state);
+  // The circuit shown has changed without an edit: the state shown becomes these bytes, keeping
+  // its place, its name and its saved mark.
+  void Refresh(std::string bytes);
 
   bool CanUndo() const { return current_ > 0; }
-  bool CanRedo() const { return current_ + 1 < states_.size(); }
+  bool CanRedo() const { return current_ + 1 < steps_.size(); }
   // The names of the edits that Undo and Redo would take back or make again.
   const std::string& UndoName() const;
   const std::string& RedoName() const;
@@ -48,19 +54,28 @@ class TUndoHistory {
   const TEditorState& Redo();
 
   // The state shown is the one in the file.
-  void MarkSaved() { saved_ = current_; }
-  bool AtSaved() const { return saved_ == current_; }
+  void MarkSaved() { savedSerial_ = steps_[current_].Serial; }
+  bool AtSaved() const { return steps_[current_].Serial == savedSerial_; }
   std::size_t Bytes() const { return bytes_; }
 
  private:
+  // A state of the circuit, the edit that led to it, and a number no other state of this history
+  // has had: the saved state is known by its number, so that a state that has gone (by a new
+  // edit after undoing, or over a bound) can never be mistaken for it.
+  struct TStep {
+    TEditorState State;
+    std::string Name;  // empty for the first
+    std::uint64_t Serial;
+  };
+  void Add(std::string name, TEditorState state);
   void Trim();
 
   std::size_t maxSteps_;
   std::size_t maxBytes_;
-  std::vector<TEditorState> states_;
-  std::vector<std::string> names_;  // names_[i] leads from states_[i] to states_[i + 1]
+  std::vector<TStep> steps_;
   std::size_t current_ = 0;
-  std::optional<std::size_t> saved_;
+  std::uint64_t nextSerial_ = 1;
+  std::uint64_t savedSerial_ = 0;  // none
   std::size_t bytes_ = 0;
 };
 

@@ -140,16 +140,19 @@ void ApplyTemplate(TMacro& macro, TTemplate&& outline) {
   macro.HitPin = nullptr;
 }
 
-std::string WriteObjectStream(const TSerialize& object) {
+std::string WriteObjectStream(const TSerialize& object, TRunState runState) {
   std::string bytes;
   TSerializeWriter writer(bytes, kCircuitFileType, kCircuitFileVersion);
+  writer.KeepsRunState = runState == TRunState::Kept;
   writer.WriteHeader();
   writer.WriteObject(&object);
   return bytes;
 }
 
-std::unique_ptr<TSerialize> ReadObjectStream(std::string_view bytes, const TSlot& expected) {
+std::unique_ptr<TSerialize> ReadObjectStream(std::string_view bytes, const TSlot& expected,
+                                             TRunState runState) {
   TSerializeReader reader(bytes, kCircuitFileType, StandardClasses());
+  reader.KeepsRunState = runState == TRunState::Kept;
   reader.ReadHeader();
   TSerialize* root = reader.ReadRoot(expected);
   reader.Finish();

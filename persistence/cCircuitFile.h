@@ -91,12 +91,17 @@ TTemplate ReadTemplate(std::string_view bytes);
 void ApplyTemplate(TMacro& macro, TTemplate&& outline);
 
 // The clipboard's deep copy: the object and all it references streamed through memory and read
-// back; references leading out of what was written are dropped.
-std::string WriteObjectStream(const TSerialize& object);
-std::unique_ptr<TSerialize> ReadObjectStream(std::string_view bytes, const TSlot& expected);
+// back; references leading out of what was written are dropped. The undo history's copies keep
+// the run state too; a copy read back must be read as it was written.
+enum class TRunState { Left, Kept };
+std::string WriteObjectStream(const TSerialize& object, TRunState runState = TRunState::Left);
+std::unique_ptr<TSerialize> ReadObjectStream(std::string_view bytes, const TSlot& expected,
+                                             TRunState runState = TRunState::Left);
 template <class T>
-std::unique_ptr<T> ReadObjectStreamOf(std::string_view bytes) {
-  return std::unique_ptr<T>(static_cast<T*>(ReadObjectStream(bytes, OwnedSlot<T>).release()));
+std::unique_ptr<T> ReadObjectStreamOf(std::string_view bytes,
+                                      TRunState runState = TRunState::Left) {
+  return std::unique_ptr<T>(
+      static_cast<T*>(ReadObjectStream(bytes, OwnedSlot<T>, runState).release()));
 }
 template <class T>
 std::unique_ptr<T> DeepCopy(const T& object) {

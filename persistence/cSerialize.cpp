@@ -412,6 +412,7 @@ void TSerializeWriter::WriteObject(const TSerialize* object) {
   written_.emplace(object, nextIndex_++);
   EnterRecord();
   object->Write(*this);
+  if (KeepsRunState) object->WriteRunState(*this);
   --depth_;
 }
 
@@ -694,6 +695,7 @@ TSerialize* TSerializeReader::ReadNewObject(const std::string& className, const 
   const TSlot* outerItems = itemSlot_;
   itemSlot_ = slot.Items != nullptr ? slot.Items : &kAnyItem;
   object->Read(*this);
+  if (KeepsRunState) object->ReadRunState(*this);
   itemSlot_ = outerItems;
 
   TEntry& entry = LeaveRecord(record);

@@ -70,6 +70,12 @@ class TSerialize {
   virtual const char* ClassName() const = 0;
   virtual void Write(TSerializeWriter& writer) const = 0;
   virtual void Read(TSerializeReader& reader) = 0;
+  // What a running circuit holds beyond its record (the values on its pins, the state of its
+  // flip-flops), which files leave out: written after the record, and read after it, only by
+  // streams that keep it, so that a copy in memory puts an object back exactly as it was. A
+  // subclass writes and reads its parent's first.
+  virtual void WriteRunState(TSerializeWriter&) const {}
+  virtual void ReadRunState(TSerializeReader&) {}
 
   // Forget every plain (non-owning) reference to another object without telling that object.
   // The reader calls it on all objects of a failed read before destroying them, so that no
@@ -228,6 +234,7 @@ class TSerializeWriter {
 
   int FileType;
   int Version;
+  bool KeepsRunState = false;  // each object's run state follows its record
 
   void WriteHeader();
   void AddStringDescriptor(int id, std::string text);
@@ -282,8 +289,9 @@ class TSerializeReader {
   TSerializeReader(const TSerializeReader&) = delete;
   TSerializeReader& operator=(const TSerializeReader&) = delete;
 
-  int FileType;     // expected
-  int Version = 0;  // from the header
+  int FileType;                // expected
+  int Version = 0;             // from the header
+  bool KeepsRunState = false;  // as the writer did; never for a file
   std::function<void(int percent)> OnProgress;
 
   void ReadHeader();

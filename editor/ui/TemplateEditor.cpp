@@ -423,6 +423,7 @@ void TTemplateForm::DrawingMouseDown(TMouseButton button, TShiftState shift, int
   if (pin_->isChecked()) {
     Surface().AddObject(std::make_unique<TMacroPin>(), x, y, true);
     ColourPins();
+    Surface().CommitEdit("Pin");
   } else if (circle_->isChecked()) {
     PlaceCircle(x, y);
   } else if (annotation_->isChecked()) {

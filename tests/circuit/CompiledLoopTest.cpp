@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "persistence/cCircuitFile.h"
 #include "support/CircuitGenerator.h"
 
 namespace velmora {
@@ -152,6 +153,60 @@ TEST(CompiledLoop, InputsResetsAndEditsBetweenStepsKeepThePathsAlike) {
       ASSERT_TRUE(alike);
     }
   }
+}
+
+// The levels without their pass counters, test devices that a stream reads back as plain devices.
+void RemovePassCounters(TMacro& level) {
+  std::vector<TGraphicObject*> counters;
+  for (TSerialize* item : *level.Devices->Items) {
+    if (auto* macro = dynamic_cast<TMacro*>(item)) RemovePassCounters(*macro);
+    if (auto* counter = dynamic_cast<TPassCounter*>(item)) counters.push_back(counter);
+  }
+  for (TGraphicObject* counter : counters)
+    level.Devices->DeleteItem(counter);
+}
+
+// A copy streamed with its run state, as the undo history keeps one, goes on from where the
+// original stood: stepped alike, both leave the same values, drivers, indicators and results,
+// step after step. A copy of the records alone starts afresh, and parts from the original where
+// the original holds a state of its own.
+TEST(RunState, ACopyWithItsRunStateStepsOnAsTheOriginal) {
+  int freshCopiesParted = 0;
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    auto original = TCircuitGenerator(seed, 10).Root(40, 1);
+    RemovePassCounters(*original);
+    original->Reset();
+    for (std::uint64_t step = 0; step < 5 + seed % 4; ++step) {
+      if (original->Step().Stops()) original->Reset();
+    }
+    // Shown, as the original is: the level on screen is no part of the records.
+    const auto copyOf = [&original](TRunState runState) {
+      auto copy = ReadObjectStreamOf<TMacro>(WriteObjectStream(*original, runState), runState);
+      copy->Current = true;
+      return copy;
+    };
+    std::unique_ptr<TMacro> kept = copyOf(TRunState::Kept);
+    std::unique_ptr<TMacro> fresh = copyOf(TRunState::Left);
+    const TStateText originalText(*original);
+    const TStateText keptText(*kept);
+    const TStateText freshText(*fresh);
+    bool freshParted = false;
+    for (int step = 1; step <= 20; ++step) {
+      const EvalResult a = original->Step();
+      const EvalResult b = kept->Step();
+      const EvalResult c = fresh->Step();
+      const std::string expected = originalText.Of(*original, a);
+      ASSERT_TRUE(keptText.Of(*kept, b) == expected) << "step " << step;
+      freshParted = freshParted || freshText.Of(*fresh, c) != expected;
+      if (a.Stops()) original->Reset();
+      if (b.Stops()) kept->Reset();
+      if (c.Stops()) fresh->Reset();
+    }
+    freshCopiesParted += freshParted ? 1 : 0;
+  }
+  // Many of these circuits race or fight, and start afresh, at every step; the others do not.
+  EXPECT_GE(freshCopiesParted, 5);
 }
 
 }  // namespace

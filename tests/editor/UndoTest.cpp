@@ -7,6 +7,9 @@
 #include "EditorTestSupport.h"
 #include "circuit/cTagDevice.h"
 #include "devices/cGateDevice.h"
+#include "devices/cInteractive.h"
+#include "devices/cOutput.h"
+#include "devices/cinput.h"
 #include "persistence/cCircuitFile.h"
 
 namespace velmora {
@@ -17,7 +20,7 @@ using namespace test;
 class Undo : public ::testing::Test, public TSurfaceFixture {
  public:
   // An AND gate at (100, 100) (output pin at (130, 100)) and an inverter at (300, 100) (input
-  // pin at (280, 100)), placed as a user places them: each a step of its own.
+  // pin at (280, 100)), placed as the main window places them: each a step of its own.
   void SetUp() override {
     And = Place<T2AndGate>({100, 100});
     Not = Place<TNotGate>({300, 100});
@@ -25,7 +28,7 @@ class Undo : public ::testing::Test, public TSurfaceFixture {
   template <class T>
   T* Place(TPoint at) {
     T* device = Put<T>(at);
-    Release(at);
+    Surface.CommitEdit("Place");
     return device;
   }
   std::string Circuit() const { return WriteObjectStream(Surface.Root()); }
@@ -50,6 +53,12 @@ TEST_F(Undo, EveryEditIsOneStepThatUndoesAndRedoesExactly) {
          t.Surface.SetSelectMode(true);
          t.Click({300, 100});
          t.Drag({300, 100}, {340, 160});
+       }},
+      {"Move",  // by a key: no mouse release ends it
+       [](Undo& t) {
+         t.Surface.SetSelectMode(true);
+         t.Click({300, 100});
+         t.Surface.Handles.Nudge(0, 1);
        }},
       {"Delete",
        [](Undo& t) {
@@ -122,7 +131,7 @@ TEST_F(Undo, AStepAtAMacroLevelUndoesThereAfterTheLevelWasClosed) {
   auto macro = std::make_unique<TMacro>();
   macro->Embedded = true;
   auto* sub = static_cast<TMacro*>(Surface.AddObject(std::move(macro), 500, 300, true));
-  Release({500, 300});
+  Surface.CommitEdit("Place");
   Surface.OpenMacroLevel(*sub);
   sub->Closed = false;
   Place<TNotGate>({100, 100});
@@ -146,6 +155,83 @@ TEST_F(Undo, NothingIsUndoneWhileAWireIsDrawn) {
   Click({280, 100});
   EXPECT_TRUE(Surface.Undo());
   EXPECT_EQ(Level().Wires->Count(), 0);
+}
+
+// A run changes the values, the wire colours and the indicators without an edit. The window has
+// the history take them in before anything the user does (SyncHistory): a command that changes
+// nothing then makes no step, and undoing the next edit puts back the circuit as the run left it.
+TEST_F(Undo, AfterARunAStepHoldsItsEditAlone) {
+  auto* clock = Place<TClockDevice>({40, 200});
+  auto* led = Place<TLEDDevice>({400, 100});
+  Wire(*clock->Pin(0), *And->Pin(1));
+  Wire(*And->Pin(0), *Not->Pin(1));
+  Wire(*Not->Pin(0), *led->Pin(0));
+  Surface.SetSelectMode(true);
+  for (int i = 0; i < 3; ++i)
+    Surface.StepCircuit();
+  ASSERT_TRUE(led->Driven);
+  const std::int32_t level = led->Level;  // the objects go when undoing replaces them
+  Surface.SyncHistory();
+  Surface.RunAsOneEdit("Colour", [] {});
+  EXPECT_EQ(Surface.History.UndoName(), "Wire");
+  EXPECT_FALSE(Surface.History.CanRedo());
+
+  const std::string ran = Surface.CaptureState().Bytes;
+  Place<TNotGate>({300, 300});
+  ASSERT_TRUE(Surface.Undo());
+  EXPECT_TRUE(Surface.CaptureState().Bytes == ran);
+  const auto& shown = dynamic_cast<const TLEDDevice&>(*Level().Outputs->Item(0));
+  EXPECT_TRUE(shown.Driven);
+  EXPECT_EQ(shown.Level, level);
+}
+
+// A run made after an edit belongs to the state after it: undoing the edit shows the circuit as
+// it was before both, and redoing gives both back, also when nothing took the run in before.
+TEST_F(Undo, ARunAfterAnEditBelongsToTheStateAfterIt) {
+  auto* clock = Place<TClockDevice>({40, 200});
+  const std::string placed = Surface.CaptureState().Bytes;
+  Wire(*clock->Pin(0), *And->Pin(1));
+  const std::string wired = Surface.CaptureState().Bytes;
+  for (int i = 0; i < 3; ++i)
+    Surface.StepCircuit();
+  const std::string ran = Surface.CaptureState().Bytes;
+  ASSERT_TRUE(ran != wired);
+  ASSERT_TRUE(Surface.Undo());
+  EXPECT_TRUE(Surface.CaptureState().Bytes == placed);
+  ASSERT_TRUE(Surface.Redo());
+  EXPECT_TRUE(Surface.CaptureState().Bytes == ran);
+}
+
+// Pressing an input in interaction mode is no edit: it makes no step, and undoing a later edit
+// leaves the input as it was pressed.
+TEST_F(Undo, APressInInteractionModeStaysWhenALaterEditIsUndone) {
+  Place<TInteractiveInput>({40, 300});
+  Surface.SetInteractMode(true);
+  Click({40, 300});
+  Surface.SyncHistory();
+  EXPECT_EQ(Surface.History.UndoName(), "Place");
+  Place<TNotGate>({300, 300});
+  ASSERT_TRUE(Surface.Undo());
+  const auto& input = dynamic_cast<const TInteractiveInput&>(*Level().Inputs->Item(0));
+  EXPECT_EQ(input.UserState, TInteractiveInput::High);
+  EXPECT_EQ(Surface.History.UndoName(), "Place");
+}
+
+// Nothing is taken in while an edit is under way: what a drag has moved before a tick belongs
+// to the move, which undoing takes back whole.
+TEST_F(Undo, WhatADragMovedBeforeATickBelongsToTheMove) {
+  const std::string before = Circuit();
+  Surface.SetSelectMode(true);
+  Click({300, 100});
+  MoveTo({300, 100});
+  Press({300, 100});
+  MoveTo({340, 160});
+  Surface.StepCircuit();
+  Surface.SyncHistory();
+  Release({340, 160});
+  EXPECT_EQ(Surface.History.UndoName(), "Move");
+  ASSERT_TRUE(Surface.Undo());
+  EXPECT_TRUE(Circuit() == before);
 }
 
 // A command of the window made of several edits of the surface is one step under its own name,
@@ -217,6 +303,40 @@ TEST(OutlineUndo, StepsPutBackTheOutlineAndTheLinksOfItsPins) {
   ASSERT_TRUE(outline.Redo());
   EXPECT_EQ(macro.PinCount(), 0);
   outline.CloseMacroLevel();
+}
+
+// Whether the state shown is the saved one, along scripts of S (save), C (a new edit), U (undo)
+// and R (redo), in a history of three steps at the most: the answer after each letter.
+TEST(UndoHistory, IsAtTheSavedStateOnlyWhereTheSavedStateIsShown) {
+  struct TCase {
+    const char* Script;
+    const char* AtSaved;
+  };
+  const TCase cases[] = {
+      {"CSURUR", "nynyny"},
+      {"CCSUUCCUR", "nnynnnnnn"},  // new edits took the place of the saved one
+      {"CSUCUR", "nynnnn"},
+      {"CCSUURR", "nnynnny"},
+      {"SCCCCUUU", "ynnnnnnn"},      // the fourth edit drops the oldest step, the saved one
+      {"CCCSCCCUUU", "nnnynnnnny"},  // the saved state is the oldest kept
+      {"CCCSCCCCUUU", "nnnynnnnnnn"},
+      {"SCUCUR", "ynynyn"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Script);
+    TUndoHistory history(3, 1 << 20);
+    history.Reset({"0", {}, {}, {}});
+    int edits = 0;
+    std::string seen;
+    for (const char* op = c.Script; *op != 0; ++op) {
+      if (*op == 'S') history.MarkSaved();
+      if (*op == 'C') history.Commit("Edit", {std::to_string(++edits), {}, {}, {}});
+      if (*op == 'U') history.Undo();
+      if (*op == 'R') history.Redo();
+      seen += history.AtSaved() ? 'y' : 'n';
+    }
+    EXPECT_EQ(seen, c.AtSaved);
+  }
 }
 
 TEST(UndoHistory, KeepsToItsBoundsDroppingTheOldestSteps) {
