@@ -134,9 +134,9 @@ class TEvalPlan {
   // One pass over the devices in list order. A compiled device runs only when an input, or its
   // state, changed since it last ran; every other device runs. report(device, result) sees what
   // each device that ran reported, when it reported anything, and ends the pass by returning
-  // true.
+  // true. True when a compiled device changed a value, whatever was reported after it.
   template <class Report>
-  void RunPass(bool first, Report&& report);
+  bool RunPass(bool first, Report&& report);
   // The clocked devices take in their inputs, after the loop.
   void CaptureClocked();
   // Takes the values of the pins again after something set them (a reset) and runs every
@@ -267,15 +267,11 @@ inline bool TEvalPlan::Evaluate(TCompiledOp& op, EvalResult& result) {
 }
 
 template <class Report>
-void TEvalPlan::RunPass(bool first, Report&& report) {
+bool TEvalPlan::RunPass(bool first, Report&& report) {
   // A compiled device reports only a change, which the next report overwrites and which never
-  // ends the pass: of those since the latest other report, only the last one is told.
+  // ends the pass: the last one after every other report is the one told.
   const TCompiledOp* lastChanged = nullptr;
-  const auto tellChange = [&] {
-    EvalResult changed;
-    changed.Changed = true;
-    report(lastChanged->Device, changed);
-  };
+  bool compiledChanged = false;
   for (std::size_t word = 0; word < pending_.size(); ++word) {
     std::uint64_t passed = 0;  // this word's bits up to the op being visited
     for (;;) {
@@ -290,20 +286,23 @@ void TEvalPlan::RunPass(bool first, Report&& report) {
       if (!Evaluate(op, result)) continue;
       if (op.Run != nullptr) {
         lastChanged = &op;
+        compiledChanged = true;
         continue;
       }
-      // The change is told first all the same: the other report may only be a device giving
-      // way, which changes no value.
-      if (lastChanged != nullptr) tellChange();
       lastChanged = nullptr;
       if (report(op.Device, result)) {
         if (first && static_cast<int>(index) > reach_) reach_ = static_cast<int>(index);
-        return;
+        return compiledChanged;
       }
     }
   }
-  if (lastChanged != nullptr) tellChange();
+  if (lastChanged != nullptr) {
+    EvalResult changed;
+    changed.Changed = true;
+    report(lastChanged->Device, changed);
+  }
   if (first) reach_ = static_cast<int>(ops_.size());
+  return compiledChanged;
 }
 
 }  // namespace velmora

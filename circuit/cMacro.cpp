@@ -180,14 +180,16 @@ void TMacro::Calculate(EvalResult& result) {
     result.Source = nullptr;
     moved = false;
     if (passes > 0) plan.ClearPassMarks();
-    plan.RunPass(passes == 0, [&](TDevice* d, const EvalResult& reported) {
-      TakeResult(result, reported);
-      if (Current) result.Source = d;
-      lastChange = result.Source;
-      moved = moved || !reported.Yielded;
-      stop = reported.RaceCondition || reported.BusContention;
-      return stop;
-    });
+    const bool compiledMoved =
+        plan.RunPass(passes == 0, [&](TDevice* d, const EvalResult& reported) {
+          TakeResult(result, reported);
+          if (Current) result.Source = d;
+          lastChange = result.Source;
+          moved = moved || !reported.Yielded;
+          stop = reported.RaceCondition || reported.BusContention;
+          return stop;
+        });
+    moved = moved || compiledMoved;
     ++passes;
     // A sub-macro whose pass changed nothing but drivers giving way would make the same pass
     // again and again: it leaves the fight to its parent's passes and to the root's judgement.
