@@ -26,10 +26,6 @@ const char* const kLevelWarning =
     "This action will save to file the circuit at its current level, not its root level.  Do "
     "you want to proceed?";
 
-QString FromPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 // The first text of a macro's outline: the name its chip shows.
 std::string OutlineCaption(const TMacro& macro) {
   for (const TSerialize* item : *macro.Items) {

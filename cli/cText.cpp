@@ -91,33 +91,4 @@ std::string Win1252FromUtf8(const std::string& text) {
   return out;
 }
 
-TDecoded DecodeUtf8(std::string_view text, std::size_t at) {
-  const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return {true, lead, 1};
-  std::size_t length = 0;
-  char32_t c = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    c = lead & 0x07;
-  } else {
-    return {false, 0, 1};
-  }
-  if (at + length > text.size()) return {false, 0, 1};
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(at + k) & 0xC0) != 0x80) return {false, 0, 1};
-    c = (c << 6) | (byte(at + k) & 0x3F);
-  }
-  // The shortest form only: the smallest code point each length may carry.
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {false, 0, 1};
-  return {true, c, length};
-}
-
 }  // namespace velmora

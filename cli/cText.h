@@ -1,11 +1,12 @@
 #pragma once
 
-// cText.h: Utf8FromWin1252, Win1252FromUtf8, TerminalText, TerminalUtf8 and DecodeUtf8.
+// cText.h: Utf8FromWin1252, Win1252FromUtf8, TerminalText and TerminalUtf8.
 // Texts in circuits are Windows-1252 bytes; the command line and vector files speak UTF-8.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "model/cUtils.h"  // DecodeUtf8
 
 namespace velmora {
 
@@ -18,15 +19,5 @@ std::string TerminalText(const std::string& text);
 std::string TerminalUtf8(std::string_view text);
 // Characters that Windows-1252 lacks, and broken UTF-8, become '?'.
 std::string Win1252FromUtf8(const std::string& text);
-
-// The code point that starts at text[at], and the bytes it takes; none (and one byte) when the
-// bytes there are not UTF-8: a stray or missing continuation, an overlong form, a surrogate or a
-// code point past U+10FFFF.
-struct TDecoded {
-  bool Valid;
-  char32_t CodePoint;
-  std::size_t Length;
-};
-TDecoded DecodeUtf8(std::string_view text, std::size_t at);
 
 }  // namespace velmora

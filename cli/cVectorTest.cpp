@@ -46,7 +46,7 @@ bool Fits(const TColumn& column, std::string_view value) {
     case TColumn::ckClock:
       return ClockCycles(value) >= 0;
     case TColumn::ckOutput:
-      return value == "x" || value == "X" || column.Signal->CouldShow(value);
+      return IsDontCare(value) || column.Signal->CouldShow(value);
   }
   return false;
 }
@@ -94,14 +94,12 @@ std::optional<std::int64_t> StepsOf(const std::vector<TColumn>& columns, const T
   return cycles.Count > 0 ? ProductWithin(cycles.Count, cycles.Steps, limit) : 1;
 }
 
-// Sets the row's inputs: the levels written, and the pulsed ones to the level of the given
-// phase of their pulses (phase 0 low before the first; 2k - 1 high and 2k low for pulse k).
+// Sets the row's inputs to their levels at the phase of the check.
 void SetInputs(const std::vector<TColumn>& columns, const TVectorRow& row, std::int64_t phase) {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (columns[i].Kind != TColumn::ckInput) continue;
-    const std::int64_t pulses = ClockCycles(row.Values[i]);
-    const bool high = pulses > 0 ? phase % 2 == 1 && phase <= 2 * pulses - 1 : row.Values[i] == "1";
-    ApplySetting(*columns[i].Device, *columns[i].Name, high ? "1" : "0");
+    ApplySetting(*columns[i].Device, *columns[i].Name,
+                 InputHighAt(row.Values[i], phase) ? "1" : "0");
   }
 }
 
@@ -109,7 +107,7 @@ std::string Check(const std::vector<TColumn>& columns, const TVectorRow& row) {
   std::string failure;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::string_view expected = row.Values[i];
-    if (columns[i].Kind != TColumn::ckOutput || expected == "x" || expected == "X") continue;
+    if (columns[i].Kind != TColumn::ckOutput || IsDontCare(expected)) continue;
     const std::string actual = columns[i].Signal->Value();
     if (actual == expected) continue;
     if (!failure.empty()) failure += "; ";
@@ -131,8 +129,8 @@ std::int64_t CheckRows(const std::vector<TColumn>& columns, const TVectorFile& v
         throw EVectorSyntax(row.Line, "'" + std::string(row.Values[i]) + "' is not a value for " +
                                           *columns[i].Name);
       }
-      comparesAnOutput = comparesAnOutput || (columns[i].Kind == TColumn::ckOutput &&
-                                              row.Values[i] != "x" && row.Values[i] != "X");
+      comparesAnOutput =
+          comparesAnOutput || (columns[i].Kind == TColumn::ckOutput && !IsDontCare(row.Values[i]));
     }
     if (PulsesOf(columns, row) > 0 && CyclesOf(columns, row).Count > 0) {
       throw EVectorSyntax(row.Line, "a row pulses inputs or cycles the clock, not both");

@@ -123,4 +123,13 @@ std::int64_t ClockCycles(std::string_view value) {
   return cycles > 0 ? cycles : -1;
 }
 
+bool InputHighAt(std::string_view value, std::int64_t phase) {
+  const std::int64_t pulses = ClockCycles(value);
+  return pulses > 0 ? phase % 2 == 1 && phase <= 2 * pulses - 1 : value == "1";
+}
+
+bool IsDontCare(std::string_view value) {
+  return value == "x" || value == "X";
+}
+
 }  // namespace velmora

@@ -80,5 +80,10 @@ class TVectorRows {
 // The full cycles a clock column's value asks for: 0 for "-", 1 for "C", n for "Cn"; -1 when the
 // value is none of these. A number too large for any count gives the largest int64_t.
 std::int64_t ClockCycles(std::string_view value);
+// Whether an input's column holds it high at a phase of its row's check: "1" high and "0" low
+// throughout; pulsed ("Cn"), low at phase 0, then high at 2k - 1 and low at 2k for pulse k.
+bool InputHighAt(std::string_view value, std::int64_t phase);
+// "x" or "X": an output whose value does not matter.
+bool IsDontCare(std::string_view value);
 
 }  // namespace velmora

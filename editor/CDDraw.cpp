@@ -66,7 +66,6 @@ TRect TDigitalDrawing::VisibleRect() const {
 // Painting
 
 void TDigitalDrawing::Paint(TCanvas& canvas) {
-  ChangedWithoutEdit();  // the indicators take the colours and digits of their state
   const TRect visible = VisibleRect();
   canvas.ViewOrigin = {visible.Left, visible.Top};
   PaintPart(canvas, visible);

@@ -158,8 +158,8 @@ class TDigitalDrawing : private TTidyObserver {
   bool Redo();
   // A new or loaded circuit, or an outline about to be edited: the history starts again from it.
   void ResetHistory();
-  // The circuit has changed without an edit: run, reset, pressed in interaction mode, painted
-  // (which sets the colours and digits the indicators show), or given a flag no edit sets.
+  // The circuit has changed without an edit: run, reset, pressed in interaction mode, or given a
+  // flag no edit sets.
   void ChangedWithoutEdit() { unrecorded_ = true; }
   // Called before whatever the user does next: a change without an edit becomes part of the
   // state shown, the one the next edit starts from, so that undoing that edit takes back that

@@ -446,10 +446,8 @@ std::vector<std::uint32_t> VectorSteps(const TVectorFile& vectors, const TRace& 
         std::uint32_t bits = 0;
         for (std::size_t i = 0; i < columns.size(); ++i) {
           if (columns[i] < 0) continue;
-          const std::string_view value = row.Values[static_cast<std::size_t>(columns[i])];
-          const std::int64_t cycles = ClockCycles(value);
-          const bool high = cycles > 0 ? phase % 2 == 1 && phase <= 2 * cycles - 1 : value == "1";
-          if (high) bits |= std::uint32_t{1} << i;
+          if (InputHighAt(row.Values[static_cast<std::size_t>(columns[i])], phase))
+            bits |= std::uint32_t{1} << i;
         }
         steps.push_back(bits);
       }

@@ -3,6 +3,7 @@
 // cUtils.h: TPoint, TRect, colours and the geometry and text helpers.
 // Geometry types and the small geometry and binary/hex text helpers shared across the system.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -116,5 +117,15 @@ std::string HexToBin(std::string_view hex);
 // without regard to ASCII letter case. Names that differ only in letter case or in leading
 // zeros are equal, so that a stable sort keeps them in the order they came.
 bool NaturalLess(std::string_view a, std::string_view b);
+
+// The code point that starts at text[at], and the bytes it takes; none (and one byte) when the
+// bytes there are not UTF-8: a stray or missing continuation, an overlong form, a surrogate or a
+// code point past U+10FFFF.
+struct TDecoded {
+  bool Valid;
+  char32_t CodePoint;
+  std::size_t Length;
+};
+TDecoded DecodeUtf8(std::string_view text, std::size_t at);
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #pragma once
 
-// cFilePaths.h: ToPath, a file name from a Qt dialog as the file system's path, and
+// cFilePaths.h: ToPath and FromPath, between Qt's file names and the file system's paths, and
 // FileInsideFolder, where a name leads once its links are followed.
 
 #include <QFile>
@@ -12,6 +12,10 @@ namespace velmora {
 // The name in the file system's own encoding, as QFile would open it.
 inline std::filesystem::path ToPath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+// The path as Qt names it.
+inline QString FromPath(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
 // The file's canonical path when it is a regular file that lies, after every link and ".." is

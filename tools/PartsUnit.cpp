@@ -57,9 +57,6 @@ QString FileText(const TFileData& record) {
 QString MacroName(const TFileData& record) {
   return record.DisplayName.empty() ? FileText(record) : FromWin1252(record.DisplayName);
 }
-QString PathText(const fs::path& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
 
 // The outline at its own size, or scaled down to kLargestOutline: the picture takes no more
 // memory than that, however large the outline claims to be.
@@ -300,11 +297,11 @@ void TPartsForm::SetRoot(const QString& path) {
 }
 
 QString TPartsForm::RootFolder() const {
-  return PathText(root_);
+  return FromPath(root_);
 }
 
 QString TPartsForm::CurrentFolder() const {
-  return PathText(current_);
+  return FromPath(current_);
 }
 
 void TPartsForm::Relist() {

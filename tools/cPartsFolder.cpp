@@ -35,35 +35,6 @@ bool IsListedVersion(int version) {
   return version == 0 || version == 20 || version == 30 || version == kCircuitFileVersion;
 }
 
-// The length of the well-formed UTF-8 sequence that the text starts with, or 0: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-std::size_t Utf8SequenceLength(std::string_view text) {
-  const auto byte = [text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  unsigned char low = 0x80;  // the range of the second byte
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t at = 2; at < length; ++at) {
-    if ((byte(at) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 // The root, or a path below it; both as the file system resolves them.
 bool IsInside(const fs::path& root, const fs::path& path) {
   if (!root.is_absolute()) return false;
@@ -93,18 +64,17 @@ std::string ShownFileName(std::string_view name) {
   static constexpr char kHexDigits[] = "0123456789ABCDEF";
   std::string shown;
   shown.reserve(name.size());
-  while (!name.empty()) {
-    const std::size_t length = Utf8SequenceLength(name);
-    if (length == 0) {
-      const auto byte = static_cast<unsigned char>(name.front());
+  for (std::size_t at = 0; at < name.size();) {
+    const TDecoded decoded = DecodeUtf8(name, at);
+    if (decoded.Valid) {
+      shown.append(name.substr(at, decoded.Length));
+    } else {
+      const auto byte = static_cast<unsigned char>(name[at]);
       shown += "\\x";
       shown += kHexDigits[byte >> 4];
       shown += kHexDigits[byte & 0xF];
-      name.remove_prefix(1);
-    } else {
-      shown.append(name.substr(0, length));
-      name.remove_prefix(length);
     }
+    at += decoded.Length;
   }
   return shown;
 }
