@@ -4,6 +4,8 @@
 #include <QFileInfo>
 
 #include "platform/cFilePaths.h"
+#include "platform/cHelpViewer.h"
+#include "platform/cShellServices.h"
 #include "platform/cWin1252.h"
 
 namespace velmora {
@@ -23,13 +25,12 @@ bool HasOwnPath(const QString& reference) {
 
 // The kinds of document a local reference may name, by extension in any letter case.
 TDatasheetTarget::TKind KindOfDocument(const QString& file) {
-  static const QStringList documents = {QStringLiteral("pdf"), QStringLiteral("txt")};
-  static const QStringList pages = {
-      QStringLiteral("htm"),  QStringLiteral("html"), QStringLiteral("png"), QStringLiteral("jpg"),
-      QStringLiteral("jpeg"), QStringLiteral("gif"),  QStringLiteral("bmp"), QStringLiteral("svg")};
-  const QString extension = QFileInfo(file).suffix().toLower();
-  if (documents.contains(extension)) return TDatasheetTarget::dtDocument;
-  if (pages.contains(extension)) return TDatasheetTarget::dtPage;
+  static const QStringList pictures = {QStringLiteral("png"),  QStringLiteral("jpg"),
+                                       QStringLiteral("jpeg"), QStringLiteral("gif"),
+                                       QStringLiteral("bmp"),  QStringLiteral("svg")};
+  if (HasDesktopDocumentName(file)) return TDatasheetTarget::dtDocument;
+  if (IsHelpPage(file) || pictures.contains(QFileInfo(file).suffix().toLower()))
+    return TDatasheetTarget::dtPage;
   return TDatasheetTarget::dtRefused;
 }
 

@@ -31,11 +31,6 @@ bool IsWebAddress(const QUrl& link) {
   return link.scheme() == QLatin1String("http") || link.scheme() == QLatin1String("https");
 }
 
-bool IsPage(const QString& file) {
-  const QString extension = QFileInfo(file).suffix().toLower();
-  return extension == QLatin1String("htm") || extension == QLatin1String("html");
-}
-
 THelpWindow& HelpWindow() {
   QPointer<THelpWindow>& window = HelpWindowInstance();
   if (window.isNull()) window = new THelpWindow;
@@ -49,6 +44,11 @@ void BringToFront(THelpWindow& window) {
 }
 
 }  // namespace
+
+bool IsHelpPage(const QString& file) {
+  const QString extension = QFileInfo(file).suffix().toLower();
+  return extension == QLatin1String("htm") || extension == QLatin1String("html");
+}
 
 // ---------------------------------------------------------------------------------------------
 // The viewer
@@ -120,7 +120,7 @@ void THelpWindow::ShowTopic(const QString& topic) {
   LoadStyleSheet();
   // A topic comes from a circuit file too: only a page of the help folder is shown.
   const QString page = FileInsideFolder(QDir(HelpFolder()).filePath(name), HelpFolder());
-  if (!page.isEmpty() && IsPage(page)) {
+  if (!page.isEmpty() && IsHelpPage(page)) {
     browser_->setSource(QUrl::fromLocalFile(page));
   } else {
     browser_->setHtml(QStringLiteral("<h1>Velmora Help</h1><p>There is no help page \"%1\".</p>")
@@ -134,7 +134,7 @@ bool THelpWindow::ShowDatasheet(const QString& file, const QString& folder) {
   const QUrl address = QUrl::fromLocalFile(found);
   browser_->SetFolders({HelpFolder(), folder});
   LoadStyleSheet();
-  if (IsPage(found)) {
+  if (IsHelpPage(found)) {
     browser_->setSource(address);
   } else {
     QImageReader picture(found);

@@ -1,6 +1,7 @@
 #pragma once
 
-// cHelpViewer.h: THelpBrowser, THelpWindow, ShowHelpTopic, ShowDatasheetPage and the help folder.
+// cHelpViewer.h: IsHelpPage, THelpBrowser, THelpWindow, ShowHelpTopic, ShowDatasheetPage and
+// the help folder.
 // The program's help: a folder of HTML pages, one per topic ("GateAND.htm", ...), with the
 // contents as "index.htm", shown in one help window for the whole run. Any window may open a
 // topic through ShowHelpTopic. The same window shows the datasheets that are web pages or
@@ -16,6 +17,10 @@ class QUrl;
 namespace velmora {
 
 inline constexpr const char* kDefaultHelpTopic = "index.htm";
+// A web page by its name (".htm", ".html" in any letter case): the viewer shows it as a page,
+// anything else it shows as a picture.
+bool IsHelpPage(const QString& file);
+
 // A page or a picture larger than this is not loaded.
 inline constexpr qint64 kLargestHelpFile = qint64{16} << 20;
 

@@ -22,18 +22,26 @@ constexpr TDesktopType kDesktopTypes[] = {
     {"txt", "text/plain"},
 };
 
+const TDesktopType* DesktopTypeOf(const QString& path) {
+  const QString extension = QFileInfo(path).suffix().toLower();
+  for (const TDesktopType& type : kDesktopTypes) {
+    if (extension == QLatin1String(type.Extension)) return &type;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool HasDesktopDocumentName(const QString& path) {
+  return DesktopTypeOf(path) != nullptr;
+}
 
 bool IsDesktopDocument(const QString& path) {
   const QFileInfo file(path);
-  if (!file.isFile() || file.isExecutable()) return false;
-  const QString extension = file.suffix().toLower();
+  const TDesktopType* type = DesktopTypeOf(path);
+  if (type == nullptr || !file.isFile() || file.isExecutable()) return false;
   const QMimeType contents = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchContent);
-  for (const TDesktopType& type : kDesktopTypes) {
-    if (extension == QLatin1String(type.Extension))
-      return contents.name() == QLatin1String(type.ContentType);
-  }
-  return false;
+  return contents.name() == QLatin1String(type->ContentType);
 }
 
 bool OpenWithDesktop(const QUrl& url) {
