@@ -76,6 +76,9 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   int exit = exDone;
   std::vector<std::string> values(signals.size());  // of one step, and their bits
   std::vector<std::string> bits(signals.size());
+  // With --last only the latest step is printed: its states are kept, their text made once.
+  std::vector<TSignalState> kept(signals.size());
+  long keptStep = 0;
   for (long step = 1; step <= options.Steps; ++step) {
     const EvalResult result = root.StepForRecords();
     if (result.BusContention || result.RaceCondition) {
@@ -87,7 +90,11 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
       exit = exHalted;
       break;
     }
-    if (trace) {
+    if (trace && options.Last) {
+      for (std::size_t i = 0; i < signals.size(); ++i)
+        kept[i] = signals[i].State();
+      keptStep = step;
+    } else if (trace) {
       for (std::size_t i = 0; i < signals.size(); ++i)
         values[i] = signals[i].Value();
       trace->Add(step, values);
@@ -97,6 +104,11 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
         bits[i] = signals[i].Bits();
       vcd->Record(step, bits);
     }
+  }
+  if (trace && keptStep > 0) {
+    for (std::size_t i = 0; i < signals.size(); ++i)
+      values[i] = signals[i].ValueOf(kept[i]);
+    trace->Add(keptStep, values);
   }
   if (trace) trace->Finish();
   if (vcd) vcd->Finish();

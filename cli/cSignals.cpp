@@ -81,18 +81,31 @@ bool TSignal::CouldShow(std::string_view value) const {
          value.find_first_not_of("01") == std::string_view::npos;
 }
 
-std::string TSignal::Value() const {
+TSignalState TSignal::State() const {
+  TSignalState state{};
   switch (kind_) {
     case skInput:
-      return device_->Pin(0)->Value & 1 ? "1" : "0";
+      state[0] = device_->Pin(0)->Value & 1;
+      break;
     case skLed:
-      return static_cast<const TLEDDevice*>(device_)->Level & 1 ? "1" : "0";
+      state[0] = static_cast<const TLEDDevice*>(device_)->Level & 1;
+      break;
     case skSegments:
-      return Bits();
+      std::ranges::copy(static_cast<const TLEDSegmentDevice*>(device_)->Segments, state.begin());
+      break;
     case skNumeric:
-      return static_cast<const TNumericDevice*>(device_)->Text();
+      static_assert(TNumericDevice::MaxLines <= std::tuple_size_v<TSignalState>);
+      std::ranges::copy(static_cast<const TNumericDevice*>(device_)->Bits, state.begin());
+      break;
   }
-  return {};
+  return state;
+}
+
+std::string TSignal::ValueOf(const TSignalState& state) const {
+  if (kind_ != skNumeric) return BitsOf(state);
+  const auto* display = static_cast<const TNumericDevice*>(device_);
+  return NumericText(std::span(state).first(static_cast<std::size_t>(display->LineCount)),
+                     display->DisplayFormat);
 }
 
 int TSignal::Width() const {
@@ -117,18 +130,12 @@ std::size_t TSignal::WidestValue() const {
   return std::max(allHigh, NumericText(bits, display->DisplayFormat).size());
 }
 
-std::string TSignal::Bits() const {
-  std::string bits;
-  if (kind_ == skSegments) {
-    for (bool lit : static_cast<const TLEDSegmentDevice*>(device_)->Segments)
-      bits += lit ? '1' : '0';
-  } else if (kind_ == skNumeric) {
-    const auto* display = static_cast<const TNumericDevice*>(device_);
-    for (int line = display->LineCount - 1; line >= 0; --line) {
-      bits += display->Bits[static_cast<std::size_t>(line)] ? '1' : '0';
-    }
-  } else {
-    bits = Value();
+std::string TSignal::BitsOf(const TSignalState& state) const {
+  // The lines of a numeric display most significant first; segments a to g in order.
+  const auto count = static_cast<std::size_t>(Width());
+  std::string bits(count, '0');
+  for (std::size_t i = 0; i < count; ++i) {
+    if (state[kind_ == skNumeric ? count - 1 - i : i]) bits[i] = '1';
   }
   return bits;
 }

@@ -3,6 +3,8 @@
 // cSignals.h: TNamedDevice and TSignal, the named devices and their values.
 // Naming the devices of a circuit's root level and reading what each shows, for velmora-cli.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,14 +30,22 @@ std::string NameOf(const std::vector<TNamedDevice>& devices, const TDevice* devi
 // user would; anything else is a usage error.
 void ApplySetting(TDevice& device, const std::string& name, const std::string& value);
 
+// What a reported device shows at one step, as bits: one for an input or an LED, the segments a
+// to g, or a numeric display's lines from pin 0. Copied without allocating, so a run can keep it
+// at every step and make text of it only for the steps it prints.
+using TSignalState = std::array<std::uint8_t, 16>;
+
 // A reported device: an input device, an LED, a 7-segment LED or a numeric display.
 class TSignal {
  public:
   TSignal(std::string name, const TDevice& device);  // a usage error for other devices
 
   const std::string& Name() const { return name_; }
-  // What the device shows now: a bit, seven segment bits a to g, or the display's text.
-  std::string Value() const;
+  TSignalState State() const;
+  // What the device shows now, or showed in a kept state: a bit, seven segment bits a to g, or
+  // the display's text.
+  std::string Value() const { return ValueOf(State()); }
+  std::string ValueOf(const TSignalState& state) const;
   // Whether a text could be what the device shows: bits of the right number, or any text of a
   // numeric display.
   bool CouldShow(std::string_view value) const;
@@ -43,7 +53,8 @@ class TSignal {
   std::size_t WidestValue() const;
   // For a value change dump: the number of bits, and the bits now, most significant first.
   int Width() const;
-  std::string Bits() const;
+  std::string Bits() const { return BitsOf(State()); }
+  std::string BitsOf(const TSignalState& state) const;
 
  private:
   enum TKind { skInput, skLed, skSegments, skNumeric };

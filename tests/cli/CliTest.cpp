@@ -11,9 +11,11 @@
 
 #include "cli/cCli.h"
 #include "cli/cSignals.h"
+#include "devices/cGateDevice.h"
 #include "devices/cInteractive.h"
 #include "devices/cMemory.h"
 #include "devices/cOutput.h"
+#include "devices/cinput.h"
 #include "examples/cExamples.h"
 #include "persistence/cCircuitFile.h"
 
@@ -226,6 +228,50 @@ TEST(CliRun, RowsAreWrittenAsTheyAreMade) {
   EXPECT_EQ(rows.Out,
             "{\"name\": \"Half adder\", \"signals\": [\"S\"], \"steps\": [{\"step\": 1, "
             "\"values\": {\"S\": \"0\"}}, {\"step\": 2, \"values\": {\"S\": \"0\"}}]}\n");
+}
+
+// Two buffers that drive a bus apart: one always, the other while the clock is high, so the
+// run halts at the clock's first rise.
+std::filesystem::path ClockedFight() {
+  auto root = std::make_unique<TMacro>();
+  root->Closed = false;
+  TCircuitBuilder build(*root);
+  auto* clock = build.AddLabelled<TClockDevice>({0, 0}, "clock");
+  auto* always = build.Add<TTriState>({200, 0});
+  auto* clocked = build.Add<TTriState>({200, 100});
+  build.Wire(*build.Add<TSupply>({0, 100})->Pin(0), *always->Pin(0));
+  build.Wire(*build.Add<TSupply>({0, 200})->Pin(0), *always->Pin(2));
+  build.Wire(*build.Add<TGround>({0, 300})->Pin(0), *clocked->Pin(0));
+  build.Wire(*clock->Pin(0), *clocked->Pin(2));
+  build.Fan(*always->Pin(1),
+            {clocked->Pin(1), build.AddLabelled<TLEDDevice>({400, 0}, "bus")->Pin(0)}, 300);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "velmora-fight.vlx";
+  WriteFileAtomically(file, WriteCircuit(*root, ""));
+  return file;
+}
+
+// --last prints the header and the last row the whole run prints, the step before a halt
+// included, numeric displays and segments alike.
+TEST(CliRun, LastPrintsTheLastRowOfTheWholeRun) {
+  const std::filesystem::path fight = ClockedFight();
+  for (const std::string& file :
+       {Example("counter.vlx"), Example("traffic-light.vlx"), Example("ram.vlx"), fight.string()}) {
+    for (const char* steps : {"1", "37"}) {
+      TCliRun whole = Cli({"run", file, "--steps", steps, "--format", "csv"});
+      TCliRun last = Cli({"run", file, "--steps", steps, "--format", "csv", "--last"});
+      EXPECT_EQ(last.Exit, whole.Exit) << file;
+      const std::size_t header = whole.Out.find('\n') + 1;
+      const std::size_t lastRow = whole.Out.rfind('\n', whole.Out.size() - 2) + 1;
+      EXPECT_EQ(last.Out,
+                whole.Out.substr(0, header) + (lastRow >= header ? whole.Out.substr(lastRow) : ""))
+          << file << " " << steps;
+    }
+  }
+  TCliRun halted = Cli({"run", fight.string(), "--steps", "5", "--signals", "clock,bus", "--format",
+                        "csv", "--last"});
+  EXPECT_EQ(halted.Exit, exHalted);
+  EXPECT_EQ(halted.Out, "step,clock,bus\n1,0,1\n");
+  std::filesystem::remove(fight);
 }
 
 TEST(CliRun, ValueChangeDump) {
