@@ -127,8 +127,9 @@ std::unique_ptr<TMacro> SynchronousCounter(int bits) {
 }
 
 // The counter feeding a ripple adder of its count and its count reversed (bit i plus bit
-// bits-1-i), so that carries ripple: a half adder, then a full adder of five gates per bit.
-std::unique_ptr<TMacro> CounterPlusAdder(int bits) {
+// bits-1-i), so that carries ripple: a half adder, then a full adder per bit, of five gates in
+// the root (depth 0) or a full adder macro nested `depth` levels deep.
+std::unique_ptr<TMacro> CounterPlusAdder(int bits, int depth) {
   auto root = OpenRoot();
   TCircuitBuilder build(*root);
   std::vector<std::vector<TPin*>> readers;
@@ -138,6 +139,16 @@ std::unique_ptr<TMacro> CounterPlusAdder(int bits) {
     const int y = 600 + 120 * i;
     auto& a = readers[static_cast<std::size_t>(i)];
     auto& b = readers[static_cast<std::size_t>(bits - 1 - i)];
+    if (carry != nullptr && depth > 0) {
+      auto* adder = static_cast<TMacro*>(root->AddObject(NestedFullAdderMacro(depth)));
+      adder->Move(600, static_cast<float>(y));
+      adder->UpdateVertices();
+      a.push_back(adder->Pin(0));
+      b.push_back(adder->Pin(1));
+      build.Wire(*carry, *adder->Pin(2));
+      carry = adder->Pin(4);
+      continue;
+    }
     auto* sum = build.Add<T2XorGate>({400, y});
     auto* both = build.Add<T2AndGate>({400, y + 50});
     a.push_back(sum->Pin(1));
@@ -481,23 +492,31 @@ void BM_InverterArray(benchmark::State& state) {
 }
 BENCHMARK(BM_InverterArray)->ArgName("signal_order")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-void BM_SynchronousCounter32(benchmark::State& state) {
-  TBenchCircuit circuit = Finish(SynchronousCounter(32));
+void BM_SynchronousCounter(benchmark::State& state) {
+  TBenchCircuit circuit = Finish(SynchronousCounter(static_cast<int>(state.range(0))));
   RunSteps(state, circuit);
 }
-BENCHMARK(BM_SynchronousCounter32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SynchronousCounter)->ArgName("bits")->Arg(32)->Arg(512)->Unit(benchmark::kMicrosecond);
 
-void BM_CounterPlusAdder32(benchmark::State& state) {
-  TBenchCircuit circuit = Finish(CounterPlusAdder(32));
+// The same adder flat (depth 0) and as full adder macros nested six and eight deep.
+void BM_CounterPlusAdder(benchmark::State& state) {
+  TBenchCircuit circuit =
+      Finish(CounterPlusAdder(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
   RunSteps(state, circuit);
 }
-BENCHMARK(BM_CounterPlusAdder32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CounterPlusAdder)
+    ->ArgNames({"bits", "depth"})
+    ->Args({32, 0})
+    ->Args({32, 6})
+    ->Args({128, 0})
+    ->Args({128, 8})
+    ->Unit(benchmark::kMicrosecond);
 
-void BM_RandomGates10000(benchmark::State& state) {
-  TBenchCircuit circuit = Finish(RandomGates(10000));
+void BM_RandomGates(benchmark::State& state) {
+  TBenchCircuit circuit = Finish(RandomGates(static_cast<int>(state.range(0))));
   RunSteps(state, circuit);
 }
-BENCHMARK(BM_RandomGates10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomGates)->ArgName("gates")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_TriStateBus32(benchmark::State& state) {
   TBenchCircuit circuit = Finish(TriStateBus(32));

@@ -309,10 +309,9 @@ TExample TriStateBus() {
   return {"tristate-bus.vlx", "Tri-state bus", std::move(root)};
 }
 
-}  // namespace
-
-// A full adder packed as a macro: pins A, B (top), Cin (left), S (bottom), Cout (right).
-std::unique_ptr<TMacro> FullAdderMacro() {
+// An empty embedded macro with the full adder's outline and its five pins, each linked to a tag
+// inside: A, B (top), Cin (left), S (bottom), Cout (right).
+std::unique_ptr<TMacro> FullAdderOutline(std::vector<TTagDevice*>& tags) {
   auto macro = std::make_unique<TMacro>();
   macro->Embedded = true;
   macro->Items->FreeAll();
@@ -335,7 +334,7 @@ std::unique_ptr<TMacro> FullAdderMacro() {
               {{50, 380}, {-40, 0}, TTagDevice::tdInput},
               {{560, 140}, {0, 50}, TTagDevice::tdOutput},
               {{560, 260}, {40, 0}, TTagDevice::tdOutput}};
-  std::vector<TTagDevice*> tags;
+  tags.clear();
   for (int i = 0; i < 5; ++i) {
     auto* tag = build.Add<TTagDevice>(ends[i].inside);
     auto pin = std::make_unique<TMacroPin>();
@@ -348,9 +347,34 @@ std::unique_ptr<TMacro> FullAdderMacro() {
     tag->SetLabelPosition(ends[i].direction == TTagDevice::tdInput ? 0 : 1);
     tags.push_back(tag);
   }
+  return macro;
+}
+
+}  // namespace
+
+std::unique_ptr<TMacro> FullAdderMacro() {
+  std::vector<TTagDevice*> tags;
+  std::unique_ptr<TMacro> macro = FullAdderOutline(tags);
+  TCircuitBuilder build(*macro);
   FullAdderGates(build, *tags[0]->GetPin(), *tags[1]->GetPin(), *tags[2]->GetPin(),
                  *tags[3]->GetPin(), *tags[4]->GetPin());
   return macro;
+}
+
+std::unique_ptr<TMacro> NestedFullAdderMacro(int depth) {
+  std::unique_ptr<TMacro> inner = FullAdderMacro();
+  for (int level = 1; level < depth; ++level) {
+    std::vector<TTagDevice*> tags;
+    std::unique_ptr<TMacro> outer = FullAdderOutline(tags);
+    auto* placed = static_cast<TMacro*>(outer->AddObject(std::move(inner)));
+    placed->Move(300, 240);
+    placed->UpdateVertices();
+    TCircuitBuilder build(*outer);
+    for (int i = 0; i < 5; ++i)
+      build.Wire(*tags[static_cast<std::size_t>(i)]->GetPin(), *placed->Pin(i));
+    inner = std::move(outer);
+  }
+  return inner;
 }
 
 std::vector<TExample> BuildExamples() {

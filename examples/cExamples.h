@@ -23,6 +23,9 @@ std::vector<TExample> BuildExamples();
 // A full adder packed as a macro, embedded and closed: pins A, B (top), Cin (left), S (bottom),
 // Cout (right).
 std::unique_ptr<TMacro> FullAdderMacro();
+// The same full adder inside `depth` levels of macros of its outline (1: FullAdderMacro), each
+// level passing the five pins through tags.
+std::unique_ptr<TMacro> NestedFullAdderMacro(int depth);
 
 // Places devices and draws wires the way a user would: wires run horizontally, then vertically,
 // then horizontally again; one output reaching several inputs branches at solder joints.
