@@ -2,6 +2,7 @@
 // or script is never run as one, attaching a datasheet as an edit that can be undone, and the
 // help window that F1 and the help commands open at their topics.
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -46,6 +47,20 @@ bool Loaded(const QTextBrowser& browser, const QString& picture) {
          (resource.userType() == QMetaType::QPixmap && !resource.value<QPixmap>().isNull()) ||
          (resource.userType() == QMetaType::QByteArray && !resource.toByteArray().isEmpty());
 }
+
+// Stands in for the desktop while it lives: records the name of every local file it is asked to
+// open, and opens nothing.
+class TDesktopStandIn : public QObject {
+  Q_OBJECT
+
+ public:
+  TDesktopStandIn() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+  ~TDesktopStandIn() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+  QStringList Opened;
+
+ public slots:
+  void Open(const QUrl& url) { Opened.append(url.fileName()); }
+};
 
 class Datasheets : public MainWindow {
  protected:
@@ -155,12 +170,12 @@ TEST_F(Datasheets, AReferenceReachesOnlyDocumentsInsideTheDatasheetFolders) {
 
 // Of the documents found, the desktop gets only a PDF or plain text that is one by its contents
 // too, and cannot be run: a script named as a datasheet is refused with the usual message and
-// never run, the marker it would write does not appear.
+// never handed over.
 TEST_F(Datasheets, TheDesktopGetsOnlyDocumentsThatRunNothing) {
   Start();
   form->ProgramFolder = Folders().ProgramFolder;
-  const QString marker = files.filePath(QStringLiteral("ran"));
-  const QByteArray script = "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n";
+  TDesktopStandIn desktop;
+  const QByteArray script = "#!/bin/sh\ntouch ran\n";
   const struct {
     const char* Name;
     QByteArray Contents;
@@ -181,13 +196,12 @@ TEST_F(Datasheets, TheDesktopGetsOnlyDocumentsThatRunNothing) {
       QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
     }
     EXPECT_EQ(IsDesktopDocument(path), c.Document) << c.Name;
-    if (c.Document) continue;
-    TModalAnswers answers({Press(QMessageBox::Ok)});
+    TModalAnswers answers(c.Document ? std::deque<TAnswer>{} : std::deque{Press(QMessageBox::Ok)});
     form->ViewDatasheet(c.Name, "0");
-    EXPECT_EQ(answers.Seen, QStringList({"Unable to open datasheet."})) << c.Name;
+    EXPECT_EQ(answers.Seen, c.Document ? QStringList() : QStringList({"Unable to open datasheet."}))
+        << c.Name;
   }
-  QTest::qWait(300);
-  EXPECT_FALSE(QFile::exists(marker));
+  EXPECT_EQ(desktop.Opened, QStringList({"sheet.pdf", "notes.txt"}));
 }
 
 TEST_F(Datasheets, AReferenceFoundNowhereIsReportedAndAnEmptyOneDoesNothing) {
@@ -398,3 +412,5 @@ TEST_F(Datasheets, TheHelpWindowShowsEveryPage) {
 
 }  // namespace
 }  // namespace velmora::test
+
+#include "DatasheetsTest.moc"

@@ -96,11 +96,13 @@ TEST_F(Simulation, StopReleasesRunWithoutResetAndRunAgainResets) {
 }
 
 TEST_F(Simulation, ANewClockSpeedTakesEffectWhileRunning) {
+  const auto& led = dynamic_cast<TLEDDevice&>(*Place("SpeedLED", {300, 100}));
   Click("SpeedRun");
   form->findChild<QAction*>(QStringLiteral("HertzFifty"))->trigger();
   EXPECT_EQ(form->Clock.interval(), 10);
   EXPECT_TRUE(form->Clock.isActive());
-  QTest::qWait(100);
+  // The clock itself steps the circuit, the lamp records each step, and Run stays down.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return led.History.size() >= 3; }));
   EXPECT_TRUE(Down("SpeedRun"));
 }
 

@@ -23,33 +23,32 @@ class ToolBars : public MainWindow {
     }
     return hidden;
   }
+  int IconWidth() {
+    return form->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)
+        .front()
+        ->iconSize()
+        .width();
+  }
+  // The window resized, once its toolbars have laid out the new width.
+  void ResizeTo(int width) {
+    form->resize(width, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->width() == width; })) << width;
+    QApplication::sendPostedEvents();
+  }
 };
 
 TEST_F(ToolBars, ANarrowWindowShrinksTheIconsRatherThanHidingCommands) {
-  form->resize(1100, 700);
-  QTest::qWait(50);
+  ResizeTo(1100);
   EXPECT_EQ(Hidden(), QStringList());
-  const int wide = form->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)
-                       .front()
-                       ->iconSize()
-                       .width();
+  const int wide = IconWidth();
 
-  form->resize(700, 700);
-  QTest::qWait(50);
+  ResizeTo(700);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return IconWidth() < wide; })) << IconWidth();
   EXPECT_EQ(Hidden(), QStringList());
-  EXPECT_LT(form->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)
-                .front()
-                ->iconSize()
-                .width(),
-            wide);
 
-  form->resize(1100, 700);
-  QTest::qWait(50);
-  EXPECT_EQ(form->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)
-                .front()
-                ->iconSize()
-                .width(),
-            wide);
+  ResizeTo(1100);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return IconWidth() == wide; })) << IconWidth();
+  EXPECT_EQ(Hidden(), QStringList());
 }
 
 }  // namespace

@@ -132,8 +132,7 @@ TEST_F(DrawingView, AnErrorInAnEventIsShownAndNeverLeavesTheHandler) {
   });
   closer.start(10);
   auto waitForBoxes = [&](int count) {
-    for (int i = 0; i < 300 && shown.size() < count; ++i)
-      QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.size() >= count; })) << count;
   };
   // The second press comes before the first box: one box says it for both.
   EXPECT_NO_THROW(QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50)));
