@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "StreamTestSupport.h"
@@ -23,8 +26,9 @@ std::string Str(const std::string& text) {
 
 // Reads a stream written by WriteRoot and hands over its root.
 template <class T>
-std::unique_ptr<T> ReadRoot(const std::string& bytes) {
-  TSerializeReader reader(bytes, kTestFileType, TestClasses());
+std::unique_ptr<T> ReadRoot(const std::string& bytes,
+                            const TClassRegistry& classes = TestClasses()) {
+  TSerializeReader reader(bytes, kTestFileType, classes);
   reader.ReadHeader();
   T* root = reader.ReadRoot<T>();
   reader.Finish();
@@ -185,6 +189,140 @@ TEST(StreamObjects, EveryModelClassIsCreatableUnderItsOwnName) {
   for (const char* name : {"TSerializeList", "TSegment", "TPolygon", "TPolyline", "TGraphicList"}) {
     EXPECT_TRUE(classes.Knows(name)) << name;
   }
+}
+
+// A step of a chain with a plain link to the next step, which the writer writes in full where it
+// first meets it: a chain of steps nests one record per step, as the joints of a long net do.
+class TStep final : public TSerialize {
+ public:
+  static constexpr const char* StaticClassName = "TStep";
+
+  TStep* Next = nullptr;
+
+  const char* ClassName() const override { return StaticClassName; }
+  void Write(TSerializeWriter& writer) const override { writer.WriteObject(Next); }
+  void Read(TSerializeReader& reader) override { Next = reader.ReadLink<TStep>(); }
+  void DropLinks() override { Next = nullptr; }
+};
+
+const TClassRegistry& StepClasses() {
+  static const TClassRegistry registry = [] {
+    TClassRegistry classes;
+    classes.Register<TStep>();
+    return classes;
+  }();
+  return registry;
+}
+
+// A list owning a chain of steps, each linked to the one after it: the list's record holds the
+// first step's, which holds the second's, and so on, so that it nests steps + 1 records deep.
+std::unique_ptr<TSerializeList> StepChain(std::size_t steps) {
+  auto chain = std::make_unique<TSerializeList>();
+  TStep* previous = nullptr;
+  for (std::size_t i = 0; i < steps; ++i) {
+    auto step = std::make_unique<TStep>();
+    if (previous != nullptr) previous->Next = step.get();
+    previous = step.get();
+    chain->Add(std::move(step));
+  }
+  return chain;
+}
+
+// The same stream encoded by hand, with no limit on its depth: the list, the steps nested one
+// in the next down to the last step's empty link, then the list's back-references to the steps
+// after the first (the list is object 0, the first step object 1).
+std::string StepChainBytes(std::size_t steps) {
+  std::string bytes;
+  TSerializeWriter encode(bytes, kTestFileType, 1);
+  encode.WriteHeader();
+  encode.WriteInt(0);
+  encode.WriteStr("TSerializeList");
+  encode.WriteListBegin();
+  encode.WriteInt(0);
+  encode.WriteStr("TStep");
+  for (std::size_t i = 1; i < steps; ++i) {
+    encode.WriteInt(1);  // a new object of known class 1
+    encode.WriteInt(1);
+  }
+  encode.WriteInt(15);  // none
+  for (std::size_t i = 1; i < steps; ++i) {
+    encode.WriteInt(2);  // back to object i + 1
+    encode.WriteInt(static_cast<std::int32_t>(i + 1));
+  }
+  encode.WriteListEnd();
+  return bytes;
+}
+
+std::unique_ptr<TSerializeList> ReadSteps(const std::string& bytes) {
+  return ReadRoot<TSerializeList>(bytes, StepClasses());
+}
+
+// The chain that nests exactly as deeply as a stream may.
+constexpr std::size_t kDeepestChain = kMaxNestingDepth - 1;
+
+TEST(DeepStream, TheDeepestAcceptedChainRoundTripsByteForByte) {
+  const std::string bytes = WriteRoot(*StepChain(kDeepestChain));
+  EXPECT_EQ(bytes, StepChainBytes(kDeepestChain));
+
+  const std::unique_ptr<TSerializeList> copy = ReadSteps(bytes);
+  ASSERT_EQ(copy->Count(), static_cast<int>(kDeepestChain));
+  for (int i = 0; i + 1 < copy->Count(); ++i)
+    ASSERT_EQ(static_cast<TStep*>(copy->Item(i))->Next, copy->Item(i + 1)) << i;
+  EXPECT_EQ(static_cast<TStep*>(copy->Item(copy->Count() - 1))->Next, nullptr);
+  EXPECT_EQ(WriteRoot(*copy), bytes);
+}
+
+TEST(DeepStream, OneRecordPastTheDeepestIsRefusedBothWays) {
+  EXPECT_THROW(WriteRoot(*StepChain(kDeepestChain + 1)), EWriteError);
+  try {
+    ReadSteps(StepChainBytes(kDeepestChain + 1));
+    ADD_FAILURE() << "a chain nested past the limit was read";
+  } catch (const EReadError& error) {
+    EXPECT_NE(std::string(error.what()).find("objects are nested too deeply"), std::string::npos)
+        << error.what();
+  }
+}
+
+TEST(DeepStream, ProgressOfADeepReadIsReportedOnTheReadingThread) {
+  const std::string bytes = StepChainBytes(kDeepestChain);
+  std::vector<std::thread::id> threads;
+  int last = -1;
+  TSerializeReader reader(bytes, kTestFileType, StepClasses());
+  reader.OnProgress = [&](int percent) {
+    if (threads.empty() || threads.back() != std::this_thread::get_id())
+      threads.push_back(std::this_thread::get_id());
+    last = percent;
+  };
+  reader.ReadHeader();
+  reader.ReadRoot<TSerializeList>();
+  reader.Finish();
+  EXPECT_EQ(threads, std::vector<std::thread::id>{std::this_thread::get_id()});
+  EXPECT_EQ(last, 100);
+}
+
+// The stream keeps to a small part of the stack it is called on, so that the deepest stream
+// reads and writes on a thread whose whole stack is a fraction of a main thread's 8 MB (the
+// sanitizer builds, whose frames are several times larger, run this too).
+TEST(DeepStream, TheDeepestChainNeedsLittleOfTheCallersStack) {
+  struct TRun {
+    std::string Bytes;
+    std::string Copy;
+  } run{StepChainBytes(kDeepestChain), {}};
+  const auto roundTrip = [](void* argument) -> void* {
+    auto& self = *static_cast<TRun*>(argument);
+    self.Copy = WriteRoot(*ReadSteps(self.Bytes));
+    return nullptr;
+  };
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(
+      pthread_attr_setstacksize(&attributes, TDeepStack::kCallerBudget + (std::size_t{1} << 20)),
+      0);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attributes, roundTrip, &run), 0);
+  pthread_attr_destroy(&attributes);
+  ASSERT_EQ(pthread_join(thread, nullptr), 0);
+  EXPECT_EQ(run.Copy, run.Bytes);
 }
 
 }  // namespace
