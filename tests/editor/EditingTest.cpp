@@ -29,8 +29,8 @@ TEST_F(Editing, AWireFromAnOutputToAFreeInputIsAccepted) {
   EXPECT_EQ(wire->FirstVertex(), (TPoint{130, 100}));
   EXPECT_EQ(wire->LastVertex(), (TPoint{280, 100}));
   EXPECT_EQ(Not->Pin(1)->Wire, wire);
-  EXPECT_FALSE(Surface.DrawingInProgress);
-  EXPECT_EQ(Surface.WireInProgress, nullptr);
+  EXPECT_FALSE(Surface.DrawingInProgress());
+  EXPECT_EQ(Surface.WireInProgress(), nullptr);
 }
 
 TEST_F(Editing, TwoOutputsAreNeverJoined) {
@@ -43,10 +43,10 @@ TEST_F(Editing, TwoOutputsAreNeverJoined) {
   ASSERT_EQ(Surface.MessageBalloon.Lines.size(), 1u);
   EXPECT_EQ(Surface.MessageBalloon.Lines[0], "Unable to connect two outputs");
   EXPECT_EQ(Surface.MessageBalloon.Anchor(), (TPoint{330, 100}));
-  EXPECT_TRUE(Surface.DrawingInProgress);  // the wire stays in progress
-  EXPECT_EQ(Surface.WireInProgress->PointCount(), 2);
+  EXPECT_TRUE(Surface.DrawingInProgress());  // the wire stays in progress
+  EXPECT_EQ(Surface.WireInProgress()->PointCount(), 2);
   EXPECT_FALSE(Not->Pin(0)->HasWire());
-  EXPECT_EQ(Surface.AnchorPoint, (TPoint{200, 200}));  // back to the last fixed point
+  EXPECT_EQ(Surface.AnchorPoint(), (TPoint{200, 200}));  // back to the last fixed point
 
   MoveTo({250, 150});  // the next move hides the balloon
   EXPECT_FALSE(Surface.MessageBalloon.Visible);
@@ -71,7 +71,7 @@ TEST_F(Editing, EndingOnAWireChecksTheOutputDrivingIt) {
   Click({200, 100});  // ... onto the wire: a joint joins them
   EXPECT_EQ(Level().Solders->Count(), 1);
   EXPECT_EQ(Level().Wires->Count(), 3);
-  EXPECT_FALSE(Surface.DrawingInProgress);
+  EXPECT_FALSE(Surface.DrawingInProgress());
   (void)other;
   (void)second;
 }
@@ -100,18 +100,18 @@ TEST_F(Editing, StartingOnAWireSplitsItAndCancellingMergesItBack) {
 TEST_F(Editing, AnOccupiedPinIsNotOfferedAndTakesABend) {
   Wire(*And->Pin(0), *Not->Pin(1));
   MoveTo({280, 100});
-  EXPECT_FALSE(Surface.HoverActive);
+  EXPECT_FALSE(Surface.HoverActive());
   EXPECT_EQ(Host.Cursor, crWireDefault);
   MoveTo({330, 100});
-  EXPECT_TRUE(Surface.HoverActive);
+  EXPECT_TRUE(Surface.HoverActive());
   EXPECT_EQ(Host.Cursor, crWireConnect);
 
   Click({330, 100});  // start at the inverter's output
   Click({280, 100});  // its occupied input: a bend only
-  EXPECT_TRUE(Surface.DrawingInProgress);
-  EXPECT_EQ(Surface.WireInProgress->LastVertex(), (TPoint{280, 100}));
+  EXPECT_TRUE(Surface.DrawingInProgress());
+  EXPECT_EQ(Surface.WireInProgress()->LastVertex(), (TPoint{280, 100}));
   Click({500, 500});  // nothing there: another bend
-  EXPECT_EQ(Surface.WireInProgress->PointCount(), 3);
+  EXPECT_EQ(Surface.WireInProgress()->PointCount(), 3);
 }
 
 TEST_F(Editing, RubberBandSelectsWhatLiesWhollyInside) {
@@ -144,7 +144,7 @@ TEST_F(Editing, ARightPressWhoseReleaseTheMenuTookLeavesTheNextBandWhole) {
   Press({100, 100}, TMouseButton::Right);
   EXPECT_EQ(popups, 1);
   Drag({1000, 1000}, {1100, 1100});
-  EXPECT_FALSE(Surface.BandActive);
+  EXPECT_FALSE(Surface.BandActive());
   Drag({0, 0}, {400, 200});
   EXPECT_EQ(Surface.Handles.SelectionCount(), 2);
 }
@@ -157,7 +157,7 @@ TEST_F(Editing, ARightPressSelectsButNeverStartsABand) {
   EXPECT_EQ(Surface.Handles.Selected(), And);
   EXPECT_EQ(reported, TMouseButton::Right);
   Click({1000, 1000}, TMouseButton::Right);
-  EXPECT_FALSE(Surface.BandActive);
+  EXPECT_FALSE(Surface.BandActive());
   EXPECT_EQ(Surface.Handles.Selected(), nullptr);
 }
 
