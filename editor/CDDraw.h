@@ -225,8 +225,8 @@ class TDigitalDrawing : private TTidyObserver {
   // selection.
   void Forget(const TGraphicObject* object);
 
-  // The tool that replaces the current one; the one left stays alive until the next event of
-  // the mouse, since it may be the one whose event handler replaced it.
+  // Puts the tool in force. The one it replaces is left, and kept until the next mouse event:
+  // it may be the tool whose own event handler is replacing it.
   void UseTool(std::unique_ptr<TTool> tool);
   // Leaves the wiring, polygon or polyline tool, whichever is in force.
   void LeaveDrawingTools();
@@ -245,8 +245,8 @@ class TDigitalDrawing : private TTidyObserver {
 
   TSurfaceHost& host_;
   std::unique_ptr<TMacro> root_;
-  std::unique_ptr<TTool> tool_;
-  std::vector<std::unique_ptr<TTool>> leftTools_;
+  std::unique_ptr<TTool> tool_;                    // never none: the placing tool at least
+  std::vector<std::unique_ptr<TTool>> leftTools_;  // left since the last mouse event began
   int editGroupDepth_ = 0;   // inside RunAsOneEdit, the edits wait for the whole command
   bool unrecorded_ = false;  // changed without an edit since the history last took the circuit
   bool handlesCaptured_ = false;

@@ -6,10 +6,10 @@ namespace velmora {
 
 void TProbeTool::MouseDown(TMouseButton button, TShiftState /*shift*/, int /*x*/, int /*y*/,
                            TGraphicObject* hit) {
-  TDigitalDrawing& surface = Surface();
-  surface.ProbeState = TDigitalDrawing::psFloating;
-  surface.ProbedObject = nullptr;
+  // Every press starts a new reading, which a press on nothing leaves floating.
+  ClearReading();
   if (button != TMouseButton::Left) return;
+  TDigitalDrawing& surface = Surface();
   TPin* pin = surface.CurrentMacro->HitPin;
   surface.ProbedObject = pin != nullptr && hit != nullptr       ? pin
                          : dynamic_cast<TWire*>(hit) != nullptr ? hit
@@ -22,6 +22,10 @@ void TProbeTool::MouseMove(TShiftState /*shift*/, int /*x*/, int /*y*/) {
 }
 
 void TProbeTool::Leave() {
+  ClearReading();
+}
+
+void TProbeTool::ClearReading() {
   Surface().ProbeState = TDigitalDrawing::psFloating;
   Surface().ProbedObject = nullptr;
 }

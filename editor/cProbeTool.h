@@ -20,6 +20,9 @@ class TProbeTool final : public TTool {
                  TGraphicObject* hit) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void Leave() override;
+
+ private:
+  void ClearReading();
 };
 
 }  // namespace velmora
