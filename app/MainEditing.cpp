@@ -55,7 +55,7 @@ void TMainForm::CancelWire() {
 // Raised before the surface handles the press, which then finds the new device under the mouse.
 void TMainForm::DrawingMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   TDigitalDrawing& surface = Surface();
-  if (button == TMouseButton::Right && surface.WiringMode() && surface.DrawingInProgress) {
+  if (button == TMouseButton::Right && surface.WiringMode() && surface.DrawingInProgress()) {
     EndWireOnNewTag(x, y);
     return;
   }
@@ -111,7 +111,7 @@ void TMainForm::EditSelectAllClick() {
 }
 
 void TMainForm::MenuEditClick() {
-  delete_->setEnabled(Surface().HasSelection() || Surface().DrawingInProgress);
+  delete_->setEnabled(Surface().HasSelection() || Surface().DrawingInProgress());
   UpdateClipboardButtons();
 }
 
@@ -131,7 +131,7 @@ void TMainForm::DeleteClick() {
     surface.DeleteSelection();
     RebuildHistory();
     SpeedUpdateClick();
-  } else if (surface.DrawingInProgress) {
+  } else if (surface.DrawingInProgress()) {
     CancelWire();
   }
 }

@@ -255,7 +255,7 @@ bool TMainForm::MayStartAnEdit(const QEvent& event) {
 }
 
 bool TMainForm::CancelsWire(const QKeyEvent& key) const {
-  return Surface().DrawingInProgress &&
+  return Surface().DrawingInProgress() &&
          (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Escape);
 }
 
@@ -275,9 +275,9 @@ void TMainForm::UpdateMenus() {
 
 QString TMainForm::StatusHint() const {
   const TDigitalDrawing& surface = Surface();
-  if (surface.WiringMode() && surface.HoverActive) {
+  if (surface.WiringMode() && surface.HoverActive()) {
     QString hint =
-        QString::fromLatin1(surface.DrawingInProgress ? kFinishWiringHint : kBeginWiringHint);
+        QString::fromLatin1(surface.DrawingInProgress() ? kFinishWiringHint : kBeginWiringHint);
     const auto* macro = dynamic_cast<const TMacro*>(surface.CurrentMacro->HitItem);
     if (macro != nullptr && macro->HitPin != nullptr) {
       hint += QStringLiteral(" - pin %1 available.")
@@ -285,7 +285,7 @@ QString TMainForm::StatusHint() const {
     }
     return hint;
   }
-  if (surface.InteractMode() && surface.HoverActive) return QString::fromLatin1(kInteractionHint);
+  if (surface.InteractMode() && surface.HoverActive()) return QString::fromLatin1(kInteractionHint);
   return {};
 }
 

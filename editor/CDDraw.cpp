@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "circuit/cNetTidy.h"
+#include "editor/cPlacingTool.h"
 
 namespace velmora {
 
@@ -21,14 +22,15 @@ TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
       Handles(host),
       Clipboard(*this),
       host_(host),
-      root_(std::make_unique<TMacro>()) {
+      root_(std::make_unique<TMacro>()),
+      tool_(std::make_unique<TPlacingTool>(*this)) {
   root_->Closed = false;
   root_->Current = true;
   CurrentMacro = root_.get();
   MessageBalloon.Visible = false;
 
   Handles.OnDetach = [this](TGraphicObject* object, int x, int y, bool lost) {
-    OnHandlesDetach(object, x, y, lost);
+    tool_->HandlesDetached(object, x, y, lost);
   };
   Handles.OnItemMoving = Handles.OnItemRotating = [this] { AfterHandlesGesture(); };
   // A gesture of the handles, or a move by the keys, is an edit as soon as it has ended.
@@ -50,9 +52,7 @@ TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
 }
 
 TDigitalDrawing::~TDigitalDrawing() {
-  WireInProgress.reset();
-  PolygonInProgress.reset();
-  PolylineInProgress.reset();
+  // The tools go before the circuit they draw into: the members are destroyed in reverse order.
   Handles.ClearSelection();
 }
 
@@ -101,36 +101,17 @@ void TDigitalDrawing::PaintPart(TCanvas& canvas, const TRect& part) {
   CurrentMacro->Closed = OutlineView;
   CurrentMacro->Paint(canvas);
   CurrentMacro->Closed = closed;
-  if (WireInProgress) WireInProgress->Paint(canvas);
-  if (PolygonInProgress) PolygonInProgress->Paint(canvas);
-  if (PolylineInProgress) PolylineInProgress->Paint(canvas);
+  tool_->PaintDrawn(canvas);
   MessageBalloon.Paint(canvas);
   Handles.Paint(canvas);
-  PaintPinMark(canvas);
-  if (BandActive) canvas.DrawFocusRect(BandRect);
-
-  if (DrawingInProgress) {
-    TPenBrushKeeper keep(canvas);
-    canvas.Pen = TPen{};
-    canvas.MoveTo(AnchorPoint.X, AnchorPoint.Y);
-    canvas.LineTo(RubberPoint.X, RubberPoint.Y);
-  }
-}
-
-TRect TDigitalDrawing::RubberLineRect() const {
-  TRect r = RectFromPoints(AnchorPoint, RubberPoint);
-  InflateRectBy(r, TPen{}.Width);
-  return r;
+  tool_->PaintMarks(canvas);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Surface state
 
 void TDigitalDrawing::Clear() {
-  CancelDrawing();
-  SetWiringMode(false);
-  SetPolygonMode(false);
-  SetPolylineMode(false);
+  LeaveDrawingTools();
   Handles.ClearSelection();
   ProbedObject = nullptr;
   CurrentMacro->Current = false;
@@ -162,9 +143,7 @@ void TDigitalDrawing::OpenMacroLevel(TMacro& macro) {
 }
 
 void TDigitalDrawing::CloseMacroLevel() {
-  SetWiringMode(false);
-  SetPolygonMode(false);
-  SetPolylineMode(false);
+  LeaveDrawingTools();
   if (LevelStack.empty()) return;
   Handles.ClearSelection();
   HideMessage();
@@ -176,7 +155,7 @@ void TDigitalDrawing::CloseMacroLevel() {
   // The outline and pins of the macro just left may have changed.
   UpdateWireEnds(*CurrentMacro);
   RemoveDanglingWires(*CurrentMacro, this);
-  RemoveRedundantSolders(*CurrentMacro, this);
+  RemoveRedundantJoints();
   ChangedWithoutEdit();
 }
 
@@ -233,6 +212,10 @@ void TDigitalDrawing::UpdateWireEnds(TMacro& macro) {
 
 void TDigitalDrawing::TidyNets(TMacro& macro) {
   velmora::TidyNets(macro, this);
+}
+
+void TDigitalDrawing::RemoveRedundantJoints() {
+  RemoveRedundantSolders(*CurrentMacro, this);
 }
 
 void TDigitalDrawing::Removing(TGraphicObject& object) {

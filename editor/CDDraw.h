@@ -4,10 +4,11 @@
 // Layer: the editor logic, plain C++ on the circuit files; it reaches its window only through
 // TSurfaceHost (cSurfaceHost.h).
 //
-// The drawing surface TDigitalDrawing: shows one level of a circuit, turns mouse input into
-// edits by the active tool, tidies connections after every edit, and drives the simulation one
-// step at a time. Its work is split by job over CDDraw.cpp (state, levels, painting, objects),
-// CDDrawSimulation, CDDrawFiles, CDDrawTools, CDDrawInput, CDDrawWiring and CDDrawEditing.
+// The drawing surface TDigitalDrawing: shows one level of a circuit, hands mouse input to the
+// tool in force (cTool.h) which turns it into edits, tidies connections after every edit, and
+// drives the simulation one step at a time. Its work is split by job over CDDraw.cpp (state,
+// levels, painting, objects), CDDrawSimulation, CDDrawFiles, CDDrawHistory, CDDrawTools,
+// CDDrawInput and CDDrawEditing; each tool is a unit of its own.
 
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "editor/CDigitalHandle.h"
 #include "editor/cClipboard.h"
 #include "editor/cSurfaceHost.h"
+#include "editor/cTool.h"
 #include "editor/cUndoHistory.h"
 
 namespace velmora {
@@ -50,34 +52,33 @@ class TDigitalDrawing : private TTidyObserver {
   TClipboard Clipboard;
   TUndoHistory History;
 
-  // The tool the mouse works with: one at a time, by construction. With none, the main
-  // window's device tool places devices.
-  enum class TTool { None, Select, Interact, Probe, Wiring, Polygon, Polyline };
-  TTool Tool() const { return tool_; }
-  bool SelectMode() const { return tool_ == TTool::Select; }
-  bool InteractMode() const { return tool_ == TTool::Interact; }
-  bool ProbeMode() const { return tool_ == TTool::Probe; }
-  bool WiringMode() const { return tool_ == TTool::Wiring; }
-  bool PolygonMode() const { return tool_ == TTool::Polygon; }
-  bool PolylineMode() const { return tool_ == TTool::Polyline; }
+  // The tool the mouse works with: one at a time, by construction. The placing tool, in force
+  // when no other is, leaves the presses to the main window's device palette.
+  TToolKind Tool() const { return tool_->Kind(); }
+  bool SelectMode() const { return Tool() == TToolKind::Select; }
+  bool InteractMode() const { return Tool() == TToolKind::Interact; }
+  bool ProbeMode() const { return Tool() == TToolKind::Probe; }
+  bool WiringMode() const { return Tool() == TToolKind::Wiring; }
+  bool PolygonMode() const { return Tool() == TToolKind::Polygon; }
+  bool PolylineMode() const { return Tool() == TToolKind::Polyline; }
 
-  // Drawing state.
-  bool DrawingInProgress = false;
-  TPoint AnchorPoint;
-  TPoint RubberPoint;
-  std::unique_ptr<TWire> WireInProgress;
-  std::unique_ptr<TPolygon> PolygonInProgress;
-  std::unique_ptr<TPolyline> PolylineInProgress;
-  bool BandActive = false;
-  TPoint BandAnchor;
-  TRect BandRect;
+  // What the tool's gesture shows. A wire or shape is being drawn.
+  bool DrawingInProgress() const { return tool_->Drawing(); }
+  // The pointer rests on something the wiring or interaction tool works on.
+  bool HoverActive() const { return tool_->Hovering(); }
+  // The selector drags a rubber band.
+  bool BandActive() const;
+  // The last fixed point of what is being drawn.
+  std::optional<TPoint> AnchorPoint() const;
+  const TWire* WireInProgress() const;
+  // While wiring: the centre of the free pin that a press would catch, marked on the surface.
+  std::optional<TPoint> PinMark() const;
+
+  // What the probe reads, and shows by the cursor.
   int ProbeState = psFloating;
   TGraphicObject* ProbedObject = nullptr;
-  bool HoverActive = false;
   // Screen pixels per drawing unit, as the view shows the surface.
   double Zoom = 1.0;
-  // While wiring: the centre of the free pin that a click would catch, marked on the surface.
-  std::optional<TPoint> PinMark;
   // A wiring click caught nothing: why, for the status bar.
   std::function<void(const std::string& reason)> OnWiringMiss;
   // How far from a free pin, in screen pixels, a wiring click or release still catches it.
@@ -171,15 +172,21 @@ class TDigitalDrawing : private TTidyObserver {
   // The history gained, lost or moved a step: what Undo and Redo offer has changed.
   std::function<void()> OnHistoryChanged;
 
-  // Tools.
+  // Tools. Turning a tool on turns every other off, and turning one off leaves the placing tool;
+  // the tool left ends its gesture, undoing what it left half done. Turned on again, every tool
+  // but the selector starts afresh. The selection belongs to the selector: turning it off, or
+  // another tool on, drops the selection.
+  void SetTool(TToolKind kind, bool on);
   void SetSelectMode(bool on);
   void SetInteractMode(bool on);
   void SetProbeMode(bool on);
   void SetWiringMode(bool on);
   void SetPolygonMode(bool on);
   void SetPolylineMode(bool on);
+  // While wiring: ends the wire in progress on the pin, as one edit.
   void FinishWireAtPin(TPin& pin);
   void UpdateProbe();
+  void ShowProbeCursor();
 
   // Mouse input in surface coordinates; presses inside the handles go to them.
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -207,6 +214,8 @@ class TDigitalDrawing : private TTidyObserver {
   // them, forgetting and repainting what goes.
   void UpdateWireEnds(TMacro& macro);
   void TidyNets(TMacro& macro);
+  // Joints of the shown level that join only two wires go.
+  void RemoveRedundantJoints();
 
  private:
   // TTidyObserver
@@ -216,16 +225,16 @@ class TDigitalDrawing : private TTidyObserver {
   // selection.
   void Forget(const TGraphicObject* object);
 
-  // Turns a tool on, which turns every other off, or off. Leaving a tool undoes what it left
-  // half done; switching tools always does that for every tool but the one turned on.
-  void SetTool(TTool tool, bool on);
-  void LeaveTool(TTool tool);
-  void CancelDrawing();
-  TRect RubberLineRect() const;
+  // Puts the tool in force. The one it replaces is left, and kept until the next mouse event:
+  // it may be the tool whose own event handler is replacing it.
+  void UseTool(std::unique_ptr<TTool> tool);
+  // Leaves the wiring, polygon or polyline tool, whichever is in force.
+  void LeaveDrawingTools();
+  void CancelDrawing() { tool_->CancelDrawing(); }
   void InvalidateErase(const TRect& r) { host_.Invalidate(r, true); }
   void Invalidate(const TRect& r) { host_.Invalidate(r, false); }
   void ReportFault(const EvalResult& result, bool race);
-  void ShowProbeCursor();
+  void AfterHandlesGesture();
   void RestackSelection(void (TGraphicList::*restack)(TGraphicObject*));
   void RestoreState(const TEditorState& state);
   // A wire or shape is being drawn, the handles are being dragged, or a command of several
@@ -234,38 +243,13 @@ class TDigitalDrawing : private TTidyObserver {
   TEditorState CaptureOutline() const;
   void RestoreOutline(const TEditorState& state);
 
-  bool WiringPress(TPoint previousAnchor);
-  // The free pin of the level nearest to the point within the catch distance, made the level's
-  // hit item and pin as a hit test would; none when there is none.
-  TPin* CatchFreePin(int x, int y);
-  int PinCatchDistance() const;
-  TRect PinMarkRect() const;
-  void UpdatePinMark(int x, int y);
-  void PaintPinMark(TCanvas& canvas) const;
-  void ReportWiringMiss(bool hit);
-  // A wire dragged from a pin ends where the button is let go, as a click there would end it.
-  void ReleaseDraggedWire(int x, int y);
-  bool OutputsConflict(TWire& hit);
-  void SplitWireAtPoint(TWire& wire);
-  void StartWireAtPin(TPin& pin);
-  void ShowConflict(TPoint previousAnchor);
-  void AddDrawingPoint();
-  void FinishPolygon(bool byDoubleClick);
-  void FinishPolyline();
-  void StartBand(TPoint p);
-  void DrawBand() const;
-  void EndBand();
-  void SelectHit(TGraphicObject* object);
-  void OnHandlesDetach(TGraphicObject* object, int x, int y, bool selectionLost);
-  void AfterHandlesGesture();
-
   TSurfaceHost& host_;
   std::unique_ptr<TMacro> root_;
-  TTool tool_ = TTool::None;
+  std::unique_ptr<TTool> tool_;                    // never none: the placing tool at least
+  std::vector<std::unique_ptr<TTool>> leftTools_;  // left since the last mouse event began
   int editGroupDepth_ = 0;   // inside RunAsOneEdit, the edits wait for the whole command
   bool unrecorded_ = false;  // changed without an edit since the history last took the circuit
   bool handlesCaptured_ = false;
-  std::optional<TPoint> dragStart_;  // where a press started a wire at a pin, until released
 };
 
 }  // namespace velmora

@@ -31,9 +31,7 @@ void TDigitalDrawing::DeleteSelection() {
 }
 
 bool TDigitalDrawing::SelectAll() {
-  SetWiringMode(false);
-  SetPolygonMode(false);
-  SetPolylineMode(false);
+  LeaveDrawingTools();
   TGraphicList all(TListOwnership::Borrowing);
   if (!CurrentMacro->CollectInside(CurrentMacro->GetBounds(), all)) return false;
   Handles.ClearSelection();
@@ -42,9 +40,7 @@ bool TDigitalDrawing::SelectAll() {
 }
 
 void TDigitalDrawing::SelectAllTemplate() {
-  SetWiringMode(false);
-  SetPolygonMode(false);
-  SetPolylineMode(false);
+  LeaveDrawingTools();
   if (!CurrentMacro->Closed) return;
   TGraphicList all(TListOwnership::Borrowing);
   for (const TGraphicList* list :

@@ -59,9 +59,7 @@ bool TDigitalDrawing::LoadFromFile(const std::filesystem::path& path) {
   }
   host_.HideFileStatus();
 
-  SetWiringMode(false);
-  SetPolygonMode(false);
-  SetPolylineMode(false);
+  LeaveDrawingTools();
   ProbedObject = nullptr;
   LevelStack.clear();
   root_ = std::move(file.Macro);

@@ -60,7 +60,7 @@ void TDigitalDrawing::RestoreState(const TEditorState& state) {
   Handles.ClearSelection();
   HideMessage();
   ProbedObject = nullptr;
-  PinMark.reset();
+  tool_->CircuitReplaced();
   if (OutlineView) {
     RestoreOutline(state);
     host_.InvalidateAll();
@@ -95,11 +95,11 @@ void TDigitalDrawing::ResetHistory() {
 }
 
 bool TDigitalDrawing::EditUnderWay() const {
-  return DrawingInProgress || editGroupDepth_ > 0 || Handles.Gesturing();
+  return DrawingInProgress() || editGroupDepth_ > 0 || Handles.Gesturing();
 }
 
 void TDigitalDrawing::CommitEdit(const std::string& name) {
-  if (DrawingInProgress || editGroupDepth_ > 0) return;  // the edit goes on
+  if (DrawingInProgress() || editGroupDepth_ > 0) return;  // the edit goes on
   const bool added = History.Commit(name, CaptureState());
   unrecorded_ = false;
   if (added && OnHistoryChanged) OnHistoryChanged();
@@ -127,7 +127,7 @@ void TDigitalDrawing::RunAsOneEdit(const std::string& name, const std::function<
 }
 
 bool TDigitalDrawing::Undo() {
-  if (DrawingInProgress || !History.CanUndo()) return false;
+  if (DrawingInProgress() || !History.CanUndo()) return false;
   SyncHistory();  // what Redo is to give back
   RestoreState(History.Undo());
   SetModified(!History.AtSaved());
@@ -136,7 +136,7 @@ bool TDigitalDrawing::Undo() {
 }
 
 bool TDigitalDrawing::Redo() {
-  if (DrawingInProgress || !History.CanRedo()) return false;
+  if (DrawingInProgress() || !History.CanRedo()) return false;
   SyncHistory();
   RestoreState(History.Redo());
   SetModified(!History.AtSaved());

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "EditorTestSupport.h"
 #include "devices/cGateDevice.h"
 
@@ -29,8 +33,8 @@ TEST_F(Editing, AWireFromAnOutputToAFreeInputIsAccepted) {
   EXPECT_EQ(wire->FirstVertex(), (TPoint{130, 100}));
   EXPECT_EQ(wire->LastVertex(), (TPoint{280, 100}));
   EXPECT_EQ(Not->Pin(1)->Wire, wire);
-  EXPECT_FALSE(Surface.DrawingInProgress);
-  EXPECT_EQ(Surface.WireInProgress, nullptr);
+  EXPECT_FALSE(Surface.DrawingInProgress());
+  EXPECT_EQ(Surface.WireInProgress(), nullptr);
 }
 
 TEST_F(Editing, TwoOutputsAreNeverJoined) {
@@ -43,10 +47,10 @@ TEST_F(Editing, TwoOutputsAreNeverJoined) {
   ASSERT_EQ(Surface.MessageBalloon.Lines.size(), 1u);
   EXPECT_EQ(Surface.MessageBalloon.Lines[0], "Unable to connect two outputs");
   EXPECT_EQ(Surface.MessageBalloon.Anchor(), (TPoint{330, 100}));
-  EXPECT_TRUE(Surface.DrawingInProgress);  // the wire stays in progress
-  EXPECT_EQ(Surface.WireInProgress->PointCount(), 2);
+  EXPECT_TRUE(Surface.DrawingInProgress());  // the wire stays in progress
+  EXPECT_EQ(Surface.WireInProgress()->PointCount(), 2);
   EXPECT_FALSE(Not->Pin(0)->HasWire());
-  EXPECT_EQ(Surface.AnchorPoint, (TPoint{200, 200}));  // back to the last fixed point
+  EXPECT_EQ(Surface.AnchorPoint(), (TPoint{200, 200}));  // back to the last fixed point
 
   MoveTo({250, 150});  // the next move hides the balloon
   EXPECT_FALSE(Surface.MessageBalloon.Visible);
@@ -71,7 +75,7 @@ TEST_F(Editing, EndingOnAWireChecksTheOutputDrivingIt) {
   Click({200, 100});  // ... onto the wire: a joint joins them
   EXPECT_EQ(Level().Solders->Count(), 1);
   EXPECT_EQ(Level().Wires->Count(), 3);
-  EXPECT_FALSE(Surface.DrawingInProgress);
+  EXPECT_FALSE(Surface.DrawingInProgress());
   (void)other;
   (void)second;
 }
@@ -100,18 +104,18 @@ TEST_F(Editing, StartingOnAWireSplitsItAndCancellingMergesItBack) {
 TEST_F(Editing, AnOccupiedPinIsNotOfferedAndTakesABend) {
   Wire(*And->Pin(0), *Not->Pin(1));
   MoveTo({280, 100});
-  EXPECT_FALSE(Surface.HoverActive);
+  EXPECT_FALSE(Surface.HoverActive());
   EXPECT_EQ(Host.Cursor, crWireDefault);
   MoveTo({330, 100});
-  EXPECT_TRUE(Surface.HoverActive);
+  EXPECT_TRUE(Surface.HoverActive());
   EXPECT_EQ(Host.Cursor, crWireConnect);
 
   Click({330, 100});  // start at the inverter's output
   Click({280, 100});  // its occupied input: a bend only
-  EXPECT_TRUE(Surface.DrawingInProgress);
-  EXPECT_EQ(Surface.WireInProgress->LastVertex(), (TPoint{280, 100}));
+  EXPECT_TRUE(Surface.DrawingInProgress());
+  EXPECT_EQ(Surface.WireInProgress()->LastVertex(), (TPoint{280, 100}));
   Click({500, 500});  // nothing there: another bend
-  EXPECT_EQ(Surface.WireInProgress->PointCount(), 3);
+  EXPECT_EQ(Surface.WireInProgress()->PointCount(), 3);
 }
 
 TEST_F(Editing, RubberBandSelectsWhatLiesWhollyInside) {
@@ -144,7 +148,7 @@ TEST_F(Editing, ARightPressWhoseReleaseTheMenuTookLeavesTheNextBandWhole) {
   Press({100, 100}, TMouseButton::Right);
   EXPECT_EQ(popups, 1);
   Drag({1000, 1000}, {1100, 1100});
-  EXPECT_FALSE(Surface.BandActive);
+  EXPECT_FALSE(Surface.BandActive());
   Drag({0, 0}, {400, 200});
   EXPECT_EQ(Surface.Handles.SelectionCount(), 2);
 }
@@ -157,7 +161,7 @@ TEST_F(Editing, ARightPressSelectsButNeverStartsABand) {
   EXPECT_EQ(Surface.Handles.Selected(), And);
   EXPECT_EQ(reported, TMouseButton::Right);
   Click({1000, 1000}, TMouseButton::Right);
-  EXPECT_FALSE(Surface.BandActive);
+  EXPECT_FALSE(Surface.BandActive());
   EXPECT_EQ(Surface.Handles.Selected(), nullptr);
 }
 
@@ -289,6 +293,152 @@ TEST_F(Editing, PolygonsCloseNearTheirFirstPointAndPolylinesOnDoubleClick) {
   Surface.DblClick(200, 200);  // kept, even with one point
   EXPECT_EQ(Level().Count(), outline + 2);
   EXPECT_EQ(finished, 3);
+  Level().Closed = false;
+}
+
+// What painting the surface draws, call by call: the operation and its points.
+std::vector<std::string> Picture(TDigitalDrawing& surface) {
+  TRecordingCanvas canvas;
+  surface.Paint(canvas);
+  std::vector<std::string> calls;
+  for (const TCanvasCall& call : canvas.Calls) {
+    std::string text = call.Op;
+    for (TPoint p : call.Points)
+      text += " " + std::to_string(p.X) + "," + std::to_string(p.Y);
+    calls.push_back(text);
+  }
+  return calls;
+}
+
+// A gesture left half done by a change of tool ends as if it never began: nothing it drew stays
+// in the circuit or on the screen, and a pin it started on is free again.
+TEST(ToolSwitch, EndsAGestureUnderWayLeavingTheCircuitAsItWas) {
+  struct Gesture {
+    const char* name;
+    TToolKind tool;
+    TPoint last;  // the last point it fixed
+    // Painted as before afterwards; a wire split at a joint that goes is joined again, keeping
+    // the joint's point as a bend.
+    bool samePicture;
+    // Draws into the surface, the AND gate's output pin at (130, 100), the inverter's input at
+    // (280, 100), a wire between them already; stops with the gesture under way.
+    std::function<void(TSurfaceFixture&)> draw;
+  };
+  const Gesture gestures[] = {
+      {"a wire from a free pin",
+       TToolKind::Wiring,
+       {400, 200},
+       true,
+       [](TSurfaceFixture& f) {
+         f.Click({330, 100});  // the inverter's output
+         f.Click({400, 200});
+       }},
+      {"a wire from a wire, through a new joint",
+       TToolKind::Wiring,
+       {200, 250},
+       false,
+       [](TSurfaceFixture& f) {
+         f.Click({203, 102});
+         f.Click({200, 250});
+       }},
+      {"a polygon",
+       TToolKind::Polygon,
+       {440, 300},
+       true,
+       [](TSurfaceFixture& f) {
+         f.Click({400, 300});
+         f.Click({440, 300});
+       }},
+      {"a polyline",
+       TToolKind::Polyline,
+       {440, 340},
+       true,
+       [](TSurfaceFixture& f) {
+         f.Click({400, 300});
+         f.Click({440, 340});
+       }},
+  };
+  struct Switch {
+    const char* name;
+    std::function<void(TDigitalDrawing&, TToolKind)> to;
+  };
+  const Switch switches[] = {
+      {"to the selector", [](TDigitalDrawing& s, TToolKind) { s.SetSelectMode(true); }},
+      {"to interaction", [](TDigitalDrawing& s, TToolKind) { s.SetInteractMode(true); }},
+      {"to the probe", [](TDigitalDrawing& s, TToolKind) { s.SetProbeMode(true); }},
+      {"to the same tool afresh", [](TDigitalDrawing& s, TToolKind t) { s.SetTool(t, true); }},
+      {"off", [](TDigitalDrawing& s, TToolKind t) { s.SetTool(t, false); }},
+  };
+  for (const Gesture& gesture : gestures) {
+    for (const Switch& change : switches) {
+      SCOPED_TRACE(std::string(gesture.name) + ", switched " + change.name);
+      TSurfaceFixture f;
+      auto* gate = f.Put<T2AndGate>({100, 100});
+      auto* inverter = f.Put<TNotGate>({300, 100});
+      f.Wire(*gate->Pin(0), *inverter->Pin(1));
+      f.Surface.SetSelectMode(true);
+      const std::vector<std::string> before = Picture(f.Surface);
+      const int objects = f.Level().Count() + f.Level().Wires->Count() + f.Level().Solders->Count();
+
+      f.Surface.SetTool(gesture.tool, true);
+      gesture.draw(f);
+      f.MoveTo({420, 260});  // the rubber line follows the pointer
+      ASSERT_TRUE(f.Surface.DrawingInProgress());
+      f.Host.Invalidations.clear();
+      change.to(f.Surface, gesture.tool);
+
+      EXPECT_FALSE(f.Surface.DrawingInProgress());
+      EXPECT_EQ(f.Surface.WireInProgress(), nullptr);
+      EXPECT_FALSE(f.Surface.AnchorPoint().has_value());
+      EXPECT_EQ(f.Level().Count() + f.Level().Wires->Count() + f.Level().Solders->Count(), objects);
+      EXPECT_FALSE(inverter->Pin(0)->HasWire());
+      // Where the gesture drew is painted anew with what was under it.
+      const TRect last{gesture.last.X, gesture.last.Y, gesture.last.X + 1, gesture.last.Y + 1};
+      bool erased = false;
+      for (const auto& i : f.Host.Invalidations)
+        erased = erased || (i.Erase && RectInside(last, i.Rect));
+      EXPECT_TRUE(erased);
+      if (gesture.samePicture) {
+        EXPECT_EQ(Picture(f.Surface), before);
+      }
+      // The gesture made no step of the history: undoing takes back the wire drawn first.
+      ASSERT_TRUE(f.Surface.Undo());
+      EXPECT_EQ(f.Level().Wires->Count(), 0);
+    }
+  }
+}
+
+TEST_F(Editing, LeavingTheSelectorLetsGoOfItsBandWhichTurningItOnAgainKeeps) {
+  Surface.SetSelectMode(true);
+  const std::vector<std::string> before = Picture(Surface);
+  Press({50, 50});
+  MoveTo({350, 150});  // around both gates
+  Surface.SetSelectMode(true);
+  EXPECT_TRUE(Surface.BandActive());
+  Surface.SetWiringMode(true);
+  EXPECT_FALSE(Surface.BandActive());
+  // Drawn off the screen as often as on, the last time where it was drawn last.
+  const std::vector<TCanvasCall> band = Host.Direct.CallsOf("DrawFocusRect");
+  ASSERT_GE(band.size(), 2u);
+  EXPECT_EQ(band.size() % 2, 0u);
+  EXPECT_EQ(band[band.size() - 1].Rect, band[band.size() - 2].Rect);
+  EXPECT_EQ(Picture(Surface), before);
+  Release({350, 150});
+  EXPECT_FALSE(Surface.HasSelection());
+}
+
+TEST_F(Editing, APressThatClosesAPolygonGoesOnToTheSelectorTheWindowTurnsOn) {
+  Level().Closed = true;  // the Template Editor draws on a closed macro, and turns the selector
+  Surface.OnEndDrawing = [&] { Surface.SetSelectMode(true); };  // on when a shape is done
+  Surface.Grid().GridSize = 5;
+  Surface.SetPolygonMode(true);
+  for (TPoint p : {TPoint{500, 400}, TPoint{540, 400}, TPoint{540, 440}})
+    Click(p);
+  Press({501, 401});
+  EXPECT_TRUE(Surface.SelectMode());
+  EXPECT_TRUE(Surface.BandActive());  // the press was on nothing when it closed the polygon
+  Release({501, 401});
+  EXPECT_FALSE(Surface.BandActive());
   Level().Closed = false;
 }
 

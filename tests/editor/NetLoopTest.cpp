@@ -36,7 +36,7 @@ class NetLoops : public ::testing::TestWithParam<TLoopShape>, public TSurfaceFix
     Wire(*Devices[0]->Pin(0), *Devices[1]->Pin(1));
     for (TPoint p : GetParam().Clicks)
       Click(p);
-    ASSERT_FALSE(Surface.DrawingInProgress);
+    ASSERT_FALSE(Surface.DrawingInProgress());
     Surface.SetSelectMode(true);
   }
 

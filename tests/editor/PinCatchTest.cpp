@@ -43,11 +43,11 @@ TEST_F(PinCatch, TheMarkAppearsWithinSixScreenPixelsAtEveryZoom) {
     SCOPED_TRACE(c.zoom);
     Surface.Zoom = c.zoom;
     MoveTo(Beside(Out(), c.within));
-    ASSERT_TRUE(Surface.PinMark.has_value());
-    EXPECT_EQ(*Surface.PinMark, Out());
-    EXPECT_TRUE(Surface.HoverActive);
+    ASSERT_TRUE(Surface.PinMark().has_value());
+    EXPECT_EQ(*Surface.PinMark(), Out());
+    EXPECT_TRUE(Surface.HoverActive());
     MoveTo(Beside(Out(), c.within + 2));
-    EXPECT_FALSE(Surface.PinMark.has_value());
+    EXPECT_FALSE(Surface.PinMark().has_value());
   }
 }
 
@@ -59,21 +59,21 @@ TEST_F(PinCatch, TheNearestFreePinWinsAndAWiredPinIsNotMarked) {
   ASSERT_LE(std::abs(a.Y - b.Y), 22);
   const int middle = (a.Y + b.Y) / 2;
   MoveTo({a.X, middle - 1});
-  EXPECT_EQ(Surface.PinMark, std::optional<TPoint>(a));
+  EXPECT_EQ(Surface.PinMark(), std::optional<TPoint>(a));
   MoveTo({a.X, middle + 1});
-  EXPECT_EQ(Surface.PinMark, std::optional<TPoint>(b));
+  EXPECT_EQ(Surface.PinMark(), std::optional<TPoint>(b));
 
   Wire(*And->Pin(0), *Not->Pin(1));
   MoveTo(Out());
-  EXPECT_FALSE(Surface.PinMark.has_value());
+  EXPECT_FALSE(Surface.PinMark().has_value());
 }
 
 TEST_F(PinCatch, AClickNearAPinStartsTheWireThere) {
   Surface.Zoom = 2.0;
   Click(Beside(Out(), 3));
-  ASSERT_TRUE(Surface.DrawingInProgress);
+  ASSERT_TRUE(Surface.DrawingInProgress());
   Click(Beside(In(), -3));
-  EXPECT_FALSE(Surface.DrawingInProgress);
+  EXPECT_FALSE(Surface.DrawingInProgress());
   ASSERT_EQ(Level().Wires->Count(), 1);
   EXPECT_TRUE(And->Pin(0)->HasWire());
   EXPECT_TRUE(Not->Pin(1)->HasWire());
@@ -84,13 +84,13 @@ TEST_F(PinCatch, AMissSaysWhy) {
   Surface.OnWiringMiss = [&said](const std::string& reason) { said = reason; };
   Click({500, 500});
   EXPECT_EQ(said, "A wire starts on a free pin or on a wire.");
-  EXPECT_FALSE(Surface.DrawingInProgress);
+  EXPECT_FALSE(Surface.DrawingInProgress());
   said.clear();
   Wire(*And->Pin(0), *Not->Pin(1));
   EXPECT_EQ(said, "");
   Click(CentreOf(*Not->Pin(0)));  // the inverter's output is free: a wire starts, no miss
   EXPECT_EQ(said, "");
-  EXPECT_TRUE(Surface.DrawingInProgress);
+  EXPECT_TRUE(Surface.DrawingInProgress());
 }
 
 TEST_F(PinCatch, AClickOnAWiredPinSaysSo) {
@@ -112,14 +112,14 @@ TEST_F(PinCatch, ADragFromPinToPinMakesTheWireTwoClicksMake) {
   Surface.Clear();
   SetUp();
   Drag(Out(), In());
-  EXPECT_FALSE(Surface.DrawingInProgress);
+  EXPECT_FALSE(Surface.DrawingInProgress());
   EXPECT_EQ(WriteObjectStream(Level()), clicked);
   EXPECT_EQ(Surface.History.UndoName(), "Wire");
 
   Surface.Clear();
   SetUp();
   Drag(Out(), {200, 200});
-  EXPECT_TRUE(Surface.DrawingInProgress);
+  EXPECT_TRUE(Surface.DrawingInProgress());
   Click(In());
   ASSERT_EQ(Level().Wires->Count(), 1);
   const auto& wire = static_cast<const TWire&>(*Level().Wires->Item(0));
@@ -130,7 +130,7 @@ TEST_F(PinCatch, ADragFromPinToPinMakesTheWireTwoClicksMake) {
   Surface.Clear();
   SetUp();
   Drag(Out(), Beside(Out(), 2));
-  EXPECT_TRUE(Surface.DrawingInProgress);
+  EXPECT_TRUE(Surface.DrawingInProgress());
   EXPECT_EQ(Level().Wires->Count(), 0);
 }
 

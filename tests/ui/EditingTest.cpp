@@ -21,7 +21,7 @@ class Editing : public MainWindow {
     auto& gate = dynamic_cast<TNotGate&>(*Place("SpeedNOTGate", {200, 100}));
     Click("SpeedWireTool");
     ClickCanvas(Centre(*PinOfKind(gate, pkOutput)));
-    EXPECT_TRUE(Surface().DrawingInProgress);
+    EXPECT_TRUE(Surface().DrawingInProgress());
     return gate;
   }
 };
@@ -69,7 +69,7 @@ TEST_F(Editing, ARightClickWhileWiringEndsTheWireOnANewTag) {
   auto& tag = static_cast<TTagDevice&>(*Surface().CurrentMacro->Tags->Item(0));
   ASSERT_EQ(Surface().CurrentMacro->Wires->Count(), 1);
   EXPECT_EQ(tag.GetPin()->Wire, Surface().CurrentMacro->Wires->Item(0));
-  EXPECT_FALSE(Surface().DrawingInProgress);
+  EXPECT_FALSE(Surface().DrawingInProgress());
   EXPECT_TRUE(Down("SpeedSelect"));
   EXPECT_FALSE(Down("SpeedWireTool"));
 }
@@ -77,7 +77,7 @@ TEST_F(Editing, ARightClickWhileWiringEndsTheWireOnANewTag) {
 TEST_F(Editing, ReleasingTheWiringToolDiscardsTheWireInProgress) {
   StartWireAtInverter();
   Click("SpeedWireTool");
-  EXPECT_FALSE(Surface().DrawingInProgress);
+  EXPECT_FALSE(Surface().DrawingInProgress());
   EXPECT_FALSE(Surface().WiringMode());
   EXPECT_EQ(Surface().CurrentMacro->Wires->Count(), 0);
 }
@@ -87,7 +87,7 @@ TEST_F(Editing, DeleteAndEscapeCancelAWireInProgressWithoutAsking) {
     TNotGate& gate = StartWireAtInverter();
     TModalAnswers answers;
     Key(key);
-    EXPECT_FALSE(Surface().DrawingInProgress) << key;
+    EXPECT_FALSE(Surface().DrawingInProgress()) << key;
     EXPECT_TRUE(Surface().WiringMode()) << key;
     EXPECT_FALSE(PinOfKind(gate, pkOutput)->Wire) << key;
     EXPECT_TRUE(answers.Seen.isEmpty()) << key;

@@ -188,12 +188,12 @@ TEST_F(Repaint, TheRubberBandLeavesNothingBehind) {
     QTest::mousePress(&View(), Qt::LeftButton, {}, from);
     QTest::mouseMove(&View(), At(Scene(60, 50)));
     QTest::mouseMove(&View(), At(Scene(80, 70)));
-    ASSERT_TRUE(Surface().BandActive);
+    ASSERT_TRUE(Surface().BandActive());
     Shown("a rubber band");
     QTest::mouseMove(&View(), At(Scene(50, 40)));
     Shown("a rubber band made smaller");
     QTest::mouseRelease(&View(), Qt::LeftButton, {}, At(Scene(50, 40)));
-    EXPECT_FALSE(Surface().BandActive);
+    EXPECT_FALSE(Surface().BandActive());
     Shown("a rubber band let go around nothing");
 
     // The release of a band may never come (a pop-up menu closed by the press takes it): the
@@ -201,7 +201,7 @@ TEST_F(Repaint, TheRubberBandLeavesNothingBehind) {
     QTest::mousePress(&View(), Qt::LeftButton, {}, from);
     QTest::mouseMove(&View(), At(Scene(80, 70)));
     Hover(View(), At(Scene(90, 80)));
-    EXPECT_FALSE(Surface().BandActive);
+    EXPECT_FALSE(Surface().BandActive());
     Shown("a rubber band whose release was lost");
     QTest::mouseRelease(&View(), Qt::LeftButton, {}, At(Scene(90, 80)));
 
@@ -213,7 +213,7 @@ TEST_F(Repaint, TheRubberBandLeavesNothingBehind) {
     QTest::mousePress(&View(), Qt::LeftButton, {}, from);
     QTest::mouseMove(&View(), At(Scene(80, 70)));
     QTest::mouseRelease(&View(), Qt::LeftButton, {}, At(Scene(80, 70)));
-    EXPECT_FALSE(Surface().BandActive);
+    EXPECT_FALSE(Surface().BandActive());
     Shown("a rubber band after a pop-up menu");
     QTest::mouseRelease(&View(), Qt::RightButton, {}, At(Scene(80, 70)));
   }
