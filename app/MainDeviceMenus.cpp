@@ -163,11 +163,11 @@ void TMainForm::CreateDeviceMenu() {
 
   separatorTwo_ = menu.addSeparator();
   separatorTwo_->setObjectName(QStringLiteral("SeparatorTwo"));
-  history_ = AddCommand(&menu, "PopHistory", QStringLiteral("Add to Logic &History"), {},
-                        &TMainForm::PopHistoryClick);
+  logicHistory_ = AddCommand(&menu, "PopHistory", QStringLiteral("Add to Logic &History"), {},
+                             &TMainForm::PopHistoryClick);
   pulseInput_ = AddCommand(&menu, "PopPulseInput", QStringLiteral("Pulse &Input"), {},
                            &TMainForm::PopPulseInputClick);
-  history_->setCheckable(true);
+  logicHistory_->setCheckable(true);
   pulseInput_->setCheckable(true);
   separatorThree_ = menu.addSeparator();
   separatorThree_->setObjectName(QStringLiteral("SeparatorThree"));
@@ -204,7 +204,7 @@ void TMainForm::PrepareDeviceMenu() {
   for (QAction* item : {commonMenu_->menuAction(), editMemory_, editAnnotation_, popNameMacro_,
                         editSequence_, popName_, textStyleMenu_->menuAction(), editMacro_,
                         viewDatasheet_, colorMenu_->menuAction(), switchType_, separatorTwo_,
-                        history_, pulseInput_, inputsMenu_->menuAction(), properties_}) {
+                        logicHistory_, pulseInput_, inputsMenu_->menuAction(), properties_}) {
     item->setVisible(false);
   }
   for (QAction* item : {popCut_, popCopy_, popPaste_, separatorOne_, separatorThree_})
@@ -218,8 +218,8 @@ void TMainForm::PrepareDeviceMenu() {
     textStyleMenu_->menuAction()->setEnabled(!device->GetLabelText().empty());
   }
   if (dynamic_cast<THistoryDevice*>(selected) != nullptr && IsPlotted(selected)) {
-    history_->setVisible(true);
-    history_->setEnabled(bool(ToolWindows.RebuildHistory));
+    logicHistory_->setVisible(true);
+    logicHistory_->setEnabled(bool(ToolWindows.RebuildHistory));
     separatorTwo_->setVisible(true);
   }
 
@@ -271,7 +271,8 @@ void TMainForm::DeviceMenuPopup() {
   popCopy_->setEnabled(canCopy);
   popPaste_->setEnabled(Surface().Clipboard.CanPaste());
   TGraphicObject* selected = SelectedObject();
-  if (auto* device = dynamic_cast<THistoryDevice*>(selected)) history_->setChecked(device->Traced);
+  if (auto* device = dynamic_cast<THistoryDevice*>(selected))
+    logicHistory_->setChecked(device->Traced);
   if (auto* input = dynamic_cast<TInteractiveInput*>(selected)) {
     pulseInput_->setChecked(input->PulseMode);
   }

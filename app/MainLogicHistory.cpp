@@ -54,11 +54,11 @@ void TMainForm::SpeedProbeWindowClick() {
   KeepFrameOnScreen(*analyser_);
 }
 
-void TMainForm::ApplyHistorySettings(const TToolWindowSettings& settings) {
+void TMainForm::ApplyLogicHistorySettings(const TToolWindowSettings& settings) {
   PlaceWindow(*analyser_, settings.Bounds, settings.Visible);
 }
 
-TToolWindowSettings TMainForm::HistorySettings() const {
+TToolWindowSettings TMainForm::LogicHistorySettings() const {
   return {QRect(analyser_->pos(), analyser_->size()), analyser_->isVisible(), false};
 }
 

@@ -98,7 +98,7 @@ void TMainForm::ConnectSurface() {
     Guarded([&] { ObjectDblClick(selected); });
   };
   surface.OnDeleting = [this](const TGraphicObject& object) { ObjectDeleting(object); };
-  surface.OnHistoryChanged = [this] { UpdateUndoCommands(); };
+  surface.OnUndoChanged = [this] { UpdateUndoCommands(); };
   surface.OnWiringMiss = [this](const std::string& reason) {
     statusBar()->showMessage(QString::fromStdString(reason), 5000);
   };
@@ -172,9 +172,9 @@ void TMainForm::ApplySettings(const TSettings& settings) {
   view_->SetSmooth(settings.Display.Smooth);
   smooth_->setChecked(settings.Display.Smooth);
   Clock.setInterval(settings.Interval);
-  RecentFiles = settings.FileHistory;
+  RecentFiles = settings.RecentFiles;
   DatasheetPath = settings.DatasheetPath;
-  ApplyHistorySettings(settings.LogicHistory);
+  ApplyLogicHistorySettings(settings.LogicHistory);
   ApplyPartsCentreSettings(settings.PartsCentre);
   storedSettings_ = settings;
 }
@@ -189,9 +189,9 @@ TSettings TMainForm::CollectSettings() const {
   settings.Display.Zoom = view_->Zoom();
   settings.Display.Smooth = view_->Smooth();
   settings.Interval = Clock.interval();
-  settings.FileHistory = RecentFiles;
+  settings.RecentFiles = RecentFiles;
   settings.DatasheetPath = DatasheetPath;
-  settings.LogicHistory = HistorySettings();
+  settings.LogicHistory = LogicHistorySettings();
   settings.PartsCentre = PartsCentreSettings();
   return settings;
 }
@@ -215,7 +215,7 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 // Keyboard and hints
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (MayStartAnEdit(*event)) Guarded([this] { Surface().SyncHistory(); });
+  if (MayStartAnEdit(*event)) Guarded([this] { Surface().SyncUndo(); });
   const bool isKey = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
   const auto* widget = qobject_cast<QWidget*>(watched);
   if (!isKey || widget == nullptr || widget->window() != this) {

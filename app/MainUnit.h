@@ -236,7 +236,7 @@ class TMainForm : public QMainWindow {
   // The one object selected; none for no selection or a group.
   TGraphicObject* SelectedObject() const;
   // Changes the selected object: the handles let go of it while it changes and take it again to
-  // fit its new shape; the circuit is marked modified and the change is a step of the history
+  // fit its new shape; the circuit is marked modified and the change is an undo step
   // under the command's name.
   void ChangeSelected(const std::string& name, TGraphicObject& object,
                       const std::function<void()>& change);
@@ -279,8 +279,8 @@ class TMainForm : public QMainWindow {
   void CircuitReplaced();
   // The Logic History: its hooks, and its place and visibility in the settings.
   void ConnectLogicHistory();
-  void ApplyHistorySettings(const TToolWindowSettings& settings);
-  TToolWindowSettings HistorySettings() const;
+  void ApplyLogicHistorySettings(const TToolWindowSettings& settings);
+  TToolWindowSettings LogicHistorySettings() const;
   // The Logic History takes the traced devices of the level shown afresh.
   void RebuildHistory();
   void RebuildHistoryFor(const TGraphicObject& device);
@@ -288,7 +288,7 @@ class TMainForm : public QMainWindow {
   // deleted.
   void ObjectDeleting(const TGraphicObject& object);
 
-  // Input of the user, before any widget handles it: the history first takes in what changed
+  // Input of the user, before any widget handles it: the undo steps first take in what changed
   // without an edit.
   static bool MayStartAnEdit(const QEvent& event);
   // Keyboard.
@@ -388,7 +388,7 @@ class TMainForm : public QMainWindow {
   QMenu* commonMenu_ = nullptr;
   QAction* properties_ = nullptr;
   QAction* separatorTwo_ = nullptr;
-  QAction* history_ = nullptr;
+  QAction* logicHistory_ = nullptr;
   QAction* pulseInput_ = nullptr;
   QAction* separatorThree_ = nullptr;
   QAction* popTemplateEditor_ = nullptr;

@@ -103,7 +103,7 @@ TToolWindowSettings ReadToolWindow(const TSettingsStore& store,
   return key.Failed() ? defaults : window;
 }
 
-QStringList ReadFileHistory(const TSettingsStore& store) {
+QStringList ReadRecentFiles(const TSettingsStore& store) {
   QStringList files;
   for (int n = 1; n <= kFileHistoryCount; ++n) {
     if (std::optional<QString> file = store.ReadString(kFileHistory, QString::number(n))) {
@@ -260,7 +260,7 @@ TSettings ReadSettings(const TSettingsStore& store, std::span<const TScreenArea>
   settings.PartsCentre = ReadToolWindow(store, screens, kPartsCentre, true, defaults.PartsCentre);
   settings.LogicHistory =
       ReadToolWindow(store, screens, kLogicHistory, false, defaults.LogicHistory);
-  settings.FileHistory = ReadFileHistory(store);
+  settings.RecentFiles = ReadRecentFiles(store);
   settings.DatasheetPath =
       store.ReadString(kFolders, QStringLiteral("Datasheet Path")).value_or(QString());
   CheckRanges(settings);
@@ -276,8 +276,8 @@ void WriteSettings(TSettingsStore& store, const TSettings& settings) {
   store.WriteInteger(kClock, QStringLiteral("Interval"), settings.Interval);
   WriteToolWindow(store, kPartsCentre, settings.PartsCentre, true);
   WriteToolWindow(store, kLogicHistory, settings.LogicHistory, false);
-  for (int i = 0; i < settings.FileHistory.size(); ++i) {
-    store.WriteString(kFileHistory, QString::number(i + 1), settings.FileHistory[i]);
+  for (int i = 0; i < settings.RecentFiles.size(); ++i) {
+    store.WriteString(kFileHistory, QString::number(i + 1), settings.RecentFiles[i]);
   }
   store.WriteString(kFolders, QStringLiteral("Datasheet Path"), settings.DatasheetPath);
   store.Sync();

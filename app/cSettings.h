@@ -100,7 +100,7 @@ struct TSettings {
   int Interval = 100;  // clock, milliseconds
   TToolWindowSettings PartsCentre;
   TToolWindowSettings LogicHistory;
-  QStringList FileHistory;  // the most recent first
+  QStringList RecentFiles;  // the most recent first
   QString DatasheetPath;
 
   friend bool operator==(const TSettings&, const TSettings&) = default;

@@ -44,7 +44,7 @@ void BM_UndoSyncAfterAStep(benchmark::State& state) {
     state.PauseTiming();
     surface.StepCircuit();
     state.ResumeTiming();
-    surface.SyncHistory();
+    surface.SyncUndo();
   }
 }
 BENCHMARK(BM_UndoSyncAfterAStep)->Unit(benchmark::kMillisecond);

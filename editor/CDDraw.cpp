@@ -48,7 +48,7 @@ TDigitalDrawing::TDigitalDrawing(TSurfaceHost& host)
     TGraphicObject* selected = Handles.Selected();
     if (selected != nullptr && OnObjectDblClick) OnObjectDblClick(selected);
   };
-  ResetHistory();
+  ResetUndo();
 }
 
 TDigitalDrawing::~TDigitalDrawing() {
@@ -124,7 +124,7 @@ void TDigitalDrawing::Clear() {
   FileName.clear();
   FileNameOfLevel = false;
   Description.clear();
-  ResetHistory();
+  ResetUndo();
 }
 
 void TDigitalDrawing::SetModified(bool modified) {

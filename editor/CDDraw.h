@@ -7,7 +7,7 @@
 // The drawing surface TDigitalDrawing: shows one level of a circuit, hands mouse input to the
 // tool in force (cTool.h) which turns it into edits, tidies connections after every edit, and
 // drives the simulation one step at a time. Its work is split by job over CDDraw.cpp (state,
-// levels, painting, objects), CDDrawSimulation, CDDrawFiles, CDDrawHistory, CDDrawTools,
+// levels, painting, objects), CDDrawSimulation, CDDrawFiles, CDDrawUndo, CDDrawTools,
 // CDDrawInput and CDDrawEditing; each tool is a unit of its own.
 
 #include <filesystem>
@@ -24,7 +24,7 @@
 #include "editor/cClipboard.h"
 #include "editor/cSurfaceHost.h"
 #include "editor/cTool.h"
-#include "editor/cUndoHistory.h"
+#include "editor/cUndoStack.h"
 
 namespace velmora {
 
@@ -50,7 +50,7 @@ class TDigitalDrawing : private TTidyObserver {
   TDigitalHandles Handles;
   TMessageBox MessageBalloon;
   TClipboard Clipboard;
-  TUndoHistory History;
+  TUndoStack UndoSteps;
 
   // The tool the mouse works with: one at a time, by construction. The placing tool, in force
   // when no other is, leaves the presses to the main window's device palette.
@@ -147,18 +147,18 @@ class TDigitalDrawing : private TTidyObserver {
   void SaveTemplate(const TMacro& macro, const std::filesystem::path& path);
   bool LoadTemplate(TMacro& macro, const std::filesystem::path& path);
 
-  // Undo and redo. An edit ends by committing the circuit it left as one step of the history, at
+  // Undo and redo. An edit ends by committing the circuit it left as one undo step, at
   // once: the surface commits its own gestures and operations, the window the commands it adds
   // and the devices it places.
   // Undo and Redo do nothing while something is being drawn, and false then or at an end.
   void CommitEdit(const std::string& name);
   // Runs a command made of several edits of the surface (a gate replaced by a wider one is a
-  // place and a delete) as one step of the history, under the command's name.
+  // place and a delete) as one undo step, under the command's name.
   void RunAsOneEdit(const std::string& name, const std::function<void()>& edit);
   bool Undo();
   bool Redo();
-  // A new or loaded circuit, or an outline about to be edited: the history starts again from it.
-  void ResetHistory();
+  // A new or loaded circuit, or an outline about to be edited: the undo steps start again from it.
+  void ResetUndo();
   // The circuit has changed without an edit: run, reset, pressed in interaction mode, or given a
   // flag no edit sets.
   void ChangedWithoutEdit() { unrecorded_ = true; }
@@ -166,11 +166,11 @@ class TDigitalDrawing : private TTidyObserver {
   // state shown, the one the next edit starts from, so that undoing that edit takes back that
   // edit alone and puts the circuit back as it was just before it, run values and all. Nothing
   // is taken while an edit is under way.
-  void SyncHistory();
-  // The circuit as a step of the history records it.
+  void SyncUndo();
+  // The circuit as an undo step records it.
   TEditorState CaptureState() const;
-  // The history gained, lost or moved a step: what Undo and Redo offer has changed.
-  std::function<void()> OnHistoryChanged;
+  // The undo steps gained, lost or moved one: what Undo and Redo offer has changed.
+  std::function<void()> OnUndoChanged;
 
   // Tools. Turning a tool on turns every other off, and turning one off leaves the placing tool;
   // the tool left ends its gesture, undoing what it left half done. Turned on again, every tool
@@ -248,7 +248,7 @@ class TDigitalDrawing : private TTidyObserver {
   std::unique_ptr<TTool> tool_;                    // never none: the placing tool at least
   std::vector<std::unique_ptr<TTool>> leftTools_;  // left since the last mouse event began
   int editGroupDepth_ = 0;   // inside RunAsOneEdit, the edits wait for the whole command
-  bool unrecorded_ = false;  // changed without an edit since the history last took the circuit
+  bool unrecorded_ = false;  // changed without an edit since the undo steps last took the circuit
   bool handlesCaptured_ = false;
 };
 

@@ -15,8 +15,8 @@ void TDigitalDrawing::SaveToFile(const std::filesystem::path& path, bool wholeCi
   FileName = path.string();
   FileNameOfLevel = !wholeCircuit && IsInsideMacro();
   SetModified(false);
-  History.MarkSaved();
-  if (OnHistoryChanged) OnHistoryChanged();
+  UndoSteps.MarkSaved();
+  if (OnUndoChanged) OnUndoChanged();
 }
 
 namespace {
@@ -72,7 +72,7 @@ bool TDigitalDrawing::LoadFromFile(const std::filesystem::path& path) {
   Description = file.Summary.DisplayName;
   host_.InvalidateAll();
   SetModified(false);
-  ResetHistory();
+  ResetUndo();
   return true;
 }
 

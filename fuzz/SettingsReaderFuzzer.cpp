@@ -79,7 +79,7 @@ void CheckSettings(const TSettings& settings, const std::vector<TScreenArea>& sc
   Check(settings.Display.Zoom >= 25 && settings.Display.Zoom <= 400);
   Check(std::ranges::find(velmora::kClockIntervals, settings.Interval) !=
         std::end(velmora::kClockIntervals));
-  Check(settings.FileHistory.size() <= 5);
+  Check(settings.RecentFiles.size() <= 5);
 }
 
 }  // namespace

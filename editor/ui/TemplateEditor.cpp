@@ -296,7 +296,7 @@ void TTemplateForm::ConnectSurface() {
   surface.OnMouseUp = [this](TMouseButton, TShiftState, int, int) { UpdateEditCommands(); };
   surface.OnObjectDeSelected = [this] { UpdateEditCommands(); };
   surface.OnEndDrawing = [this] { PressSelector(); };
-  surface.OnHistoryChanged = [this] { UpdateUndoCommands(); };
+  surface.OnUndoChanged = [this] { UpdateUndoCommands(); };
   surface.OnCircuitReplaced = [this] { TemplateReplaced(); };
   surface.Handles.OnSetItem = [this] { SelectionMade(); };
   surface.Handles.OnPopup = [this](int x, int y) { contextMenu_->popup(view_->ToGlobal({x, y})); };
@@ -356,7 +356,7 @@ void TTemplateForm::FormShow() {
   SetStatus({});
   SetFramesWhenOutline(true);
   UpdateEditCommands();
-  Surface().ResetHistory();
+  Surface().ResetUndo();
   view_->InvalidateAll();
 }
 
@@ -545,9 +545,9 @@ void TTemplateForm::UpdateEditCommands() {
 }
 
 void TTemplateForm::UpdateUndoCommands() {
-  const TUndoHistory& history = Surface().History;
-  undo_->setEnabled(history.CanUndo());
-  redo_->setEnabled(history.CanRedo());
+  const TUndoStack& steps = Surface().UndoSteps;
+  undo_->setEnabled(steps.CanUndo());
+  redo_->setEnabled(steps.CanRedo());
 }
 
 void TTemplateForm::Restyle(TGraphicObject& object, const std::function<void()>& change) {
@@ -713,7 +713,7 @@ void TTemplateForm::FileNewClick() {
   view_->InvalidateAll();
   TDigitalDrawing& surface = Surface();
   surface.CommitEdit("New Template");
-  surface.History.MarkSaved();
+  surface.UndoSteps.MarkSaved();
   surface.SetModified(false);
   if (caller_ != nullptr) caller_->SetModified(true);
   ToolUpdate();
@@ -735,7 +735,7 @@ void TTemplateForm::FileOpenClick() {
       ColourPins();
       view_->InvalidateAll();
       surface.CommitEdit("Open Template");
-      surface.History.MarkSaved();
+      surface.UndoSteps.MarkSaved();
       surface.SetModified(false);
       if (caller_ != nullptr) caller_->SetModified(true);
     }
@@ -754,7 +754,7 @@ void TTemplateForm::FileSaveClick() {
     TBusyCursor busy(*view_);
     surface.SaveTemplate(Macro(), ToPath(saveDialog_->selectedFiles().front()));
   }
-  surface.History.MarkSaved();
+  surface.UndoSteps.MarkSaved();
   surface.SetModified(false);
 }
 

@@ -7,7 +7,7 @@
 // A modal window in which the outline of a circuit is drawn as it looks when the circuit is used
 // as a macro: circles, polygons, polylines, annotations and the macro's pins, each pin linked to
 // a tag inside. Its own drawing surface shows the macro as its outline and keeps its own undo
-// history; outlines are kept as template files in the program folder's "Templates".
+// steps; outlines are kept as template files in the program folder's "Templates".
 
 #include <QDialog>
 #include <QString>

@@ -401,7 +401,7 @@ TEST(ToolSwitch, EndsAGestureUnderWayLeavingTheCircuitAsItWas) {
       if (gesture.samePicture) {
         EXPECT_EQ(Picture(f.Surface), before);
       }
-      // The gesture made no step of the history: undoing takes back the wire drawn first.
+      // The gesture made no undo step: undoing takes back the wire drawn first.
       ASSERT_TRUE(f.Surface.Undo());
       EXPECT_EQ(f.Level().Wires->Count(), 0);
     }

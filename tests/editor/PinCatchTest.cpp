@@ -114,7 +114,7 @@ TEST_F(PinCatch, ADragFromPinToPinMakesTheWireTwoClicksMake) {
   Drag(Out(), In());
   EXPECT_FALSE(Surface.DrawingInProgress());
   EXPECT_EQ(WriteObjectStream(Level()), clicked);
-  EXPECT_EQ(Surface.History.UndoName(), "Wire");
+  EXPECT_EQ(Surface.UndoSteps.UndoName(), "Wire");
 
   Surface.Clear();
   SetUp();

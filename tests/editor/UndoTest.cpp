@@ -95,10 +95,10 @@ TEST_F(Undo, EveryEditIsOneStepThatUndoesAndRedoesExactly) {
     edit.Make(*this);
     const std::string after = Circuit();
     ASSERT_NE(after, before);
-    EXPECT_EQ(Surface.History.UndoName(), edit.Name);
+    EXPECT_EQ(Surface.UndoSteps.UndoName(), edit.Name);
     ASSERT_TRUE(Surface.Undo());
     EXPECT_EQ(Circuit(), before);
-    EXPECT_EQ(Surface.History.RedoName(), edit.Name);
+    EXPECT_EQ(Surface.UndoSteps.RedoName(), edit.Name);
     ASSERT_TRUE(Surface.Redo());
     EXPECT_EQ(Circuit(), after);
     EXPECT_FALSE(Surface.Redo());
@@ -120,10 +120,10 @@ TEST_F(Undo, UndoingBackToTheSavedStateClearsTheModifiedFlag) {
   EXPECT_FALSE(Surface.Modified);
   std::filesystem::remove(file);
 
-  // Opening a circuit starts its own history.
-  EXPECT_TRUE(Surface.History.CanUndo());
+  // Opening a circuit starts its own undo steps.
+  EXPECT_TRUE(Surface.UndoSteps.CanUndo());
   Surface.Clear();
-  EXPECT_FALSE(Surface.History.CanUndo());
+  EXPECT_FALSE(Surface.UndoSteps.CanUndo());
 }
 
 TEST_F(Undo, AStepAtAMacroLevelUndoesThereAfterTheLevelWasClosed) {
@@ -158,7 +158,7 @@ TEST_F(Undo, NothingIsUndoneWhileAWireIsDrawn) {
 }
 
 // A run changes the values, the wire colours and the indicators without an edit. The window has
-// the history take them in before anything the user does (SyncHistory): a command that changes
+// the undo steps take them in before anything the user does (SyncUndo): a command that changes
 // nothing then makes no step, and undoing the next edit puts back the circuit as the run left it.
 TEST_F(Undo, AfterARunAStepHoldsItsEditAlone) {
   auto* clock = Place<TClockDevice>({40, 200});
@@ -171,10 +171,10 @@ TEST_F(Undo, AfterARunAStepHoldsItsEditAlone) {
     Surface.StepCircuit();
   ASSERT_TRUE(led->Driven);
   const std::int32_t level = led->Level;  // the objects go when undoing replaces them
-  Surface.SyncHistory();
+  Surface.SyncUndo();
   Surface.RunAsOneEdit("Colour", [] {});
-  EXPECT_EQ(Surface.History.UndoName(), "Wire");
-  EXPECT_FALSE(Surface.History.CanRedo());
+  EXPECT_EQ(Surface.UndoSteps.UndoName(), "Wire");
+  EXPECT_FALSE(Surface.UndoSteps.CanRedo());
 
   const std::string ran = Surface.CaptureState().Bytes;
   Place<TNotGate>({300, 300});
@@ -208,13 +208,13 @@ TEST_F(Undo, APressInInteractionModeStaysWhenALaterEditIsUndone) {
   Place<TInteractiveInput>({40, 300});
   Surface.SetInteractMode(true);
   Click({40, 300});
-  Surface.SyncHistory();
-  EXPECT_EQ(Surface.History.UndoName(), "Place");
+  Surface.SyncUndo();
+  EXPECT_EQ(Surface.UndoSteps.UndoName(), "Place");
   Place<TNotGate>({300, 300});
   ASSERT_TRUE(Surface.Undo());
   const auto& input = dynamic_cast<const TInteractiveInput&>(*Level().Inputs->Item(0));
   EXPECT_EQ(input.UserState, TInteractiveInput::High);
-  EXPECT_EQ(Surface.History.UndoName(), "Place");
+  EXPECT_EQ(Surface.UndoSteps.UndoName(), "Place");
 }
 
 // Nothing is taken in while an edit is under way: what a drag has moved before a tick belongs
@@ -227,9 +227,9 @@ TEST_F(Undo, WhatADragMovedBeforeATickBelongsToTheMove) {
   Press({300, 100});
   MoveTo({340, 160});
   Surface.StepCircuit();
-  Surface.SyncHistory();
+  Surface.SyncUndo();
   Release({340, 160});
-  EXPECT_EQ(Surface.History.UndoName(), "Move");
+  EXPECT_EQ(Surface.UndoSteps.UndoName(), "Move");
   ASSERT_TRUE(Surface.Undo());
   EXPECT_TRUE(Circuit() == before);
 }
@@ -239,7 +239,7 @@ TEST_F(Undo, WhatADragMovedBeforeATickBelongsToTheMove) {
 TEST_F(Undo, ACommandOfSeveralEditsIsOneStepAndTheDisplayNameComesBack) {
   const std::string before = Circuit();
   int notices = 0;
-  Surface.OnHistoryChanged = [&notices] { ++notices; };
+  Surface.OnUndoChanged = [&notices] { ++notices; };
   Surface.RunAsOneEdit("Inputs", [this] {
     Surface.Description = "Adder";
     Surface.AddObject(std::make_unique<TNotGate>(), 300, 300, false);
@@ -248,11 +248,11 @@ TEST_F(Undo, ACommandOfSeveralEditsIsOneStepAndTheDisplayNameComesBack) {
     Surface.DeleteSelection();
   });
   EXPECT_EQ(notices, 1);
-  EXPECT_EQ(Surface.History.UndoName(), "Inputs");
+  EXPECT_EQ(Surface.UndoSteps.UndoName(), "Inputs");
   ASSERT_TRUE(Surface.Undo());
   EXPECT_EQ(Circuit(), before);
   EXPECT_EQ(Surface.Description, "");
-  EXPECT_EQ(Surface.History.UndoName(), "Place");  // the inverter placed in SetUp
+  EXPECT_EQ(Surface.UndoSteps.UndoName(), "Place");  // the inverter placed in SetUp
   ASSERT_TRUE(Surface.Redo());
   EXPECT_EQ(Surface.Description, "Adder");
   EXPECT_EQ(Level().Devices->Count(), 2);
@@ -260,8 +260,8 @@ TEST_F(Undo, ACommandOfSeveralEditsIsOneStepAndTheDisplayNameComesBack) {
 
   // A command that changes nothing leaves no step.
   Surface.RunAsOneEdit("Colour", [] {});
-  EXPECT_FALSE(Surface.History.CanRedo());
-  EXPECT_EQ(Surface.History.UndoName(), "Inputs");
+  EXPECT_FALSE(Surface.UndoSteps.CanRedo());
+  EXPECT_EQ(Surface.UndoSteps.UndoName(), "Inputs");
 }
 
 // A surface in outline view edits the outline of a macro that another surface's circuit owns:
@@ -275,7 +275,7 @@ TEST(OutlineUndo, StepsPutBackTheOutlineAndTheLinksOfItsPins) {
   auto* tag = static_cast<TTagDevice*>(macro.AddObject(std::make_unique<TTagDevice>()));
   outline.OpenMacroLevel(macro);
   macro.Closed = true;
-  outline.ResetHistory();
+  outline.ResetUndo();
 
   outline.AddObject(std::make_unique<TMacroPin>(), 40, 40, false);
   outline.CommitEdit("Pin");
@@ -306,8 +306,8 @@ TEST(OutlineUndo, StepsPutBackTheOutlineAndTheLinksOfItsPins) {
 }
 
 // Whether the state shown is the saved one, along scripts of S (save), C (a new edit), U (undo)
-// and R (redo), in a history of three steps at the most: the answer after each letter.
-TEST(UndoHistory, IsAtTheSavedStateOnlyWhereTheSavedStateIsShown) {
+// and R (redo), in a stack of three steps at the most: the answer after each letter.
+TEST(UndoStack, IsAtTheSavedStateOnlyWhereTheSavedStateIsShown) {
   struct TCase {
     const char* Script;
     const char* AtSaved;
@@ -324,23 +324,23 @@ TEST(UndoHistory, IsAtTheSavedStateOnlyWhereTheSavedStateIsShown) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Script);
-    TUndoHistory history(3, 1 << 20);
-    history.Reset({"0", {}, {}, {}});
+    TUndoStack steps(3, 1 << 20);
+    steps.Reset({"0", {}, {}, {}});
     int edits = 0;
     std::string seen;
     for (const char* op = c.Script; *op != 0; ++op) {
-      if (*op == 'S') history.MarkSaved();
-      if (*op == 'C') history.Commit("Edit", {std::to_string(++edits), {}, {}, {}});
-      if (*op == 'U') history.Undo();
-      if (*op == 'R') history.Redo();
-      seen += history.AtSaved() ? 'y' : 'n';
+      if (*op == 'S') steps.MarkSaved();
+      if (*op == 'C') steps.Commit("Edit", {std::to_string(++edits), {}, {}, {}});
+      if (*op == 'U') steps.Undo();
+      if (*op == 'R') steps.Redo();
+      seen += steps.AtSaved() ? 'y' : 'n';
     }
     EXPECT_EQ(seen, c.AtSaved);
   }
 }
 
-TEST(UndoHistory, KeepsToItsBoundsDroppingTheOldestSteps) {
-  TUndoHistory byCount(3, 1 << 20);
+TEST(UndoStack, KeepsToItsBoundsDroppingTheOldestSteps) {
+  TUndoStack byCount(3, 1 << 20);
   byCount.Reset({"0", {}, {}, {}});
   for (int i = 1; i <= 5; ++i)
     EXPECT_TRUE(byCount.Commit("Edit " + std::to_string(i), {std::to_string(i), {}, {}, {}}));
@@ -354,7 +354,7 @@ TEST(UndoHistory, KeepsToItsBoundsDroppingTheOldestSteps) {
   EXPECT_EQ(byCount.Redo().Bytes, "3");
   EXPECT_FALSE(byCount.AtSaved());  // the saved state, "0", was dropped
 
-  TUndoHistory byBytes(100, 10);
+  TUndoStack byBytes(100, 10);
   byBytes.Reset({"aaaa", {}, {}, {}});
   byBytes.Commit("B", {"bbbb", {}, {}, {}});
   byBytes.Commit("C", {"cccc", {}, {}, {}});  // 12 bytes: the oldest goes

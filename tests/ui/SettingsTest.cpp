@@ -35,7 +35,7 @@ TEST_F(Settings, AFirstStartTakesEveryDefault) {
   EXPECT_FALSE(settings.PartsCentre.StatusVisible);
   EXPECT_EQ(settings.LogicHistory.Bounds, QRect(16, 16, 500, 186));
   EXPECT_FALSE(settings.LogicHistory.Visible);
-  EXPECT_TRUE(settings.FileHistory.isEmpty());
+  EXPECT_TRUE(settings.RecentFiles.isEmpty());
   EXPECT_TRUE(settings.DatasheetPath.isEmpty());
 }
 
@@ -84,7 +84,7 @@ TEST_F(Settings, OneUnreadableValueGivesTheWholeSubkeyItsDefaults) {
 TEST_F(Settings, FileHistoryKeepsItsOrderAndReadsMissingNumbersAsEmpty) {
   StoreSetting(QStringLiteral("File History/1"), QStringLiteral("/circuits/b.vlx"));
   StoreSetting(QStringLiteral("File History/2"), QStringLiteral("/circuits/a.vlx"));
-  EXPECT_EQ(ReadSettings(store, kScreen).FileHistory,
+  EXPECT_EQ(ReadSettings(store, kScreen).RecentFiles,
             QStringList({"/circuits/b.vlx", "/circuits/a.vlx", "", "", ""}));
 }
 
@@ -95,7 +95,7 @@ TEST_F(Settings, WrittenValuesReadBack) {
   written.Interval = 250;
   written.PartsCentre = {QRect(1, 2, 3, 4), true, true};
   written.LogicHistory = {QRect(5, 6, 7, 8), true, false};
-  written.FileHistory = {"/x/one.vlx", "/x/two.vlx", "/x/three.vlx", "/x/four.vlx", "/x/five.vlx"};
+  written.RecentFiles = {"/x/one.vlx", "/x/two.vlx", "/x/three.vlx", "/x/four.vlx", "/x/five.vlx"};
   written.DatasheetPath = QStringLiteral("/data sheets");
   WriteSettings(store, written);
 
@@ -109,7 +109,7 @@ TEST_F(Settings, WrittenValuesReadBack) {
   EXPECT_EQ(read.PartsCentre.Bounds, written.PartsCentre.Bounds);
   EXPECT_TRUE(read.PartsCentre.StatusVisible);
   EXPECT_EQ(read.LogicHistory.Bounds, written.LogicHistory.Bounds);
-  EXPECT_EQ(read.FileHistory, written.FileHistory);
+  EXPECT_EQ(read.RecentFiles, written.RecentFiles);
   EXPECT_EQ(read.DatasheetPath, written.DatasheetPath);
   EXPECT_EQ(StoredSetting(QStringLiteral("Window/Maximized")).toInt(), 0);
 }
@@ -122,7 +122,7 @@ TEST_F(Settings, TheUserStoreKeepsTheSubkeysAndNamesOfTheTable) {
   written.Interval = 250;
   written.PartsCentre = {QRect(1, 2, 3, 4), true, true};
   written.LogicHistory = {QRect(5, 6, 7, 8), true, false};
-  written.FileHistory = {"/x/one.vlx", "/x/two words.vlx"};
+  written.RecentFiles = {"/x/one.vlx", "/x/two words.vlx"};
   written.DatasheetPath = QStringLiteral("/data sheets");
   WriteSettings(store, written);
 
@@ -194,7 +194,7 @@ TEST_F(Settings, TheMemoryStoreReadsAsTheUserStoreDoes) {
   EXPECT_EQ(fromFile.View, TViewSettings{});                  // "Display Size" is missing
   EXPECT_EQ(fromFile.PartsCentre.Bounds, QRect(600, 16, 200, 360));
   EXPECT_TRUE(fromFile.PartsCentre.Visible);
-  EXPECT_EQ(fromFile.FileHistory, QStringList({"/a.vlx", "", "/c.vlx", "", ""}));
+  EXPECT_EQ(fromFile.RecentFiles, QStringList({"/a.vlx", "", "/c.vlx", "", ""}));
 }
 
 // Placing stored windows --------------------------------------------------------------------------

@@ -397,8 +397,8 @@ TEST_F(TemplateEditor, ItsOwnHistoryUndoesDrawingAndLinking) {
     EXPECT_EQ(Centre(*macro.Pin(0)), QPoint(100, 100) + Centre(TMacroPin()));
   });
   // The circuit keeps one step for the whole visit, which its own Undo takes back.
-  EXPECT_TRUE(Surface().History.CanUndo());
-  EXPECT_EQ(Surface().History.UndoName(), "Edit Template");
+  EXPECT_TRUE(Surface().UndoSteps.CanUndo());
+  EXPECT_EQ(Surface().UndoSteps.UndoName(), "Edit Template");
 }
 
 TEST_F(TemplateEditor, UndoingNewBringsBackThePinsWithTheirLinks) {

@@ -1,15 +1,15 @@
-#include "editor/cUndoHistory.h"
+#include "editor/cUndoStack.h"
 
 #include <cassert>
 
 namespace velmora {
 
-TUndoHistory::TUndoHistory(std::size_t maxSteps, std::size_t maxBytes)
+TUndoStack::TUndoStack(std::size_t maxSteps, std::size_t maxBytes)
     : maxSteps_(maxSteps), maxBytes_(maxBytes) {
   Reset({});
 }
 
-void TUndoHistory::Reset(TEditorState state) {
+void TUndoStack::Reset(TEditorState state) {
   steps_.clear();
   bytes_ = 0;
   Add({}, std::move(state));
@@ -17,7 +17,7 @@ void TUndoHistory::Reset(TEditorState state) {
   MarkSaved();
 }
 
-bool TUndoHistory::Commit(const std::string& name, TEditorState state) {
+bool TUndoStack::Commit(const std::string& name, TEditorState state) {
   // Only a change of the circuit, its name or its outline's links is an edit; moving between
   // levels is not.
   const TEditorState& shown = steps_[current_].State;
@@ -33,19 +33,19 @@ bool TUndoHistory::Commit(const std::string& name, TEditorState state) {
   return true;
 }
 
-void TUndoHistory::Refresh(std::string bytes) {
+void TUndoStack::Refresh(std::string bytes) {
   std::string& shown = steps_[current_].State.Bytes;
   bytes_ = bytes_ - shown.size() + bytes.size();
   shown = std::move(bytes);
   Trim();
 }
 
-void TUndoHistory::Add(std::string name, TEditorState state) {
+void TUndoStack::Add(std::string name, TEditorState state) {
   bytes_ += state.Bytes.size();
   steps_.push_back({std::move(state), std::move(name), nextSerial_++});
 }
 
-void TUndoHistory::Trim() {
+void TUndoStack::Trim() {
   // The state shown always stays, however large.
   while (steps_.size() > 1 && (steps_.size() > maxSteps_ + 1 || bytes_ > maxBytes_)) {
     bytes_ -= steps_.front().State.Bytes.size();
@@ -54,24 +54,24 @@ void TUndoHistory::Trim() {
   }
 }
 
-const std::string& TUndoHistory::UndoName() const {
+const std::string& TUndoStack::UndoName() const {
   static const std::string none;
   return CanUndo() ? steps_[current_].Name : none;
 }
 
-const std::string& TUndoHistory::RedoName() const {
+const std::string& TUndoStack::RedoName() const {
   static const std::string none;
   return CanRedo() ? steps_[current_ + 1].Name : none;
 }
 
-TEditorState TUndoHistory::Undo() {
+TEditorState TUndoStack::Undo() {
   assert(CanUndo());
   --current_;
   const TEditorState& before = steps_[current_].State;
   return {before.Bytes, steps_[current_ + 1].State.Path, before.Description, before.Links};
 }
 
-const TEditorState& TUndoHistory::Redo() {
+const TEditorState& TUndoStack::Redo() {
   assert(CanRedo());
   return steps_[++current_].State;
 }

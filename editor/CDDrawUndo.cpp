@@ -88,10 +88,10 @@ void TDigitalDrawing::RestoreState(const TEditorState& state) {
   if (OnCircuitReplaced) OnCircuitReplaced();
 }
 
-void TDigitalDrawing::ResetHistory() {
-  History.Reset(CaptureState());
+void TDigitalDrawing::ResetUndo() {
+  UndoSteps.Reset(CaptureState());
   unrecorded_ = false;
-  if (OnHistoryChanged) OnHistoryChanged();
+  if (OnUndoChanged) OnUndoChanged();
 }
 
 bool TDigitalDrawing::EditUnderWay() const {
@@ -100,14 +100,14 @@ bool TDigitalDrawing::EditUnderWay() const {
 
 void TDigitalDrawing::CommitEdit(const std::string& name) {
   if (DrawingInProgress() || editGroupDepth_ > 0) return;  // the edit goes on
-  const bool added = History.Commit(name, CaptureState());
+  const bool added = UndoSteps.Commit(name, CaptureState());
   unrecorded_ = false;
-  if (added && OnHistoryChanged) OnHistoryChanged();
+  if (added && OnUndoChanged) OnUndoChanged();
 }
 
-void TDigitalDrawing::SyncHistory() {
+void TDigitalDrawing::SyncUndo() {
   if (!unrecorded_ || EditUnderWay()) return;
-  History.Refresh(CaptureState().Bytes);
+  UndoSteps.Refresh(CaptureState().Bytes);
   unrecorded_ = false;
 }
 
@@ -127,20 +127,20 @@ void TDigitalDrawing::RunAsOneEdit(const std::string& name, const std::function<
 }
 
 bool TDigitalDrawing::Undo() {
-  if (DrawingInProgress() || !History.CanUndo()) return false;
-  SyncHistory();  // what Redo is to give back
-  RestoreState(History.Undo());
-  SetModified(!History.AtSaved());
-  if (OnHistoryChanged) OnHistoryChanged();
+  if (DrawingInProgress() || !UndoSteps.CanUndo()) return false;
+  SyncUndo();  // what Redo is to give back
+  RestoreState(UndoSteps.Undo());
+  SetModified(!UndoSteps.AtSaved());
+  if (OnUndoChanged) OnUndoChanged();
   return true;
 }
 
 bool TDigitalDrawing::Redo() {
-  if (DrawingInProgress() || !History.CanRedo()) return false;
-  SyncHistory();
-  RestoreState(History.Redo());
-  SetModified(!History.AtSaved());
-  if (OnHistoryChanged) OnHistoryChanged();
+  if (DrawingInProgress() || !UndoSteps.CanRedo()) return false;
+  SyncUndo();
+  RestoreState(UndoSteps.Redo());
+  SetModified(!UndoSteps.AtSaved());
+  if (OnUndoChanged) OnUndoChanged();
   return true;
 }
 

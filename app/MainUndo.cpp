@@ -33,19 +33,19 @@ void TMainForm::RedoClick() {
 // The commands name the step they take back or make again ("Undo Move"); none is offered while
 // the circuit runs.
 void TMainForm::UpdateUndoCommands() {
-  const TUndoHistory& history = Surface().History;
+  const TUndoStack& steps = Surface().UndoSteps;
   const bool running = speedRun_->isChecked();
   const auto name = [](const char* command, const std::string& step) {
     return step.empty()
                ? QString::fromLatin1(command)
                : QStringLiteral("%1 %2").arg(QLatin1String(command), QString::fromStdString(step));
   };
-  undo_->setText(name("&Undo", history.UndoName()));
-  redo_->setText(name("&Redo", history.RedoName()));
-  undo_->setToolTip(name("Undo", history.UndoName()));
-  redo_->setToolTip(name("Redo", history.RedoName()));
-  undo_->setEnabled(!running && history.CanUndo());
-  redo_->setEnabled(!running && history.CanRedo());
+  undo_->setText(name("&Undo", steps.UndoName()));
+  redo_->setText(name("&Redo", steps.RedoName()));
+  undo_->setToolTip(name("Undo", steps.UndoName()));
+  redo_->setToolTip(name("Redo", steps.RedoName()));
+  undo_->setEnabled(!running && steps.CanUndo());
+  redo_->setEnabled(!running && steps.CanRedo());
 }
 
 // Undo or redo put other objects in the circuit's place: nothing may keep the old ones.

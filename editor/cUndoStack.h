@@ -1,6 +1,6 @@
 #pragma once
 
-// cUndoHistory.h: TUndoHistory, the steps an editor can undo and redo.
+// cUndoStack.h: TUndoStack, the steps an editor can undo and redo.
 //
 // A step is the whole circuit as the stream writes it, run state and all, with the path of macro
 // levels that was shown, taken when an edit has ended: undoing puts back the state before it.
@@ -8,7 +8,7 @@
 // the state shown before the next edit starts, so that a step holds its edit and nothing else. An
 // outline being edited is a step of its own kind: the template of the macro, with the tag each pin
 // is linked to. Whole states, rather than recorded changes, cannot drift from what an edit did,
-// however it did it. The history is bounded by a count of steps and by the bytes they take; the
+// however it did it. The stack is bounded by a count of steps and by the bytes they take; the
 // oldest go first.
 
 #include <cstddef>
@@ -26,13 +26,13 @@ struct TEditorState {
   friend bool operator==(const TEditorState&, const TEditorState&) = default;
 };
 
-class TUndoHistory {
+class TUndoStack {
  public:
   static constexpr std::size_t DefaultMaxSteps = 100;
   static constexpr std::size_t DefaultMaxBytes = std::size_t{64} << 20;
 
-  explicit TUndoHistory(std::size_t maxSteps = DefaultMaxSteps,
-                        std::size_t maxBytes = DefaultMaxBytes);
+  explicit TUndoStack(std::size_t maxSteps = DefaultMaxSteps,
+                      std::size_t maxBytes = DefaultMaxBytes);
 
   // Starts afresh from a state that is also the saved one (a new or loaded circuit).
   void Reset(TEditorState state);
@@ -59,7 +59,7 @@ class TUndoHistory {
   std::size_t Bytes() const { return bytes_; }
 
  private:
-  // A state of the circuit, the edit that led to it, and a number no other state of this history
+  // A state of the circuit, the edit that led to it, and a number no other state of this stack
   // has had: the saved state is known by its number, so that a state that has gone (by a new
   // edit after undoing, or over a bound) can never be mistaken for it.
   struct TStep {
