@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <random>
 #include <unordered_map>
 #include <vector>
@@ -342,13 +343,12 @@ class TFlatLoop {
   };
 
   static TCode CodeOf(const TDevice& device) {
-    if (dynamic_cast<const TNotGate*>(&device)) return kNot;
-    if (dynamic_cast<const TAndGate*>(&device)) return kAnd;
-    if (dynamic_cast<const TNandGate*>(&device)) return kNand;
-    if (dynamic_cast<const TOrGate*>(&device)) return kOr;
-    if (dynamic_cast<const TNorGate*>(&device)) return kNor;
-    if (dynamic_cast<const TXorGate*>(&device)) return kXor;
-    if (dynamic_cast<const TXnorGate*>(&device)) return kXnor;
+    if (const auto* gate = dynamic_cast<const TGateDevice*>(&device)) {
+      const std::optional<TGateFamily> family = FamilyOf(*gate);
+      if (!family) return kNot;
+      // The codes of the families follow TGateFamily's order.
+      return static_cast<TCode>(kAnd + static_cast<int>(*family));
+    }
     if (dynamic_cast<const TJKFlipFlop*>(&device)) return kJK;
     return kNone;
   }

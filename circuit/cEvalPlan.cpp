@@ -50,50 +50,6 @@ struct TPinRole {
   bool Walked = false;        // a device of the loop or a tag may walk its net or look at its marks
 };
 
-// A net of the level as the wires and joints reached from one another, with the pins at their
-// ends; pins without a wire are nets of their own.
-struct TNetParts {
-  std::vector<TPin*> Pins;
-  std::vector<TWire*> Wires;
-  std::vector<TSolder*> Joints;
-};
-
-std::vector<TNetParts> CollectNets(const std::vector<TWire*>& wires) {
-  std::vector<TNetParts> nets;
-  std::unordered_map<const TNetNode*, bool> jointsReached;
-  std::unordered_map<const TWire*, bool> wiresReached;
-  std::vector<TWire*> stack;
-  for (TWire* first : wires) {
-    if (wiresReached[first]) continue;
-    TNetParts& net = nets.emplace_back();
-    wiresReached[first] = true;
-    stack.push_back(first);
-    while (!stack.empty()) {
-      TWire* wire = stack.back();
-      stack.pop_back();
-      net.Wires.push_back(wire);
-      for (TNetNode* end : {wire->EndA, wire->EndB}) {
-        if (end == nullptr) continue;
-        if (!end->IsJoint()) {
-          net.Pins.push_back(static_cast<TPin*>(end));
-          continue;
-        }
-        if (jointsReached[end]) continue;
-        jointsReached[end] = true;
-        auto* joint = static_cast<TSolder*>(end);
-        net.Joints.push_back(joint);
-        for (TWire* next : {joint->WireA, joint->WireB, joint->WireC}) {
-          if (next != nullptr && !wiresReached[next]) {
-            wiresReached[next] = true;
-            stack.push_back(next);
-          }
-        }
-      }
-    }
-  }
-  return nets;
-}
-
 }  // namespace
 
 void TEvalPlan::BuildLists(const TMacro& macro) {
@@ -137,8 +93,73 @@ bool TEvalPlan::Fits(const TMacro& macro) {
   return true;
 }
 
+// A net of the level as the wires and joints reached from one another, with the pins at their
+// ends; pins without a wire are nets of their own.
+struct TEvalPlan::TNetParts {
+  std::vector<TPin*> Pins;
+  std::vector<TWire*> Wires;
+  std::vector<TSolder*> Joints;
+};
+
+struct TEvalPlan::TBuild {
+  std::unordered_map<const TPin*, TPinRole> Roles;
+  std::unordered_map<const TPin*, std::uint32_t> CompiledNetOf;
+  std::vector<std::vector<std::uint32_t>> Readers;  // of each compiled net, in op order
+
+  // The driver of a net the loop can compile, or none. Compiled: one compiled output or source
+  // output, every other pin an input of a compiled device or of an indicator, all of them
+  // holding one value. A source's value must enter the net through the wire its pin walks.
+  TPin* CompiledDriver(const TNetParts& parts) {
+    TPin* driver = nullptr;
+    const TPin* other = nullptr;
+    for (TPin* pin : parts.Pins) {
+      const TPinRole& role = Roles[pin];
+      if (role.Output >= 0 || role.Source != nullptr) {
+        if (driver != nullptr) return nullptr;
+        driver = pin;
+      } else if (role.Input >= 0 || role.Indicator) {
+        if (other != nullptr && other->Value != pin->Value) return nullptr;
+        other = pin;
+      } else {
+        return nullptr;
+      }
+    }
+    if (driver != nullptr && Roles[driver].Source != nullptr &&
+        std::find(parts.Wires.begin(), parts.Wires.end(), driver->Wire) == parts.Wires.end()) {
+      return nullptr;
+    }
+    return driver;
+  }
+
+  // A device of the loop or a tag may walk the net or look at its marks.
+  bool Walked(const TNetParts& parts) {
+    return std::any_of(parts.Pins.begin(), parts.Pins.end(), [&](const TPin* pin) {
+      const TPinRole& role = Roles[pin];
+      return role.Walked || role.Output >= 0;
+    });
+  }
+};
+
 void TEvalPlan::Build(const TMacro& macro, bool compile) {
   BuildLists(macro);
+  RecordVersions(macro, compile);
+  TBuild build;
+  PlanDevices(build, compile);
+  MarkLevelPins(build);
+  ClearNets();
+  PlanNets(build, compile);
+  // The nets are all there before anything points into their values.
+  for (std::size_t i = 0; i < ops_.size(); ++i) {
+    if (ops_[i].Run == nullptr) continue;
+    ConnectOutputs(build, ops_[i]);
+    ConnectInputs(build, static_cast<std::uint32_t>(i));
+  }
+  ListReaders(build);
+  Start();
+}
+
+// What Fits compares with.
+void TEvalPlan::RecordVersions(const TMacro& macro, bool compile) {
   compiled_ = compile;
   wiring_ = WiringVersion();
   listsSeen_ = TSerializeList::LatestVersion();
@@ -151,9 +172,10 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
         pinVersions_.push_back(device->Pins->Items->Version());
     }
   }
+}
 
-  // The devices of the loop, and what each pin of the level is to it.
-  std::unordered_map<const TPin*, TPinRole> roles;
+// The devices of the loop, and what their pins are to it.
+void TEvalPlan::PlanDevices(TBuild& build, bool compile) {
   ops_.assign(Devices.size(), TCompiledOp{});
   clocked_.clear();
   for (std::size_t i = 0; i < Devices.size(); ++i) {
@@ -165,7 +187,7 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
     if (ops == nullptr) {
       op.AlwaysRun = op.AlwaysVisit = true;
       for (int p = 0; p < device->PinCount(); ++p)
-        roles[device->Pin(p)].Walked = true;
+        build.Roles[device->Pin(p)].Walked = true;
       continue;
     }
     op.Run = ops->Calculate;
@@ -173,7 +195,7 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
     op.AlwaysRun = op.AlwaysVisit = ops->EveryPass;
     op.Inputs = static_cast<std::uint8_t>(device->PinCount() - ops->Outputs);
     for (int p = 0; p < device->PinCount(); ++p) {
-      TPinRole& role = roles[device->Pin(p)];
+      TPinRole& role = build.Roles[device->Pin(p)];
       role.Op = static_cast<int>(i);
       if (p < ops->Outputs) {
         role.Output = p;
@@ -182,21 +204,27 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
       }
     }
   }
+}
+
+// What the pins of the tags, indicators and sources are to the loop.
+void TEvalPlan::MarkLevelPins(TBuild& build) const {
   for (TTagDevice* tag : Tags) {
     for (int p = 0; p < tag->PinCount(); ++p)
-      roles[tag->Pin(p)].Walked = true;
+      build.Roles[tag->Pin(p)].Walked = true;
   }
   for (TOutputDevice* output : Outputs) {
     for (int p = 0; p < output->PinCount(); ++p) {
-      if (output->Pin(p)->Kind == pkInput) roles[output->Pin(p)].Indicator = true;
+      if (output->Pin(p)->Kind == pkInput) build.Roles[output->Pin(p)].Indicator = true;
     }
   }
   for (TInputDevice* input : Inputs) {
     for (int p = 0; p < input->PinCount(); ++p) {
-      if (input->Pin(p)->Kind == pkOutput) roles[input->Pin(p)].Source = input;
+      if (input->Pin(p)->Kind == pkOutput) build.Roles[input->Pin(p)].Source = input;
     }
   }
+}
 
+void TEvalPlan::ClearNets() {
   nets_.clear();
   values_.clear();
   netPins_.clear();
@@ -209,126 +237,156 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
   passMarks_.clear();
   sourceNets_.clear();
   sourceMarks_.clear();
-  std::unordered_map<const TPin*, std::uint32_t> compiledNetOf;
-  std::vector<std::vector<std::uint32_t>> readers;
+}
 
-  // A compiled net: its driver, the value its other pins hold, its pins and wires.
-  auto addNet = [&](TPin* driver, const TNetParts* parts) {
-    const auto index = static_cast<std::uint32_t>(nets_.size());
-    TCompiledNet& net = nets_.emplace_back();
-    net.DriverPin = driver;
-    net.Source = roles[driver].Source;
-    net.DriverOp = static_cast<std::uint32_t>(roles[driver].Op);
-    net.DriverValue = driver->Value;
-    std::int32_t held = driver->Value;
-    net.FirstPin = static_cast<std::uint32_t>(netPins_.size());
-    net.FirstWire = static_cast<std::uint32_t>(netWires_.size());
-    if (parts != nullptr) {
-      net.HasWire = true;
-      for (TPin* pin : parts->Pins) {
-        compiledNetOf[pin] = index;
-        if (pin == driver) continue;
-        held = pin->Value;
-        netPins_.push_back(pin);
-        if (roles[pin].Indicator) indicatorPins_.emplace_back(pin, index);
+std::vector<TEvalPlan::TNetParts> TEvalPlan::CollectNets(const std::vector<TWire*>& wires) {
+  std::vector<TNetParts> nets;
+  std::unordered_map<const TNetNode*, bool> jointsReached;
+  std::unordered_map<const TWire*, bool> wiresReached;
+  std::vector<TWire*> stack;
+  for (TWire* first : wires) {
+    if (wiresReached[first]) continue;
+    TNetParts& net = nets.emplace_back();
+    wiresReached[first] = true;
+    stack.push_back(first);
+    while (!stack.empty()) {
+      TWire* wire = stack.back();
+      stack.pop_back();
+      net.Wires.push_back(wire);
+      for (TNetNode* end : {wire->EndA, wire->EndB}) {
+        if (end == nullptr) continue;
+        if (!end->IsJoint()) {
+          net.Pins.push_back(static_cast<TPin*>(end));
+          continue;
+        }
+        if (jointsReached[end]) continue;
+        jointsReached[end] = true;
+        auto* joint = static_cast<TSolder*>(end);
+        net.Joints.push_back(joint);
+        for (TWire* next : {joint->WireA, joint->WireB, joint->WireC}) {
+          if (next != nullptr && !wiresReached[next]) {
+            wiresReached[next] = true;
+            stack.push_back(next);
+          }
+        }
       }
-      netWires_.insert(netWires_.end(), parts->Wires.begin(), parts->Wires.end());
-    }
-    compiledNetOf[driver] = index;
-    net.PinCount = static_cast<std::uint32_t>(netPins_.size()) - net.FirstPin;
-    net.WireCount = static_cast<std::uint32_t>(netWires_.size()) - net.FirstWire;
-    values_.push_back(held);
-    readers.emplace_back();
-  };
-
-  for (const TNetParts& parts : CollectNets(Wires)) {
-    // Compiled: one compiled output or source output, every other pin an input of a compiled
-    // device or of an indicator, all of them holding one value. A source's value must enter the
-    // net through the wire its pin walks.
-    TPin* driver = nullptr;
-    bool compiled = compile;
-    bool walked = false;
-    const TPin* other = nullptr;
-    for (TPin* pin : parts.Pins) {
-      const TPinRole& role = roles[pin];
-      walked = walked || role.Walked || role.Output >= 0;
-      if (role.Output >= 0 || role.Source != nullptr) {
-        compiled = compiled && driver == nullptr;
-        driver = pin;
-      } else if (role.Input >= 0 || role.Indicator) {
-        compiled = compiled && (other == nullptr || other->Value == pin->Value);
-        other = pin;
-      } else {
-        compiled = false;
-      }
-    }
-    if (compiled && driver != nullptr && roles[driver].Source != nullptr) {
-      compiled =
-          std::find(parts.Wires.begin(), parts.Wires.end(), driver->Wire) != parts.Wires.end();
-    }
-    if (compiled && driver != nullptr) {
-      if (roles[driver].Source != nullptr) {
-        sourceNets_.push_back(static_cast<std::uint32_t>(nets_.size()));
-        sourceMarks_.push_back(&driver->Wire->Visited);
-      }
-      addNet(driver, &parts);
-      continue;
-    }
-    for (TWire* wire : parts.Wires) {
-      allMarks_.push_back(&wire->Visited);
-      if (walked) passMarks_.push_back(&wire->Visited);
-    }
-    for (TSolder* joint : parts.Joints) {
-      allMarks_.push_back(&joint->Visited);
-      if (walked) passMarks_.push_back(&joint->Visited);
     }
   }
-  // An output without a wire is a net of its own. The nets are all there before anything
-  // points into their values.
+  return nets;
+}
+
+// Each net of wires compiled or kept in its objects, then a net of its own for each compiled
+// output without a wire.
+void TEvalPlan::PlanNets(TBuild& build, bool compile) {
+  for (const TNetParts& parts : CollectNets(Wires)) {
+    TPin* driver = compile ? build.CompiledDriver(parts) : nullptr;
+    if (driver == nullptr) {
+      KeepInObjects(parts, build.Walked(parts));
+      continue;
+    }
+    if (build.Roles[driver].Source != nullptr) {
+      sourceNets_.push_back(static_cast<std::uint32_t>(nets_.size()));
+      sourceMarks_.push_back(&driver->Wire->Visited);
+    }
+    AddNet(build, driver, &parts);
+  }
   for (const TCompiledOp& op : ops_) {
     if (op.Run == nullptr) continue;
     for (int o = 0; o < op.Device->PinCount() - op.Inputs; ++o) {
-      if (!op.Device->Pin(o)->HasWire()) addNet(op.Device->Pin(o), nullptr);
+      if (!op.Device->Pin(o)->HasWire()) AddNet(build, op.Device->Pin(o), nullptr);
     }
   }
-  // Inputs and outputs of the compiled devices.
-  for (std::size_t i = 0; i < ops_.size(); ++i) {
-    TCompiledOp& op = ops_[i];
-    if (op.Run == nullptr) continue;
-    TDevice& device = *op.Device;
-    const int outputs = device.PinCount() - op.Inputs;
-    for (int o = 0; o < outputs; ++o) {
-      TPin* pin = device.Pin(o);
-      if (auto net = compiledNetOf.find(pin); net != compiledNetOf.end()) {
-        op.Out[o].Net = net->second;
-      } else {
-        op.Out[o].Pin = pin;
-        op.AlwaysRun = op.AlwaysVisit = true;
-        objectPins_.push_back(pin);
-      }
-    }
-    for (int k = 0; k < op.Inputs; ++k) {
-      TPin* pin = device.Pin(outputs + k);
-      if (auto net = compiledNetOf.find(pin); net != compiledNetOf.end()) {
-        op.In[k] = &values_[net->second];
-        std::vector<std::uint32_t>& wake = readers[net->second];
-        if (wake.empty() || wake.back() != i) wake.push_back(static_cast<std::uint32_t>(i));
-        continue;
-      }
-      op.In[k] = &pin->Value;
-      objectPins_.push_back(pin);
-      if (!pin->HasWire()) continue;  // nothing drives it: only a reset changes it
-      op.ObjectInputs |= static_cast<std::uint8_t>(1 << k);
-      op.Seen[k] = pin->Value;
-      op.AlwaysVisit = true;
-    }
-  }
-  for (std::size_t n = 0; n < nets_.size(); ++n) {
-    nets_[n].FirstReader = static_cast<std::uint32_t>(readers_.size());
-    nets_[n].ReaderCount = static_cast<std::uint32_t>(readers[n].size());
-    readers_.insert(readers_.end(), readers[n].begin(), readers[n].end());
-  }
+}
 
+// A compiled net: its driver, the value its other pins hold, its pins and wires.
+void TEvalPlan::AddNet(TBuild& build, TPin* driver, const TNetParts* parts) {
+  const auto index = static_cast<std::uint32_t>(nets_.size());
+  TCompiledNet& net = nets_.emplace_back();
+  net.DriverPin = driver;
+  net.Source = build.Roles[driver].Source;
+  net.DriverOp = static_cast<std::uint32_t>(build.Roles[driver].Op);
+  net.DriverValue = driver->Value;
+  std::int32_t held = driver->Value;
+  net.FirstPin = static_cast<std::uint32_t>(netPins_.size());
+  net.FirstWire = static_cast<std::uint32_t>(netWires_.size());
+  if (parts != nullptr) {
+    net.HasWire = true;
+    for (TPin* pin : parts->Pins) {
+      build.CompiledNetOf[pin] = index;
+      if (pin == driver) continue;
+      held = pin->Value;
+      netPins_.push_back(pin);
+      if (build.Roles[pin].Indicator) indicatorPins_.emplace_back(pin, index);
+    }
+    netWires_.insert(netWires_.end(), parts->Wires.begin(), parts->Wires.end());
+  }
+  build.CompiledNetOf[driver] = index;
+  net.PinCount = static_cast<std::uint32_t>(netPins_.size()) - net.FirstPin;
+  net.WireCount = static_cast<std::uint32_t>(netWires_.size()) - net.FirstWire;
+  values_.push_back(held);
+  build.Readers.emplace_back();
+}
+
+// A net kept in its objects: its marks, cleared before the sources and, when the loop may walk
+// it, before every pass.
+void TEvalPlan::KeepInObjects(const TNetParts& parts, bool walked) {
+  for (TWire* wire : parts.Wires) {
+    allMarks_.push_back(&wire->Visited);
+    if (walked) passMarks_.push_back(&wire->Visited);
+  }
+  for (TSolder* joint : parts.Joints) {
+    allMarks_.push_back(&joint->Visited);
+    if (walked) passMarks_.push_back(&joint->Visited);
+  }
+}
+
+// A compiled device's outputs: into their compiled nets, or onto their pins.
+void TEvalPlan::ConnectOutputs(TBuild& build, TCompiledOp& op) {
+  const int outputs = op.Device->PinCount() - op.Inputs;
+  for (int o = 0; o < outputs; ++o) {
+    TPin* pin = op.Device->Pin(o);
+    if (auto net = build.CompiledNetOf.find(pin); net != build.CompiledNetOf.end()) {
+      op.Out[o].Net = net->second;
+    } else {
+      op.Out[o].Pin = pin;
+      op.AlwaysRun = op.AlwaysVisit = true;
+      objectPins_.push_back(pin);
+    }
+  }
+}
+
+// A compiled device's inputs: read from their compiled nets, which wake it, or from their pins.
+void TEvalPlan::ConnectInputs(TBuild& build, std::uint32_t index) {
+  TCompiledOp& op = ops_[index];
+  const int outputs = op.Device->PinCount() - op.Inputs;
+  for (int k = 0; k < op.Inputs; ++k) {
+    TPin* pin = op.Device->Pin(outputs + k);
+    if (auto net = build.CompiledNetOf.find(pin); net != build.CompiledNetOf.end()) {
+      op.In[k] = &values_[net->second];
+      std::vector<std::uint32_t>& wake = build.Readers[net->second];
+      if (wake.empty() || wake.back() != index) wake.push_back(index);
+      continue;
+    }
+    op.In[k] = &pin->Value;
+    objectPins_.push_back(pin);
+    if (!pin->HasWire()) continue;  // nothing drives it: only a reset changes it
+    op.ObjectInputs |= static_cast<std::uint8_t>(1 << k);
+    op.Seen[k] = pin->Value;
+    op.AlwaysVisit = true;
+  }
+}
+
+void TEvalPlan::ListReaders(const TBuild& build) {
+  for (std::size_t n = 0; n < nets_.size(); ++n) {
+    const std::vector<std::uint32_t>& readers = build.Readers[n];
+    nets_[n].FirstReader = static_cast<std::uint32_t>(readers_.size());
+    nets_[n].ReaderCount = static_cast<std::uint32_t>(readers.size());
+    readers_.insert(readers_.end(), readers.begin(), readers.end());
+  }
+}
+
+// Every device runs at the first pass; no driver is known yet.
+void TEvalPlan::Start() {
   fallback_.clear();
   for (const TCompiledOp& op : ops_) {
     if (op.Run == nullptr) fallback_.push_back(op.Device);

@@ -163,7 +163,22 @@ class TEvalPlan {
   }
   void WriteDrivers(const TCompiledNet& net);
 
+  // The phases of Build, in its order. TBuild holds what they find out on the way.
+  struct TBuild;
+  struct TNetParts;
   void BuildLists(const TMacro& macro);
+  void RecordVersions(const TMacro& macro, bool compile);
+  void PlanDevices(TBuild& build, bool compile);
+  void MarkLevelPins(TBuild& build) const;
+  void ClearNets();
+  static std::vector<TNetParts> CollectNets(const std::vector<TWire*>& wires);
+  void PlanNets(TBuild& build, bool compile);
+  void AddNet(TBuild& build, TPin* driver, const TNetParts* parts);
+  void KeepInObjects(const TNetParts& parts, bool walked);
+  void ConnectOutputs(TBuild& build, TCompiledOp& op);
+  void ConnectInputs(TBuild& build, std::uint32_t index);
+  void ListReaders(const TBuild& build);
+  void Start();
 
   std::vector<TCompiledOp> ops_;        // one per device of Devices
   std::vector<TDevice*> fallback_;      // the devices of Devices that run through Calculate

@@ -87,40 +87,24 @@ struct TNotFunction {
     return !io.In(0);
   }
 };
-struct TAndFunction {
+
+template <TGateFamily Family>
+struct TFamilyFunction {
   template <class Io>
   static bool Of(const Io& io) {
-    return AllHigh(io);
-  }
-};
-struct TNandFunction {
-  template <class Io>
-  static bool Of(const Io& io) {
-    return !AllHigh(io);
-  }
-};
-struct TOrFunction {
-  template <class Io>
-  static bool Of(const Io& io) {
-    return AnyHigh(io);
-  }
-};
-struct TNorFunction {
-  template <class Io>
-  static bool Of(const Io& io) {
-    return !AnyHigh(io);
-  }
-};
-struct TXorFunction {
-  template <class Io>
-  static bool Of(const Io& io) {
-    return io.In(0) != io.In(1);
-  }
-};
-struct TXnorFunction {
-  template <class Io>
-  static bool Of(const Io& io) {
-    return io.In(0) == io.In(1);
+    if constexpr (Family == TGateFamily::And) {
+      return AllHigh(io);
+    } else if constexpr (Family == TGateFamily::Nand) {
+      return !AllHigh(io);
+    } else if constexpr (Family == TGateFamily::Or) {
+      return AnyHigh(io);
+    } else if constexpr (Family == TGateFamily::Nor) {
+      return !AnyHigh(io);
+    } else if constexpr (Family == TGateFamily::Xor) {
+      return io.In(0) != io.In(1);
+    } else {
+      return io.In(0) == io.In(1);
+    }
   }
 };
 
@@ -130,15 +114,56 @@ bool RunGate(Io& io) {
   return io.Drive(0, Function::Of(io) ? 1 : 0);
 }
 
-template <class Function>
-void CalculateGate(TDevice& gate, EvalResult& result) {
-  result.Clear();
-  TPinIo io(gate, 1);
-  result.Changed = RunGate<Function>(io);
-}
+// What a gate runs by: its Calculate, and its operations in the compiled loop.
+struct TGateLogic {
+  void (*Calculate)(TDevice& gate, EvalResult& result);
+  TDeviceOps Ops;
+};
 
 template <class Function>
-constexpr TDeviceOps kGateOps{1, [](TOpRun& run) { return RunGate<Function>(run); }};
+constexpr TGateLogic kGateLogic{[](TDevice& gate, EvalResult& result) {
+                                  result.Clear();
+                                  TPinIo io(gate, 1);
+                                  result.Changed = RunGate<Function>(io);
+                                },
+                                {1, [](TOpRun& run) { return RunGate<Function>(run); }}};
+
+// What sets one family's gates apart, in the order of TGateFamily.
+struct TFamilyTraits {
+  THelpTopic HelpTopic;
+  void (*AddBody)(TGraphicList& drawing);
+  bool Bubble;    // an inversion bubble at the tip, the output lead clear of it
+  bool BackLine;  // the exclusive families' second back edge
+  std::span<const std::span<const TInputLead>> Leads;  // by number of inputs from two up
+  const TGateLogic& Logic;
+};
+
+template <TGateFamily Family>
+constexpr const TGateLogic& kFamilyLogic = kGateLogic<TFamilyFunction<Family>>;
+
+constexpr TFamilyTraits kFamilies[] = {
+    {"GateAND.htm", AddAndBody, false, false, kAndLeads, kFamilyLogic<TGateFamily::And>},
+    {"GateNAND.htm", AddAndBody, true, false, kAndLeads, kFamilyLogic<TGateFamily::Nand>},
+    {"GateOR.htm", AddOrBody, false, false, kOrLeads, kFamilyLogic<TGateFamily::Or>},
+    {"GateNOR.htm", AddOrBody, true, false, kOrLeads, kFamilyLogic<TGateFamily::Nor>},
+    {"GateXOR.htm", AddOrBody, false, true, kXorLeads, kFamilyLogic<TGateFamily::Xor>},
+    {"GateXNOR.htm", AddOrBody, true, true, kXorLeads, kFamilyLogic<TGateFamily::Xnor>},
+};
+
+const TFamilyTraits& Traits(TGateFamily family) {
+  return kFamilies[static_cast<int>(family)];
+}
+
+std::span<const TInputLead> LeadsOf(TGateFamily family, int count) {
+  return Traits(family).Leads[static_cast<std::size_t>(count - 2)];
+}
+
+// The input leads, then the output lead from outputLeadStart.
+void AddLeads(TGraphicList& drawing, std::span<const TInputLead> inputs, float outputLeadStart) {
+  for (const TInputLead& input : inputs)
+    AddLead(drawing, {kInputX, input.Y}, {input.BodyX, input.Y});
+  AddLead(drawing, {outputLeadStart, 0}, {kOutputX, 0});
+}
 
 }  // namespace
 
@@ -184,7 +209,7 @@ void TTriState::Calculate(EvalResult& result) {
 // ---------------------------------------------------------------------------------------------
 // TGateDevice
 
-TGateDevice::TGateDevice() {
+TGateDevice::TGateDevice(std::optional<TGateFamily> family) : family_(family) {
   Sizable = false;
 }
 
@@ -192,13 +217,6 @@ void TGateDevice::Read(TSerializeReader& reader) {
   TDevice::Read(reader);
   static constexpr std::int32_t kKinds[] = {pkOutput, pkInput, pkInput, pkInput, pkInput};
   RequirePinKinds(std::span(kKinds).first(static_cast<std::size_t>(InputCount) + 1));
-}
-
-void TGateDevice::AddLeads(TGraphicList& drawing, std::span<const TInputLead> inputs,
-                           float outputLeadStart) {
-  for (const TInputLead& input : inputs)
-    AddLead(drawing, {kInputX, input.Y}, {input.BodyX, input.Y});
-  AddLead(drawing, {outputLeadStart, 0}, {kOutputX, 0});
 }
 
 void TGateDevice::AddPins(std::span<const TInputLead> inputs) {
@@ -211,7 +229,7 @@ void TGateDevice::AddPins(std::span<const TInputLead> inputs) {
 // ---------------------------------------------------------------------------------------------
 // TNotGate
 
-TNotGate::TNotGate() {
+TNotGate::TNotGate() : TGateDevice(std::nullopt) {
   HelpTopic = "GateInverter.htm";
   UseClassDrawing([](TGraphicList& drawing) {
     AddPolygon(drawing, {{10, 0}, {-10, -8}, {-10, 8}});
@@ -225,145 +243,38 @@ TNotGate::TNotGate() {
 }
 
 void TNotGate::Calculate(EvalResult& result) {
-  CalculateGate<TNotFunction>(*this, result);
+  kGateLogic<TNotFunction>.Calculate(*this, result);
 }
 
 const TDeviceOps* TNotGate::Ops() const {
-  return &kGateOps<TNotFunction>;
+  return &kGateLogic<TNotFunction>.Ops;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Families
+// TFamilyGate
 
-TAndGate::TAndGate() {
-  HelpTopic = "GateAND.htm";
+TFamilyGate::TFamilyGate(TGateFamily family, int count, TDrawingBuilder drawing)
+    : TGateDevice(family) {
+  HelpTopic = Traits(family).HelpTopic;
+  UseClassDrawing(drawing);
+  AddPins(LeadsOf(family, count));
 }
 
-std::span<const TInputLead> TAndGate::Leads(int count) {
-  return kAndLeads[count - 2];
+void TFamilyGate::AddDrawing(TGraphicList& drawing, TGateFamily family, int count) {
+  const TFamilyTraits& traits = Traits(family);
+  traits.AddBody(drawing);
+  if (traits.Bubble) AddBubble(drawing, 21);
+  if (traits.BackLine) AddXorBackLine(drawing);
+  AddLeads(drawing, LeadsOf(family, count),
+           traits.Bubble ? kBubbleOutputLeadStart : kOutputLeadStart);
 }
 
-void TAndGate::AddDrawing(TGraphicList& drawing, int count) {
-  AddAndBody(drawing);
-  AddLeads(drawing, Leads(count), kOutputLeadStart);
+void TFamilyGate::Calculate(EvalResult& result) {
+  Traits(*FamilyOf(*this)).Logic.Calculate(*this, result);
 }
 
-void TAndGate::Calculate(EvalResult& result) {
-  CalculateGate<TAndFunction>(*this, result);
-}
-
-const TDeviceOps* TAndGate::Ops() const {
-  return &kGateOps<TAndFunction>;
-}
-
-TNandGate::TNandGate() {
-  HelpTopic = "GateNAND.htm";
-}
-
-std::span<const TInputLead> TNandGate::Leads(int count) {
-  return kAndLeads[count - 2];
-}
-
-void TNandGate::AddDrawing(TGraphicList& drawing, int count) {
-  AddAndBody(drawing);
-  AddBubble(drawing, 21);
-  AddLeads(drawing, Leads(count), kBubbleOutputLeadStart);
-}
-
-void TNandGate::Calculate(EvalResult& result) {
-  CalculateGate<TNandFunction>(*this, result);
-}
-
-const TDeviceOps* TNandGate::Ops() const {
-  return &kGateOps<TNandFunction>;
-}
-
-TOrGate::TOrGate() {
-  HelpTopic = "GateOR.htm";
-}
-
-std::span<const TInputLead> TOrGate::Leads(int count) {
-  return kOrLeads[count - 2];
-}
-
-void TOrGate::AddDrawing(TGraphicList& drawing, int count) {
-  AddOrBody(drawing);
-  AddLeads(drawing, Leads(count), kOutputLeadStart);
-}
-
-void TOrGate::Calculate(EvalResult& result) {
-  CalculateGate<TOrFunction>(*this, result);
-}
-
-const TDeviceOps* TOrGate::Ops() const {
-  return &kGateOps<TOrFunction>;
-}
-
-TNorGate::TNorGate() {
-  HelpTopic = "GateNOR.htm";
-}
-
-std::span<const TInputLead> TNorGate::Leads(int count) {
-  return kOrLeads[count - 2];
-}
-
-void TNorGate::AddDrawing(TGraphicList& drawing, int count) {
-  AddOrBody(drawing);
-  AddBubble(drawing, 21);
-  AddLeads(drawing, Leads(count), kBubbleOutputLeadStart);
-}
-
-void TNorGate::Calculate(EvalResult& result) {
-  CalculateGate<TNorFunction>(*this, result);
-}
-
-const TDeviceOps* TNorGate::Ops() const {
-  return &kGateOps<TNorFunction>;
-}
-
-TXorGate::TXorGate() {
-  HelpTopic = "GateXOR.htm";
-}
-
-std::span<const TInputLead> TXorGate::Leads(int count) {
-  return kXorLeads[count - 2];
-}
-
-void TXorGate::AddDrawing(TGraphicList& drawing, int count) {
-  AddOrBody(drawing);
-  AddXorBackLine(drawing);
-  AddLeads(drawing, Leads(count), kOutputLeadStart);
-}
-
-void TXorGate::Calculate(EvalResult& result) {
-  CalculateGate<TXorFunction>(*this, result);
-}
-
-const TDeviceOps* TXorGate::Ops() const {
-  return &kGateOps<TXorFunction>;
-}
-
-TXnorGate::TXnorGate() {
-  HelpTopic = "GateXNOR.htm";
-}
-
-std::span<const TInputLead> TXnorGate::Leads(int count) {
-  return kXorLeads[count - 2];
-}
-
-void TXnorGate::AddDrawing(TGraphicList& drawing, int count) {
-  AddOrBody(drawing);
-  AddBubble(drawing, 21);
-  AddXorBackLine(drawing);
-  AddLeads(drawing, Leads(count), kBubbleOutputLeadStart);
-}
-
-void TXnorGate::Calculate(EvalResult& result) {
-  CalculateGate<TXnorFunction>(*this, result);
-}
-
-const TDeviceOps* TXnorGate::Ops() const {
-  return &kGateOps<TXnorFunction>;
+const TDeviceOps* TFamilyGate::Ops() const {
+  return &Traits(*FamilyOf(*this)).Logic.Ops;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,13 +302,7 @@ constexpr TGateFactory kGateFactories[][3] = {
 }  // namespace
 
 std::optional<TGateFamily> FamilyOf(const TGateDevice& gate) {
-  if (dynamic_cast<const TAndGate*>(&gate) != nullptr) return TGateFamily::And;
-  if (dynamic_cast<const TNandGate*>(&gate) != nullptr) return TGateFamily::Nand;
-  if (dynamic_cast<const TOrGate*>(&gate) != nullptr) return TGateFamily::Or;
-  if (dynamic_cast<const TNorGate*>(&gate) != nullptr) return TGateFamily::Nor;
-  if (dynamic_cast<const TXorGate*>(&gate) != nullptr) return TGateFamily::Xor;
-  if (dynamic_cast<const TXnorGate*>(&gate) != nullptr) return TGateFamily::Xnor;
-  return std::nullopt;
+  return gate.family_;
 }
 
 std::unique_ptr<TGateDevice> MakeGate(TGateFamily family, int inputCount) {

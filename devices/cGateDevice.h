@@ -5,9 +5,10 @@
 // pins and its record; cGText alone sits lower, with the graphic model.
 //
 // The combinational primitives: inverter, AND, NAND, OR, NOR, XOR and XNOR gates, and the
-// tri-state buffer. A family class draws the body and holds the truth function; its sized
-// classes add the input leads and the pins. Gates keep no state between evaluations, and every
-// gate of a class shares its drawing (TDevice::UseClassDrawing).
+// tri-state buffer. The six families share one class: a table gives each its body, bubble and
+// truth function, and a sized class per family and number of inputs names it in the files. Gates
+// keep no state between evaluations, and every gate of a class shares its drawing
+// (TDevice::UseClassDrawing).
 
 #include <cstdint>
 #include <initializer_list>
@@ -33,6 +34,16 @@ class TTriState final : public TDevice {
   void Calculate(EvalResult& result) override;
 };
 
+enum class TGateFamily { And, Nand, Or, Nor, Xor, Xnor };
+
+// The persistent class names of a family's sized gates, by number of inputs from two up; none
+// where the family has no such size.
+inline constexpr const char* kSizedGateClassNames[][3] = {
+    {"T2AndGate", "T3AndGate", "T4AndGate"}, {"T2NandGate", "T3NandGate", "T4NandGate"},
+    {"T2OrGate", "T3OrGate", "T4OrGate"},    {"T2NorGate", "T3NorGate", "T4NorGate"},
+    {"T2XorGate", nullptr, nullptr},         {"T2XnorGate", nullptr, nullptr},
+};
+
 // Pin 0 is the output, pins 1 to InputCount the inputs.
 class TGateDevice : public TDevice {
  public:
@@ -48,13 +59,16 @@ class TGateDevice : public TDevice {
   void Read(TSerializeReader& reader) override;
 
  protected:
-  TGateDevice();
+  // The family is the class's, never stored: none for the inverter.
+  explicit TGateDevice(std::optional<TGateFamily> family);
 
-  // The input leads, then the output lead from outputLeadStart.
-  static void AddLeads(TGraphicList& drawing, std::span<const TInputLead> inputs,
-                       float outputLeadStart);
   // The output pin, then the inputs.
   void AddPins(std::span<const TInputLead> inputs);
+
+ private:
+  friend std::optional<TGateFamily> FamilyOf(const TGateDevice& gate);
+
+  std::optional<TGateFamily> family_;
 };
 
 class TNotGate final : public TGateDevice {
@@ -68,116 +82,52 @@ class TNotGate final : public TGateDevice {
   const TDeviceOps* Ops() const override;
 };
 
-// Family classes have no pins and are never placed themselves; SizedClassNames names their
-// sized classes from two inputs up.
-class TAndGate : public TGateDevice {
+// A gate of one of the families: the family's help topic, body and truth function, with the
+// leads and pins for its number of inputs. Families have no class of their own in the files:
+// only their sized classes are placed.
+class TFamilyGate : public TGateDevice {
  public:
-  static constexpr const char* SizedClassNames[] = {"T2AndGate", "T3AndGate", "T4AndGate"};
   void Calculate(EvalResult& result) override;
   const TDeviceOps* Ops() const override;
 
  protected:
-  TAndGate();
-  static std::span<const TInputLead> Leads(int count);
+  // drawing builds what AddDrawing does for the family and count: one builder per class, as
+  // the class's shared drawing is known by it.
+  TFamilyGate(TGateFamily family, int count, TDrawingBuilder drawing);
+
   // The body, then the leads for count inputs.
-  static void AddDrawing(TGraphicList& drawing, int count);
+  static void AddDrawing(TGraphicList& drawing, TGateFamily family, int count);
 };
 
-class TNandGate : public TGateDevice {
+// The gate of a family with GateInputs inputs.
+template <TGateFamily GateFamily, int GateInputs>
+class TSizedGate final : public TFamilyGate {
  public:
-  static constexpr const char* SizedClassNames[] = {"T2NandGate", "T3NandGate", "T4NandGate"};
-  void Calculate(EvalResult& result) override;
-  const TDeviceOps* Ops() const override;
+  static constexpr const char* StaticClassName =
+      kSizedGateClassNames[static_cast<int>(GateFamily)][GateInputs - 2];
+  static_assert(StaticClassName != nullptr, "the family has no gate of this size");
 
- protected:
-  TNandGate();
-  static std::span<const TInputLead> Leads(int count);
-  // The body, then the leads for count inputs.
-  static void AddDrawing(TGraphicList& drawing, int count);
-};
-
-class TOrGate : public TGateDevice {
- public:
-  static constexpr const char* SizedClassNames[] = {"T2OrGate", "T3OrGate", "T4OrGate"};
-  void Calculate(EvalResult& result) override;
-  const TDeviceOps* Ops() const override;
-
- protected:
-  TOrGate();
-  static std::span<const TInputLead> Leads(int count);
-  // The body, then the leads for count inputs.
-  static void AddDrawing(TGraphicList& drawing, int count);
-};
-
-class TNorGate : public TGateDevice {
- public:
-  static constexpr const char* SizedClassNames[] = {"T2NorGate", "T3NorGate", "T4NorGate"};
-  void Calculate(EvalResult& result) override;
-  const TDeviceOps* Ops() const override;
-
- protected:
-  TNorGate();
-  static std::span<const TInputLead> Leads(int count);
-  // The body, then the leads for count inputs.
-  static void AddDrawing(TGraphicList& drawing, int count);
-};
-
-class TXorGate : public TGateDevice {
- public:
-  static constexpr const char* SizedClassNames[] = {"T2XorGate"};
-  void Calculate(EvalResult& result) override;
-  const TDeviceOps* Ops() const override;
-
- protected:
-  TXorGate();
-  static std::span<const TInputLead> Leads(int count);
-  // The body, then the leads for count inputs.
-  static void AddDrawing(TGraphicList& drawing, int count);
-};
-
-class TXnorGate : public TGateDevice {
- public:
-  static constexpr const char* SizedClassNames[] = {"T2XnorGate"};
-  void Calculate(EvalResult& result) override;
-  const TDeviceOps* Ops() const override;
-
- protected:
-  TXnorGate();
-  static std::span<const TInputLead> Leads(int count);
-  // The body, then the leads for count inputs.
-  static void AddDrawing(TGraphicList& drawing, int count);
-};
-
-// The gate of a family with Count inputs: the family's body, then the leads and pins.
-template <class TFamily, int Count>
-class TSizedGate final : public TFamily {
- public:
-  static constexpr const char* StaticClassName = TFamily::SizedClassNames[Count - 2];
-
-  TSizedGate() {
-    this->UseClassDrawing([](TGraphicList& drawing) { TFamily::AddDrawing(drawing, Count); });
-    this->AddPins(TFamily::Leads(Count));
-  }
+  TSizedGate()
+      : TFamilyGate(GateFamily, GateInputs,
+                    [](TGraphicList& drawing) { AddDrawing(drawing, GateFamily, GateInputs); }) {}
 
   const char* ClassName() const override { return StaticClassName; }
 };
 
-using T2AndGate = TSizedGate<TAndGate, 2>;
-using T3AndGate = TSizedGate<TAndGate, 3>;
-using T4AndGate = TSizedGate<TAndGate, 4>;
-using T2NandGate = TSizedGate<TNandGate, 2>;
-using T3NandGate = TSizedGate<TNandGate, 3>;
-using T4NandGate = TSizedGate<TNandGate, 4>;
-using T2OrGate = TSizedGate<TOrGate, 2>;
-using T3OrGate = TSizedGate<TOrGate, 3>;
-using T4OrGate = TSizedGate<TOrGate, 4>;
-using T2NorGate = TSizedGate<TNorGate, 2>;
-using T3NorGate = TSizedGate<TNorGate, 3>;
-using T4NorGate = TSizedGate<TNorGate, 4>;
-using T2XorGate = TSizedGate<TXorGate, 2>;
-using T2XnorGate = TSizedGate<TXnorGate, 2>;
-
-enum class TGateFamily { And, Nand, Or, Nor, Xor, Xnor };
+using T2AndGate = TSizedGate<TGateFamily::And, 2>;
+using T3AndGate = TSizedGate<TGateFamily::And, 3>;
+using T4AndGate = TSizedGate<TGateFamily::And, 4>;
+using T2NandGate = TSizedGate<TGateFamily::Nand, 2>;
+using T3NandGate = TSizedGate<TGateFamily::Nand, 3>;
+using T4NandGate = TSizedGate<TGateFamily::Nand, 4>;
+using T2OrGate = TSizedGate<TGateFamily::Or, 2>;
+using T3OrGate = TSizedGate<TGateFamily::Or, 3>;
+using T4OrGate = TSizedGate<TGateFamily::Or, 4>;
+using T2NorGate = TSizedGate<TGateFamily::Nor, 2>;
+using T3NorGate = TSizedGate<TGateFamily::Nor, 3>;
+using T4NorGate = TSizedGate<TGateFamily::Nor, 4>;
+using T2XorGate = TSizedGate<TGateFamily::Xor, 2>;
+using T2XnorGate = TSizedGate<TGateFamily::Xnor, 2>;
 
 // The family of a sized gate; none for the inverter.
 std::optional<TGateFamily> FamilyOf(const TGateDevice& gate);

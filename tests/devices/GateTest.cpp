@@ -326,6 +326,35 @@ TEST(Gates, EachSizeOfAFamily) {
   EXPECT_EQ(TNotGate().InputCount, 1);
 }
 
+TEST(Gates, EverySizedClassIsItsFamilyAndSizeAndRoundTrips) {
+  struct Family {
+    TGateFamily family;
+    const char* name;
+    int largest;
+  } families[] = {
+      {TGateFamily::And, "And", 4}, {TGateFamily::Nand, "Nand", 4}, {TGateFamily::Or, "Or", 4},
+      {TGateFamily::Nor, "Nor", 4}, {TGateFamily::Xor, "Xor", 2},   {TGateFamily::Xnor, "Xnor", 2},
+  };
+  for (const Family& f : families) {
+    for (int inputs = 2; inputs <= f.largest; ++inputs) {
+      const std::string name = "T" + std::to_string(inputs) + f.name + "Gate";
+      SCOPED_TRACE(name);
+      auto root = Root();
+      auto* gate = dynamic_cast<TGateDevice*>(PlaceNamed(*root, name, {0, 0}));
+      ASSERT_NE(gate, nullptr);
+      EXPECT_EQ(FamilyOf(*gate), f.family);
+      EXPECT_EQ(gate->InputCount, inputs);
+      EXPECT_STREQ(MakeGate(f.family, inputs)->ClassName(), name.c_str());
+
+      const std::string bytes = WriteCircuit(*root);
+      std::unique_ptr<TMacro> copy = ReadCircuit(bytes, GateClasses());
+      ASSERT_EQ(copy->Devices->Count(), 1);
+      EXPECT_STREQ(copy->Devices->Item(0)->ClassName(), name.c_str());
+      EXPECT_EQ(WriteCircuit(*copy), bytes);
+    }
+  }
+}
+
 TEST(Gates, OnlyPlaceableClassesAreKnownByName) {
   for (const char* name :
        {"TTriState", "TNotGate", "T2AndGate", "T2NandGate", "T2OrGate", "T2NorGate", "T2XorGate",
