@@ -171,6 +171,10 @@ class THistoryDevice : public TTextDevice {
   bool Traced = false;  // shown in the Logic History
 
   void AddSample(std::int32_t value);
+  // Called once at the end of every simulation step, whether or not the level is shown: a
+  // device whose value can be plotted adds it to its History, and a device whose drawing shows
+  // its state and is kept in the files brings that drawing up to date.
+  virtual void RecordStep() {}
 
   const char* ClassName() const override { return StaticClassName; }
   void Write(TSerializeWriter& writer) const override;
@@ -180,11 +184,11 @@ class THistoryDevice : public TTextDevice {
   void Reset() override;
 };
 
-// Sources: evaluated once per step before their macro's loop. ShowState records a history sample
-// and repaints the state after each drawn step.
+// Sources: evaluated once per step before their macro's loop. ShowState repaints the state the
+// step left, on the level shown.
 class TInputDevice : public THistoryDevice {
  public:
-  virtual void ShowState(TCanvas&) {}
+  virtual void ShowState(TCanvas&) const {}
 };
 
 // Indicators: updated once per step after their macro's loop; they drive nothing.
@@ -195,7 +199,7 @@ class TOutputDevice : public THistoryDevice {
   void Write(TSerializeWriter& writer) const override;
   void Read(TSerializeReader& reader) override;
 
-  virtual void ShowState(TCanvas&) {}
+  virtual void ShowState(TCanvas&) const {}
 };
 
 // Makes the device base classes creatable by name.

@@ -1,5 +1,6 @@
 #include "circuit/cMacro.h"
 
+#include <algorithm>
 #include <climits>
 #include <typeinfo>
 #include <unordered_set>
@@ -108,7 +109,12 @@ TTagDevice* TMacro::FindTagOfPin(const TMacroPin* pin) const {
 }
 
 TEvalPlan& TMacro::Plan() {
-  if (!plan_.Fits(*this)) plan_.Build(*this, Compiled);
+  if (!plan_.Fits(*this)) {
+    plan_.Build(*this, Compiled);
+    // A wire or joint the last step recoloured may be gone.
+    recolouredWires_.clear();
+    recolouredJoints_.clear();
+  }
   return plan_;
 }
 
@@ -118,6 +124,7 @@ TEvalPlan& TMacro::Plan() {
 EvalResult TMacro::Step() {
   const EvalResult result = StepForRecords();
   WriteBackValues();
+  RecolourWires();
   return result;
 }
 
@@ -125,7 +132,41 @@ EvalResult TMacro::StepForRecords() {
   EvalResult result;
   ClearDrivers();
   Calculate(result);
+  RecordStep();
   return result;
+}
+
+void TMacro::RecordStep() {
+  TEvalPlan& plan = Plan();
+  for (TInputDevice* input : plan.Inputs)
+    input->RecordStep();
+  for (TOutputDevice* output : plan.Outputs)
+    output->RecordStep();
+  for (TMacro* macro : plan.SubMacros)
+    macro->RecordStep();
+}
+
+void TMacro::RecolourWires() {
+  TEvalPlan& plan = Plan();
+  recolouredWires_.clear();
+  recolouredJoints_.clear();
+  for (TWire* wire : plan.Wires) {
+    if (wire->Value < 0) continue;  // keeps the colour it has
+    const TColor colour = wire->Value > 0 ? clBlack : clSilver;
+    if (wire->GetColor() == colour) continue;
+    wire->SetColor(colour);
+    recolouredWires_.push_back(wire);
+    for (const TNetNode* end : {wire->EndA, wire->EndB}) {
+      if (end != nullptr && end->IsJoint()) {
+        recolouredJoints_.push_back(static_cast<const TSolder*>(end));
+      }
+    }
+  }
+  std::sort(recolouredJoints_.begin(), recolouredJoints_.end());
+  recolouredJoints_.erase(std::unique(recolouredJoints_.begin(), recolouredJoints_.end()),
+                          recolouredJoints_.end());
+  for (TMacro* macro : plan.SubMacros)
+    macro->RecolourWires();
 }
 
 void TMacro::WriteBackValues() {
@@ -316,21 +357,14 @@ void TMacro::ClearDrivers() {
 void TMacro::PaintState(TCanvas& canvas) {
   if (Closed) return;
   const TEvalPlan& plan = Plan();
-  // The picture already shows every wire in the colour it keeps: only a wire whose colour
-  // changes is drawn again, and a joint only when it lies on such a wire.
-  std::unordered_set<const TWire*> recoloured;
-  for (TWire* wire : plan.Wires) {
-    if (wire->Value < 0) continue;
-    const TColor colour = wire->Value > 0 ? clBlack : clSilver;
-    if (wire->GetColor() == colour) continue;
-    wire->SetColor(colour);
+  // The picture already shows every other wire in the colour it keeps.
+  for (const TWire* wire : recolouredWires_)
     wire->Paint(canvas);
-    recoloured.insert(wire);
-  }
-  for (TSolder* solder : plan.Solders) {
-    if (recoloured.contains(solder->WireA) || recoloured.contains(solder->WireB) ||
-        recoloured.contains(solder->WireC)) {
-      solder->Paint(canvas);
+  if (!recolouredJoints_.empty()) {
+    for (const TSolder* solder : plan.Solders) {
+      if (std::binary_search(recolouredJoints_.begin(), recolouredJoints_.end(), solder)) {
+        solder->Paint(canvas);
+      }
     }
   }
   for (TInputDevice* input : plan.Inputs)

@@ -60,12 +60,15 @@ class TMacro final : public TDevice {
   TTagDevice* FindTagOfPin(const TMacroPin* pin) const;
 
   // One simulation step of a root macro: every driver forgotten, then the circuit calculated,
-  // and every pin and wire given its value and driver.
+  // every pin and wire given its value and driver, and every wire of every level the colour of
+  // its value (black high, silver low; the files keep it). Every input and output device of
+  // every level, shown or not, records the step (its history sample, its digits).
   EvalResult Step();
   // The same step for a caller that reads only sources and indicators, as the command line's
-  // records do: the values and drivers of the nets that the compiled loop keeps reach their
-  // pins and wires at the next Step or WriteBackValues, which must come before anything else
-  // reads them or the circuit is edited.
+  // records do: the devices record the step, but the values and drivers of the nets that the
+  // compiled loop keeps reach their pins and wires at the next Step or WriteBackValues, which must
+  // come before anything else reads them or the circuit is edited; the wires take their colours at
+  // the next Step.
   EvalResult StepForRecords();
   // Writes the values and drivers kept in the plans of this level and the levels below to
   // their pins and wires.
@@ -73,6 +76,9 @@ class TMacro final : public TDevice {
 
   void SetInputsPending(bool pending);
   void ClearVisited();
+  // Draws again, on an open level, what the last Step changed: the wires it gave a new colour
+  // and the joints on them, then the state of every input and output device. Changes nothing
+  // the files or the history keep.
   void PaintState(TCanvas& canvas);
   bool UpdateWireEnds();
   void InvalidateMovedWires(const std::function<void(const TRect&)>& invalidate) const;
@@ -100,6 +106,8 @@ class TMacro final : public TDevice {
 
  private:
   TEvalPlan& Plan();
+  void RecordStep();
+  void RecolourWires();
   // A fight found on the nets of a level and the levels below it.
   struct TFight {
     TDevice* First = nullptr;   // the first marked device of the level, in list order
@@ -111,6 +119,11 @@ class TMacro final : public TDevice {
   void CheckListItems() const;
 
   TEvalPlan plan_;
+  // What the last Step recoloured on this level, for PaintState: the wires in list order, and
+  // their joints, sorted to be looked up. Kept from step to step so that a step allocates
+  // nothing once they have grown.
+  std::vector<TWire*> recolouredWires_;
+  std::vector<const TSolder*> recolouredJoints_;
 };
 
 // Makes the classes of nets, devices, tags and macros creatable by name.

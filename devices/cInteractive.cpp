@@ -153,8 +153,11 @@ void TInteractiveInput::Paint(TCanvas& canvas) const {
   TInputDevice::Paint(canvas);
 }
 
-void TInteractiveInput::ShowState(TCanvas& canvas) {
+void TInteractiveInput::RecordStep() {
   AddSample(Output & 1);
+}
+
+void TInteractiveInput::ShowState(TCanvas& canvas) const {
   SetDotFill();
   StateDot().Paint(canvas);
 }

@@ -74,7 +74,8 @@ class TInteractiveInput final : public TInputDevice {
   void Press() override;
   void Calculate(EvalResult& result) override;
   void Reset() override;
-  void ShowState(TCanvas& canvas) override;
+  void RecordStep() override;
+  void ShowState(TCanvas& canvas) const override;
 
  private:
   void SetDotFill() const;

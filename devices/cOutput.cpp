@@ -98,8 +98,11 @@ void TLEDDevice::Reset() {
   Level = 0;
 }
 
-void TLEDDevice::ShowState(TCanvas& canvas) {
+void TLEDDevice::RecordStep() {
   AddSample(Level & 1);
+}
+
+void TLEDDevice::ShowState(TCanvas& canvas) const {
   SetLampFill();
   Lamp().Paint(canvas);
 }
@@ -182,7 +185,7 @@ void TLEDSegmentDevice::Reset() {
   Segments.fill(false);
 }
 
-void TLEDSegmentDevice::ShowState(TCanvas& canvas) {
+void TLEDSegmentDevice::ShowState(TCanvas& canvas) const {
   SetSegmentFills();
   for (int i = 0; i < SegmentCount; ++i)
     Segment(i).Paint(canvas);
@@ -305,7 +308,7 @@ void TNumericDevice::ReadRunState(TSerializeReader& reader) {
     bit = static_cast<std::uint8_t>(reader.ReadInt() & 1);
 }
 
-void TNumericDevice::PaintDigits(TCanvas& canvas) const {
+void TNumericDevice::LayOutDigits() const {
   const std::string text = Text();  // one character per line
   const int dimmed = DimmedCount(text, DisplayFormat);
   for (int i = 0; i < LineCount; ++i) {
@@ -317,12 +320,18 @@ void TNumericDevice::PaintDigits(TCanvas& canvas) const {
     cell.Transparent = false;
     cell.BackColor = BackColor;
     cell.TextColor = i < dimmed ? DimColor : Color;
-    cell.Paint(canvas);
   }
+}
+
+void TNumericDevice::PaintDigits(TCanvas& canvas) const {
+  for (int i = LineCount - 1; i >= 0; --i)
+    Cell(i).Paint(canvas);
 }
 
 void TNumericDevice::Paint(TCanvas& canvas) const {
   Item(0)->Paint(canvas);
+  // A whole painting also follows a format or colour changed since the last step.
+  LayOutDigits();
   PaintDigits(canvas);
   for (int i = FirstLead(); i < Count(); ++i)
     Item(i)->Paint(canvas);
@@ -344,7 +353,11 @@ void TNumericDevice::Reset() {
   Bits.fill(0);
 }
 
-void TNumericDevice::ShowState(TCanvas& canvas) {
+void TNumericDevice::RecordStep() {
+  LayOutDigits();
+}
+
+void TNumericDevice::ShowState(TCanvas& canvas) const {
   PaintDigits(canvas);
 }
 

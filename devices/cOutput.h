@@ -2,8 +2,8 @@
 
 // cOutput.h: TLEDDevice, TLEDSegmentDevice and TNumericDevice.
 // The indicators: a single LED, a seven-segment digit and a numeric display of 2 to 16 lines.
-// Their macro updates them once per step after its loop (Calculate) and, once the step is drawn,
-// lets them repaint only what shows state (ShowState). They drive nothing.
+// Their macro updates them once per step after its loop (Calculate) and, when their level is
+// shown, lets them repaint only what shows state (ShowState). They drive nothing.
 
 #include <array>
 #include <cstdint>
@@ -32,7 +32,8 @@ class TLEDDevice final : public TOutputDevice {
   void Paint(TCanvas& canvas) const override;
   void Calculate(EvalResult& result) override;
   void Reset() override;
-  void ShowState(TCanvas& canvas) override;
+  void RecordStep() override;
+  void ShowState(TCanvas& canvas) const override;
 
  private:
   TPolygon& Lamp() const { return static_cast<TPolygon&>(*Item(0)); }
@@ -58,7 +59,7 @@ class TLEDSegmentDevice final : public TOutputDevice {
   void Paint(TCanvas& canvas) const override;
   void Calculate(EvalResult& result) override;
   void Reset() override;
-  void ShowState(TCanvas& canvas) override;
+  void ShowState(TCanvas& canvas) const override;
 
  private:
   TPolygon& Segment(int i) const { return static_cast<TPolygon&>(*Item(i)); }
@@ -109,13 +110,16 @@ class TNumericDevice final : public TOutputDevice {
   void Paint(TCanvas& canvas) const override;
   void Calculate(EvalResult& result) override;
   void Reset() override;
-  void ShowState(TCanvas& canvas) override;
+  void RecordStep() override;
+  void ShowState(TCanvas& canvas) const override;
 
  private:
   void Build();
   // Drawing items: the box, LineCount digit cells (the rightmost first), then the leads.
   TGraphicText& Cell(int i) const { return static_cast<TGraphicText&>(*Item(1 + i)); }
   int FirstLead() const { return 1 + LineCount; }
+  // The cells take the characters and colours of the lines as they are; the files keep them.
+  void LayOutDigits() const;
   void PaintDigits(TCanvas& canvas) const;
 };
 

@@ -131,8 +131,11 @@ void TSeqInputDevice::Paint(TCanvas& canvas) const {
   TInputDevice::Paint(canvas);
 }
 
-void TSeqInputDevice::ShowState(TCanvas& canvas) {
+void TSeqInputDevice::RecordStep() {
   AddSample(Output & 1);
+}
+
+void TSeqInputDevice::ShowState(TCanvas& canvas) const {
   SetDotFill();
   StateDot().Paint(canvas);
 }

@@ -61,7 +61,8 @@ class TSeqInputDevice : public TInputDevice {
   void Paint(TCanvas& canvas) const override;
   void Calculate(EvalResult& result) override;
   void Reset() override;
-  void ShowState(TCanvas& canvas) override;
+  void RecordStep() override;
+  void ShowState(TCanvas& canvas) const override;
 
  protected:
   TSeqInputDevice(std::string sequence, TColor activeColor, std::string label);

@@ -367,7 +367,7 @@ TEST(Macro, ClosedMacrosAreTheirOutlineAndPins) {
   EXPECT_EQ(sub.TagsInside[0]->LinkPin->Partner, nullptr);
 }
 
-TEST(Macro, ResetAndPaintState) {
+TEST(Macro, AStepColoursTheWiresAndPaintStateDrawsTheRecolouredOnesAgain) {
   auto root = Root();
   TTestSource* source = Place<TTestSource>(*root, {0, 0}, 1);
   TTestLamp* lamp = Place<TTestLamp>(*root, {100, 0});
@@ -377,14 +377,16 @@ TEST(Macro, ResetAndPaintState) {
   TWire* quiet = Connect(*root, *low->Pin(0), *dark->Pin(0));
   Step(*root);
   EXPECT_EQ(lamp->Level, 1);
+  // The step itself colours the wires, drawn or not.
+  EXPECT_EQ(high->GetColor(), clBlack);
+  EXPECT_EQ(quiet->GetColor(), clSilver);
 
   test::TRecordingCanvas canvas;
   root->PaintState(canvas);
-  EXPECT_EQ(high->GetColor(), clBlack);
-  EXPECT_EQ(quiet->GetColor(), clSilver);
   // New wires are black: only the low one changed colour and is drawn again.
   ASSERT_EQ(canvas.CallsOf("Polyline").size(), 1u);
   EXPECT_EQ(canvas.CallsOf("Polyline")[0].Points, quiet->Vertices.Points());
+  EXPECT_EQ(canvas.CallsOf("Polyline")[0].Pen.Color, clSilver);
 
   root->Reset();
   EXPECT_EQ(high->Value, 0);
@@ -392,8 +394,9 @@ TEST(Macro, ResetAndPaintState) {
   EXPECT_EQ(source->Calls, 0);
 }
 
-// A step draws again only the wires whose colour changes, and the joints on them; the picture
-// already shows everything else as it is.
+// A step's painting draws again only the wires whose colour the step changed, and the joints on
+// them; the picture already shows everything else as it is. Painting changes nothing: painting
+// the same step twice draws the same, and the colours stay.
 TEST(Macro, PaintStateDrawsOnlyWhatChangedColour) {
   auto root = Root();
   TTestSource* source = Place<TTestSource>(*root, {0, 0}, 1, true);  // toggles: 1, 0, 1, ...
@@ -425,9 +428,16 @@ TEST(Macro, PaintStateDrawsOnlyWhatChangedColour) {
   Step(*root);  // the net is high: black, as new wires are
   EXPECT_EQ(drawn(), std::pair(shapes({}), std::size_t{0}));
   Step(*root);  // low: the net's three wires and its joint turn silver
+  EXPECT_EQ(toA->GetColor(), clSilver);
   EXPECT_EQ(drawn(), std::pair(shapes({feed, toA, toB}), std::size_t{1}));
+  EXPECT_EQ(drawn(), std::pair(shapes({feed, toA, toB}), std::size_t{1}));
+  EXPECT_EQ(toA->GetColor(), clSilver);
+  source->Toggle = false;  // stays low
+  Step(*root);
   EXPECT_EQ(drawn(), std::pair(shapes({}), std::size_t{0}));  // nothing changed since
-  Step(*root);                                                // high again
+  source->Toggle = true;
+  Step(*root);  // low: the toggle counts the steps
+  Step(*root);  // high again
   EXPECT_EQ(drawn(), std::pair(shapes({feed, toA, toB}), std::size_t{1}));
   EXPECT_EQ(toC->GetColor(), clBlack);
   EXPECT_EQ(feed->GetColor(), clBlack);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "devices/cGateDevice.h"
 #include "devices/cInteractive.h"
@@ -241,7 +242,7 @@ TEST(InteractiveInput, PulsesEverySecondStepFromTheUsersLevel) {
   }
 }
 
-TEST(InteractiveInput, ShowStateRecordsTheOutputAndRepaintsOnlyTheDot) {
+TEST(InteractiveInput, AStepRecordsTheOutputAndShowStateRepaintsOnlyTheDot) {
   TInputBench bench;
   TInteractiveInput& input = *bench.Input;
   EXPECT_EQ(input.HelpTopic, "interactiveinput.htm");
@@ -253,6 +254,8 @@ TEST(InteractiveInput, ShowStateRecordsTheOutputAndRepaintsOnlyTheDot) {
   for (bool high : {false, true}) {
     if (high) input.Press();
     Step(*bench.Root);
+    const std::string history = high ? "01" : "0";
+    EXPECT_EQ(input.History, history);
     TRecordingCanvas canvas;
     input.ShowState(canvas);
     ASSERT_EQ(canvas.Calls.size(), 1u);
@@ -260,8 +263,8 @@ TEST(InteractiveInput, ShowStateRecordsTheOutputAndRepaintsOnlyTheDot) {
     EXPECT_EQ(canvas.Calls[0].Brush.Color, high ? clRed : clWhite);
     // The square, then the dot.
     EXPECT_EQ(Fills(input), (std::vector<TColor>{clWhite, high ? clRed : clWhite}));
+    EXPECT_EQ(input.History, history);  // painting records nothing
   }
-  EXPECT_EQ(input.History, "01");
 }
 
 TEST(InteractiveDevices, RecordsComeBack) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "devices/cInteractive.h"
 #include "devices/cOutput.h"
+#include "devices/cinput.h"
 #include "support/CircuitTestSupport.h"
 #include "support/RecordingCanvas.h"
 
@@ -95,17 +97,18 @@ TEST(LED, LampShowsTheLevelAndWhetherAnythingDroveItThisStep) {
   }
 }
 
-TEST(LED, RecordsItsLevelEachDrawnStepAndForgetsItOnReset) {
+TEST(LED, RecordsItsLevelEachStepAndForgetsItOnReset) {
   auto root = Root();
   auto* led = Place<TLEDDevice>(*root, {100, 0});
   TTestSource* source = Feed(*root, *led->Pin(0), 1);
-  TRecordingCanvas canvas;
   for (int level : {1, 0, 1}) {
     source->Level = level;
     Step(*root);
-    root->PaintState(canvas);
   }
   EXPECT_EQ(led->History, "101");
+  TRecordingCanvas canvas;
+  root->PaintState(canvas);
+  EXPECT_EQ(led->History, "101");  // painting records nothing
   EXPECT_EQ(led->Level, 1);
 
   root->Reset();
@@ -389,6 +392,107 @@ TEST(Indicators, FilesLackingPinsOrDrawingItemsAreRefused) {
     auto root = Root();
     c.place(*root);
     EXPECT_THROW(SaveAndLoad(*root), EReadError) << c.what;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step and the view
+
+// Every kind of device that keeps a history or shows a state, at the root and inside a
+// sub-macro: at the root a clock lighting an LED, a seven-segment digit and a numeric display
+// through joints, and an interactive input on the display and the sub-macro's input; inside,
+// the input lighting an LED, and a clock of its own lighting another through a joint.
+struct TShowingCircuit {
+  std::unique_ptr<TMacro> Root = test::Root();
+  TMacro* Inside = nullptr;
+  TInteractiveInput* Input = nullptr;
+  TWire* InsideInputWire = nullptr;
+  std::vector<THistoryDevice*> Traced;
+
+  TShowingCircuit() {
+    auto* clock = Place<TClockDevice>(*Root, {0, 0});
+    auto* led = Place<TLEDDevice>(*Root, {200, 0});
+    auto* digit = Place<TLEDSegmentDevice>(*Root, {300, 100});
+    auto* display = Place<TNumericDevice>(*Root, {300, 300});
+    display->SetLineCount(2);
+    TSolder* clockJoint = Joint(*Root, {100, 0});
+    TSolder* branch = Joint(*Root, {100, 100});  // a joint holds three wires
+    Connect(*Root, *clock->Pin(0), *clockJoint);
+    Connect(*Root, *clockJoint, *led->Pin(0));
+    Connect(*Root, *clockJoint, *branch);
+    Connect(*Root, *branch, *digit->Pin(0));
+    Connect(*Root, *branch, *display->Pin(0));
+
+    Input = Place<TInteractiveInput>(*Root, {0, 200});
+    const TSubMacro sub = AddSubMacro(*Root, {500, 200}, {TTagDevice::tdInput});
+    Inside = sub.Macro;
+    TSolder* inputJoint = Joint(*Root, {100, 200});
+    Connect(*Root, *Input->Pin(0), *inputJoint);
+    Connect(*Root, *inputJoint, *display->Pin(1));
+    Connect(*Root, *inputJoint, *sub.Outline[0]);
+
+    auto* insideLed = Place<TLEDDevice>(*Inside, {200, 0});
+    InsideInputWire = Connect(*Inside, *sub.TagsInside[0]->GetPin(), *insideLed->Pin(0));
+    auto* insideClock = Place<TClockDevice>(*Inside, {0, 200});
+    auto* insideClockLed = Place<TLEDDevice>(*Inside, {200, 200});
+    TSolder* insideJoint = Joint(*Inside, {100, 200});
+    Connect(*Inside, *insideClock->Pin(0), *insideJoint);
+    Connect(*Inside, *insideJoint, *insideClockLed->Pin(0));
+
+    Traced = {clock, Input, led, digit, display, insideLed, insideClock, insideClockLed};
+    for (THistoryDevice* device : Traced)
+      device->Traced = true;
+  }
+
+  // The sub-macro as the level shown, as opening it makes it.
+  void OpenInside() {
+    Root->Current = false;
+    Inside->Closed = false;
+    Inside->Current = true;
+  }
+
+  std::vector<std::string> Histories() const {
+    std::vector<std::string> histories;
+    for (const THistoryDevice* device : Traced)
+      histories.push_back(device->History);
+    return histories;
+  }
+};
+
+// A run with no view at all records the same Logic History and saves the same file as the same
+// run painted after every step, whichever level the view shows: the step samples and colours
+// every level, shown or not, and painting changes nothing.
+TEST(StepAndView, ARunWithoutAViewRecordsAndSavesWhatAPaintedRunDoes) {
+  const std::string clock = "010101010101";
+  const std::string input = "000111110000";  // pressed before the 4th step and the 9th
+  const std::vector<std::string> expected = {clock, input, clock, "", "", input, clock, clock};
+  for (bool insideShown : {false, true}) {
+    SCOPED_TRACE(insideShown ? "the sub-macro shown" : "the root shown");
+    TShowingCircuit headless;
+    TShowingCircuit painted;
+    TMacro* shown = painted.Root.get();
+    if (insideShown) {
+      headless.OpenInside();
+      painted.OpenInside();
+      shown = painted.Inside;
+    }
+    headless.Root->Reset();
+    painted.Root->Reset();
+    TRecordingCanvas canvas;
+    for (int step = 1; step <= 12; ++step) {
+      for (TShowingCircuit* circuit : {&headless, &painted}) {
+        if (step == 4 || step == 9) circuit->Input->Press();
+        EXPECT_FALSE(Step(*circuit->Root).Stops()) << step;
+      }
+      shown->PaintState(canvas);
+    }
+    EXPECT_FALSE(canvas.CallsOf("Polyline").empty());  // the view drew recoloured wires
+
+    EXPECT_EQ(headless.Histories(), expected);
+    EXPECT_EQ(painted.Histories(), expected);
+    // Low after the last step, on the level shown or not.
+    EXPECT_EQ(headless.InsideInputWire->GetColor(), clSilver);
+    EXPECT_EQ(WriteCircuit(*headless.Root), WriteCircuit(*painted.Root));
   }
 }
 

@@ -110,22 +110,27 @@ TEST(Sources, GroundAndSupplyReportChangesButSequencesDoNot) {
   EXPECT_EQ(result.Source, nullptr);
 }
 
-TEST(Sources, ShowStateRecordsTheOutputAndRepaintsOnlyTheDot) {
+TEST(Sources, AStepRecordsTheOutputAndShowStateRepaintsOnlyTheDot) {
   TSourceBench bench;
   auto* clock = bench.Wire(std::make_unique<TClockDevice>(), {40, 20});
   clock->ActiveColor = RGB(0, 0, 200);
   bench.Root->Reset();
   const std::vector<TPoint> dot = clock->StateDot().Vertices.Points();
-  for (TColor fill : {clWhite, RGB(0, 0, 200), clWhite}) {
+  const struct {
+    TColor fill;
+    const char* history;
+  } steps[] = {{clWhite, "0"}, {RGB(0, 0, 200), "01"}, {clWhite, "010"}};
+  for (const auto& step : steps) {
     Step(*bench.Root);
+    EXPECT_EQ(clock->History, step.history);
     TRecordingCanvas canvas;
     clock->ShowState(canvas);
     ASSERT_EQ(canvas.Calls.size(), 1u);
     EXPECT_EQ(canvas.Calls[0].Op, "Polygon");
     EXPECT_EQ(canvas.Calls[0].Points, dot);
-    EXPECT_EQ(canvas.Calls[0].Brush.Color, fill);
+    EXPECT_EQ(canvas.Calls[0].Brush.Color, step.fill);
+    EXPECT_EQ(clock->History, step.history);  // painting records nothing
   }
-  EXPECT_EQ(clock->History, "010");
 }
 
 TEST(Sources, PaintingFillsTheDotFirstThenDrawsLeadAndLabel) {
@@ -161,11 +166,8 @@ TEST(Sources, HistoryKeepsTheFirst1024Steps) {
   TSourceBench bench;
   auto* clock = bench.Wire(std::make_unique<TClockDevice>());
   bench.Root->Reset();
-  TRecordingCanvas canvas;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 1500; ++i)
     Step(*bench.Root);
-    bench.Root->PaintState(canvas);
-  }
   std::string expected;
   for (int i = 0; i < 512; ++i)
     expected += "01";
