@@ -115,7 +115,8 @@ TEST(CliRun, AHaltingStepIsNotRecordedAndExitsThree) {
       {"run", Example("tristate-bus.vlx"), "--set", "EX=1", "--set", "EY=1", "--format", "csv"});
   EXPECT_EQ(run.Exit, exHalted);
   EXPECT_EQ(run.Out, "step,X,Y,EX,EY,bus\n");
-  EXPECT_EQ(run.Err, "step 1: Bus contention, process halted: TTriState#2\n");
+  EXPECT_EQ(run.Err, Example("tristate-bus.vlx") +
+                         ": step 1: Bus contention, process halted: TTriState#2\n");
 }
 
 // Fights across macro boundaries, in circuits of an independent writer of the format: two
@@ -132,19 +133,20 @@ TEST(CliRun, FightsAcrossMacroBoundariesAreJudgedWhenTheStepEnds) {
     const char* Err;
   } cases[] = {
       {"two_tags_one_net.vlx", "3", exHalted, "step,bus\n",
-       "step 1: Bus contention, process halted: TMacro#1\n"},
+       ": step 1: Bus contention, process halted: TMacro#1\n"},
       {"two_tags_one_net_same.vlx", "3", exHalted, "step,bus\n",
-       "step 1: Bus contention, process halted: TMacro#1\n"},
+       ": step 1: Bus contention, process halted: TMacro#1\n"},
       {"momentary_inner_overlap.vlx", "4", exDone, "step,en,y\n1,0,1\n2,1,1\n3,0,1\n4,1,1\n", ""},
       {"fight_source_order.vlx", "2", exHalted, "step,TSupply#1,TGround#2,TSupply#3,bus,y\n",
-       "step 1: Bus contention, process halted: TTriState#1\n"},
+       ": step 1: Bus contention, process halted: TTriState#1\n"},
   };
   for (const auto& c : cases) {
     const TCliRun run =
         Cli({"run", (fixtures / c.File).string(), "--steps", c.Steps, "--format", "csv"});
     EXPECT_EQ(run.Exit, c.Exit) << c.File;
     EXPECT_EQ(run.Out, c.Out) << c.File;
-    EXPECT_EQ(run.Err, c.Err) << c.File;
+    // A message starts with the circuit's path.
+    EXPECT_EQ(run.Err, *c.Err != '\0' ? (fixtures / c.File).string() + c.Err : "") << c.File;
   }
 }
 
@@ -170,9 +172,8 @@ TEST(CliRun, AccentedNamesAreGivenInUtf8) {
   EXPECT_EQ(run.Out, "step,Zähler,€ Grüß\n1,1,1\n");
   // A character that Windows-1252 lacks names nothing; the message quotes it as given.
   TCliRun unknown = Cli({"run", file.string(), "--set", "Zähler\u2126=1"});
-  EXPECT_EQ(unknown.Exit, exUsage);
-  EXPECT_EQ(unknown.Err.substr(0, unknown.Err.find('\n')),
-            "velmora-cli: no device is named 'Zähler\u2126'");
+  EXPECT_EQ(unknown.Exit, exMissingSignal);
+  EXPECT_EQ(unknown.Err, file.string() + ": no device is named 'Zähler\u2126'\n");
   std::filesystem::remove(file);
 }
 
@@ -356,16 +357,33 @@ TEST(CliErrors, ExitCodesAndMessages) {
     int exit;
     std::string errStart;
   } cases[] = {
-      {{"run", (folder / "missing.vlx").string()}, exUnreadable, "velmora-cli: "},
+      {{"run", (folder / "missing.vlx").string()},
+       exUnreadable,
+       (folder / "missing.vlx").string() + ": No such file or directory\n"},
       {{"check", (folder / "outline.vlp").string()},
        exUnreadable,
-       "velmora-cli: This is not a valid Velmora file.\n"},
+       (folder / "outline.vlp").string() + ": This is not a valid Velmora file.\n"},
       {{"info", (folder / "later.vlx").string()},
        exUnreadable,
-       "velmora-cli: You need a later version of Velmora to read this file.\n"},
+       (folder / "later.vlx").string() +
+           ": You need a later version of Velmora to read this file.\n"},
+      {{"upgrade", Example("half-adder.vlx"), "-o", (folder / "no/such.vlx").string()},
+       exUnreadable,
+       (folder / "no/such.vlx").string() + ": No such file or directory\n"},
+      {{"run", Example("half-adder.vlx"), "--vcd", (folder / "no/such.vcd").string()},
+       exUnreadable,
+       (folder / "no/such.vcd").string() + ": No such file or directory\n"},
       {{"run", Example("half-adder.vlx"), "--set", "A=2"}, exUsage, "velmora-cli: --set A takes"},
-      {{"run", Example("half-adder.vlx"), "--set", "S=1"}, exUsage, "velmora-cli: 'S' is neither"},
-      {{"run", Example("half-adder.vlx"), "--set", "Q=1"}, exUsage, "velmora-cli: no device"},
+      // The circuit's fault, not the command line's: its devices are not what is named.
+      {{"run", Example("half-adder.vlx"), "--set", "S=1"},
+       exMissingSignal,
+       Example("half-adder.vlx") + ": 'S' is neither an interactive input nor a switch\n"},
+      {{"run", Example("half-adder.vlx"), "--set", "Q=1"},
+       exMissingSignal,
+       Example("half-adder.vlx") + ": no device is named 'Q'\n"},
+      {{"run", Example("half-adder.vlx"), "--signals", "A,Q"},
+       exMissingSignal,
+       Example("half-adder.vlx") + ": no device is named 'Q'\n"},
       {{"run", Example("half-adder.vlx"), "--steps", "-3"}, exUsage, "velmora-cli: --steps"},
       {{"run", Example("half-adder.vlx"), "--last", "--quiet"}, exUsage, "velmora-cli: --last"},
       {{"export", Example("half-adder.vlx"), "adder.bmp"}, exUsage, "velmora-cli: export needs"},
@@ -386,8 +404,6 @@ TEST(CliErrors, ExitCodesAndMessages) {
       EXPECT_NE(run.Err.find("usage: velmora-cli run"), std::string::npos);
     }
   }
-  EXPECT_NE(Cli({"run", (folder / "missing.vlx").string()}).Err.find("No such file or directory"),
-            std::string::npos);
 
   // The fixed text first, then the reader's reason and the byte where it gave up.
   const std::string whole = ReadFileBytes(Example("half-adder.vlx"));
@@ -395,7 +411,8 @@ TEST(CliErrors, ExitCodesAndMessages) {
   TCliRun truncated = Cli({"check", (folder / "truncated.vlx").string()});
   EXPECT_EQ(truncated.Exit, exUnreadable);
   EXPECT_TRUE(std::regex_match(truncated.Err,
-                               std::regex("velmora-cli: An error has occurred trying to read this "
+                               std::regex((folder / "truncated.vlx").string() +
+                                          ": An error has occurred trying to read this "
                                           "Velmora file\\. Reason: .+ \\(at byte [0-9]+\\)\n")))
       << truncated.Err;
   std::filesystem::remove_all(folder);
@@ -442,7 +459,9 @@ TEST(CliCommands, InfoCheckUpgradeHelpVersion) {
   EXPECT_EQ(ReadFileBytes(folder / "old.vlx"), old);  // -o leaves the original alone
   std::filesystem::remove_all(folder);
 
-  EXPECT_NE(Cli({"--help"}).Out.find("usage: velmora-cli"), std::string::npos);
+  const std::string help = Cli({"--help"}).Out;
+  EXPECT_NE(help.find("usage: velmora-cli"), std::string::npos);
+  EXPECT_NE(help.find("5 the circuit lacks a signal named"), std::string::npos) << help;
   EXPECT_EQ(Cli({"--version"}).Out, "velmora-cli 3.4.0\n");
 }
 
