@@ -7,6 +7,7 @@
 #include "cli/cCliOptions.h"
 #include "cli/cPartBench.h"
 #include "cli/cSignals.h"
+#include "cli/cStreams.h"
 #include "cli/cText.h"
 #include "cli/cTrace.h"
 #include "cli/cVectorTest.h"
@@ -37,7 +38,7 @@ std::string Shown(const std::string& path) {
 
 TCircuitFile Load(const std::string& path) {
   try {
-    TCircuitFile file = ReadCircuit(ReadFileBytes(path));
+    TCircuitFile file = ReadCircuit(ReadInput(path));
     file.Macro->Closed = false;
     file.Macro->Current = true;
     file.Macro->Embedded = false;
@@ -65,12 +66,18 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   // Opened before the first step, so that a path that cannot be written stops the run before
   // anything was printed.
   std::unique_ptr<TVcdWriter> vcd;
+  std::optional<TOutput> vcdStream;
   if (!options.VcdPath.empty()) {
     std::vector<TVcdVariable> variables;
     for (const TSignal& signal : signals)
       variables.push_back({Utf8FromWin1252(signal.Name()), signal.Width()});
-    vcd = std::make_unique<TVcdWriter>(options.VcdPath, "velmora-cli",
-                                       Utf8FromWin1252(file.Summary.DisplayName), variables);
+    const std::string scope = Utf8FromWin1252(file.Summary.DisplayName);
+    if (WritesStraightThrough(options.VcdPath)) {
+      vcdStream.emplace(options.VcdPath, out);
+      vcd = std::make_unique<TVcdWriter>(*vcdStream->Stream(), "velmora-cli", scope, variables);
+    } else {
+      vcd = std::make_unique<TVcdWriter>(options.VcdPath, "velmora-cli", scope, variables);
+    }
   }
   std::unique_ptr<TTraceWriter> trace;
   if (!options.Quiet) {
@@ -122,6 +129,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   }
   if (trace) trace->Finish();
   if (vcd) vcd->Finish();
+  if (vcdStream) vcdStream->Commit();
   return exit;
 }
 
@@ -131,7 +139,7 @@ TRunCounts CheckCircuit(const TCliOptions& options, const std::vector<TCheckRepo
   TCircuitFile file = Load(options.File);
   const std::string vectorsPath = Shown(options.VectorsPath);
   try {
-    const TVectorFile vectors = ReadVectors(ReadFileBytes(options.VectorsPath));
+    const TVectorFile vectors = ReadVectors(ReadInput(options.VectorsPath));
     std::unique_ptr<TMacro> root =
         NamesPins(vectors) ? PartBench(std::move(file.Macro), vectors) : std::move(file.Macro);
     return RunVectors(*root, vectors, reports);
@@ -166,11 +174,16 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   TTextReport text(out);
   TTapReport tap(out);
   TJUnitReport junit;
-  std::vector<TCheckReport*> reports{options.Tap ? static_cast<TCheckReport*>(&tap) : &text};
+  std::vector<TCheckReport*> reports;
+  if (options.Tap) {
+    reports.push_back(&tap);
+  } else if (options.JUnitPath != "-") {  // standard output takes the JUnit report alone
+    reports.push_back(&text);
+  }
   // Opened first, so that a report that cannot be written stops the test before it runs.
-  std::unique_ptr<TAtomicFile> junitFile;
+  std::optional<TOutput> junitFile;
   if (!options.JUnitPath.empty()) {
-    junitFile = std::make_unique<TAtomicFile>(options.JUnitPath);
+    junitFile.emplace(options.JUnitPath, out);
     reports.push_back(&junit);
   }
   int exit = exDone;
@@ -246,11 +259,12 @@ int Info(const TCliOptions& options, std::ostream& out) {
   return exDone;
 }
 
-int Upgrade(const TCliOptions& options) {
+int Upgrade(const TCliOptions& options, std::ostream& out) {
   TCircuitFile file = Load(options.File);
   if (!file.Summary.Datasheet.empty()) file.Macro->Datasheet = file.Summary.Datasheet;
-  const std::string target = options.OutPath.empty() ? options.File : options.OutPath;
-  WriteFileAtomically(target, WriteCircuit(*file.Macro, file.Summary.DisplayName));
+  TOutput target(options.OutPath.empty() ? options.File : options.OutPath, out);
+  target.Write(WriteCircuit(*file.Macro, file.Summary.DisplayName));
+  target.Commit();
   return exDone;
 }
 
@@ -275,7 +289,7 @@ int Carry(const TCliOptions& options, std::ostream& out, std::ostream& err,
       Load(options.File);
       return exDone;
     case TCliOptions::cmdUpgrade:
-      return Upgrade(options);
+      return Upgrade(options, out);
   }
   return exDone;
 }

@@ -173,6 +173,20 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     throw EUsage("export needs a picture file to write: OUT.png, OUT.svg or OUT.pdf");
   }
   if (options.Last && options.Quiet) throw EUsage("--last and --quiet exclude each other");
+  // "-" is standard input or output, which one file alone can be.
+  if (options.File == "-" && options.VectorsPath == "-") {
+    throw EUsage("FILE and VECTORS cannot both be standard input");
+  }
+  if (options.Command == TCliOptions::cmdUpgrade && options.File == "-" &&
+      options.OutPath.empty()) {
+    throw EUsage("upgrade of standard input needs -o OUT");
+  }
+  if (options.VcdPath == "-" && !options.Quiet) {
+    throw EUsage("--vcd - takes standard output from the trace: add --quiet");
+  }
+  if (options.JUnitPath == "-" && options.Tap) {
+    throw EUsage("--junit - and --tap cannot both take standard output");
+  }
   return options;
 }
 

@@ -35,7 +35,19 @@ std::string VcdName(const std::string& utf8) {
 
 TVcdWriter::TVcdWriter(const std::filesystem::path& path, const std::string& program,
                        const std::string& scope, const std::vector<TVcdVariable>& variables)
-    : file_(path), last_(variables.size()) {
+    : file_(std::in_place, path) {
+  Declare(program, scope, variables);
+}
+
+TVcdWriter::TVcdWriter(std::ostream& out, const std::string& program, const std::string& scope,
+                       const std::vector<TVcdVariable>& variables)
+    : out_(&out) {
+  Declare(program, scope, variables);
+}
+
+void TVcdWriter::Declare(const std::string& program, const std::string& scope,
+                         const std::vector<TVcdVariable>& variables) {
+  last_.resize(variables.size());
   pending_ = "$version " + program + " $end\n$timescale 1 ns $end\n$scope module " +
              VcdName(scope) + " $end\n";
   // Two labels may come out alike once made safe: the later ones are numbered.
@@ -66,11 +78,19 @@ void TVcdWriter::Record(long step, const std::vector<std::string>& bits) {
 
 void TVcdWriter::Finish() {
   Flush();
-  file_.Commit();
+  if (file_) {
+    file_->Commit();
+  } else {
+    out_->flush();
+  }
 }
 
 void TVcdWriter::Flush() {
-  file_.Write(pending_);
+  if (file_) {
+    file_->Write(pending_);
+  } else {
+    out_->write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+  }
   pending_.clear();
 }
 

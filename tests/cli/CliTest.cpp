@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "cli/ShellSupport.h"
 #include "cli/cCli.h"
 #include "cli/cSignals.h"
 #include "devices/cGateDevice.h"
@@ -416,6 +417,58 @@ TEST(CliErrors, ExitCodesAndMessages) {
                                           "Velmora file\\. Reason: .+ \\(at byte [0-9]+\\)\n")))
       << truncated.Err;
   std::filesystem::remove_all(folder);
+}
+
+// "-" is standard input or output; /dev/stdin, /dev/stdout, process substitutions and pipes
+// are read and written as streams, where the atomic writer could not rename.
+TEST(CliPipes, StandardInputOutputAndProcessSubstitutions) {
+  const std::string cli = Quoted(VELMORA_CLI);
+  const std::string adder = Quoted(Example("full-adder.vlx"));
+  const std::string counter = Quoted(Example("counter.vlx"));
+  const std::string vectors = "printf 'A B Cin S Cout\\n1 1 0 0 1\\n1 1 1 1 0\\n'";
+  const std::string vcdStart = "$version velmora-cli $end\n$timescale 1 ns $end\n";
+  struct TCase {
+    std::string Script;
+    int Exit;
+    std::string Out;  // the start of standard output and error, in that order
+  } cases[] = {
+      {"cat " + adder + " | " + cli + " test - <(" + vectors + ")", exChecksFailed,
+       "line 3: Cout expected 0, got 1\n2 checks, 1 failed\n"},
+      {vectors + " | " + cli + " test " + adder + " -", exChecksFailed, "line 3: Cout expected"},
+      {cli + " check /dev/stdin < " + adder + " && cat " + adder + " | " + cli +
+           " check /dev/stdin && echo read",
+       exDone, "read\n"},
+      {cli + " test " + adder + " <(" + vectors + ") --junit - | head -c 38", exChecksFailed,
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+      {cli + " test " + adder + " <(" + vectors + ") --tap --junit /dev/stdout | grep -c testcase",
+       exChecksFailed, "3\n"},
+      {cli + " test " + adder + " <(" + vectors + ") --junit >(cat >/dev/null) --tap | tail -1",
+       exChecksFailed, "not ok 2 - line 3: Cout expected 0, got 1\n"},
+      {cli + " run " + counter + " --steps 2 --quiet --vcd - | head -c " +
+           std::to_string(vcdStart.size()),
+       exDone, vcdStart},
+      {cli + " run " + counter + " --steps 2 --quiet --vcd /dev/stdout | grep -c '^#'", exDone,
+       "2\n"},
+      {"cat " + adder + " | " + cli + " upgrade - -o - | " + cli + " info - | head -1", exDone,
+       "Name: Full adder\n"},
+      {cli + " run " + adder + " --steps 1 --vcd /dev/null --format csv | tail -1", exDone,
+       "1,0,0,0,0,0\n"},
+      // The cap on what a file may hold holds for a stream too.
+      {"head -c 300M /dev/zero | " + cli + " check - 2>&1", exUnreadable,
+       "/dev/stdin: more than the 256 MB a file may have\n"},
+      {cli + " test - - 2>&1 </dev/null", exUsage,
+       "velmora-cli: FILE and VECTORS cannot both be standard input\n"},
+      {cli + " run " + counter + " --vcd - 2>&1", exUsage,
+       "velmora-cli: --vcd - takes standard output from the trace: add --quiet\n"},
+      {cli + " upgrade - 2>&1 </dev/null", exUsage,
+       "velmora-cli: upgrade of standard input needs -o OUT\n"},
+  };
+  for (const TCase& c : cases) {
+    // A pipeline's status is its first failure's, so that the program's own exit is seen.
+    const TShellRun run = Shell("set -o pipefail; " + c.Script);
+    EXPECT_EQ(run.Exit, c.Exit) << c.Script << "\n" << run.Out;
+    EXPECT_EQ(run.Out.substr(0, c.Out.size()), c.Out) << c.Script;
+  }
 }
 
 TEST(CliCommands, InfoCheckUpgradeHelpVersion) {

@@ -2,12 +2,12 @@
 
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
 
+#include "cli/ShellSupport.h"
 #include "cli/cCli.h"
 #include "cli/cPartBench.h"
 #include "cli/cVectorTest.h"
@@ -509,26 +509,6 @@ TEST_F(Vectors, AJUnitReportGivesFailuresAloneAndPassingRepeatsTogether) {
                  "<testcase classname=\"counter.vlx\" name=\"line 4 \\(repeats 1 to 4\\)\" "
                  "time=\"[0-9.]+\"/>\\s*</testsuite>")))
       << junit;
-}
-
-// What a shell command prints on its standard output, and how it exits.
-struct TShellRun {
-  int Exit;
-  std::string Out;
-};
-
-TShellRun Shell(const std::string& command) {
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string out;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    out.append(buffer, got);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
-
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
 }
 
 const fs::path kJUnitSchema = fs::path(VELMORA_SOURCE_DIR) / "tests/fixtures/junit/junit-10.xsd";
