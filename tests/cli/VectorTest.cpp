@@ -597,6 +597,34 @@ TEST_F(Vectors, EveryOutcomeHasItsReports) {
   }
 }
 
+// A grading run's writers of one report path at once: each succeeds, and the file is always one
+// whole report, the last writer's.
+TEST_F(Vectors, FortyWritersOfOneReportAtOnceAllSucceed) {
+  WriteFileAtomically(folder_ / "checks.vec", "A B Cin S Cout\n0 0 0 0 0 *100000\n");
+  const std::string test = Quoted(VELMORA_CLI) + " test " + Quoted(kExamples / "full-adder.vlx");
+  const std::string script = "cd " + Quoted(folder_) + " || exit 99\n" + R"sh(
+for i in $(seq 40); do
+  { )sh" + test + R"sh( checks.vec --junit report.xml --name "writer $i" >/dev/null 2>"err$i"
+    echo $? >"status$i"; } &
+done
+# Every read while they write finds a whole report.
+while [ -n "$(jobs -r)" ]; do
+  if [ -e report.xml ]; then
+    report=$(<report.xml)
+    case "$report" in '<?xml'*'</testsuites>') ;; *) echo torn; exit 1 ;; esac
+  fi
+done
+wait
+cat status* | sort | uniq -c | sed 's/^ *//'
+cat err*
+grep -c '<testsuite name="writer [0-9]*"' report.xml
+ls -a | grep '[.]tmp$' | wc -l
+)sh";
+  const TShellRun run = Shell(script);
+  EXPECT_EQ(run.Exit, 0) << run.Out;
+  EXPECT_EQ(run.Out, "40 0\n1\n0\n");
+}
+
 TEST(VectorFuzzSeeds, AreRead) {
   int seeds = 0;
   for (const TFuzzSeed& seed : BuildFuzzSeeds()) {
