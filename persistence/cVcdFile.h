@@ -46,8 +46,9 @@ class TVcdWriter {
   std::string pending_;
 };
 
-// A name as a dump's scope or variable may bear it: letters, digits and '_' of ASCII, and any
-// character beyond ASCII; everything else, '$' and white space included, becomes '_'.
+// A name as a dump's scope or variable may bear it, which GTKWave reads: letters, digits and '_'
+// of ASCII; every other character, one beyond ASCII, '$' and white space included, becomes '_'.
+// The writer gives a variable's name as it was in a comment after it.
 std::string VcdName(const std::string& utf8);
 
 }  // namespace velmora

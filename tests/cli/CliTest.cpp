@@ -299,8 +299,10 @@ TEST(CliRun, HostileNamesKeepTheOutputsWellFormed) {
   EXPECT_EQ(table.Out.substr(0, table.Out.find('\n')), "step  a $end\\nb  \\x1b[2Jx");
 
   const std::string dump = ReadFileBytes(vcd);
-  EXPECT_NE(dump.find("$var wire 1 ! a__end_b $end\n$var wire 1 \" __2Jx $end\n"),
-            std::string::npos)
+  EXPECT_NE(
+      dump.find("$var wire 1 ! a__end_b $end\n$comment a__end_b is a\\u0020\\u0024end\\u000ab "
+                "$end\n$var wire 1 \" __2Jx $end\n$comment __2Jx is \\u001b[2Jx $end\n"),
+      std::string::npos)
       << dump;
   TCliRun json = Cli({"run", file.string(), "--steps", "1", "--format", "json"});
   EXPECT_NE(json.Out.find("\"a $end\\nb\", \"\\u001b[2Jx\""), std::string::npos) << json.Out;
@@ -308,9 +310,51 @@ TEST(CliRun, HostileNamesKeepTheOutputsWellFormed) {
   // Names that come out alike once made safe stay apart.
   InputToLamp("x y", "x-y");
   Cli({"run", file.string(), "--steps", "1", "--vcd", vcd.string()});
-  EXPECT_NE(ReadFileBytes(vcd).find("! x_y $end\n$var wire 1 \" x_y_2 $end"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(vcd).find("! x_y $end\n$comment x_y is x\\u0020y $end\n"
+                                    "$var wire 1 \" x_y_2 $end\n$comment x_y_2 is x-y $end\n"),
+            std::string::npos)
+      << ReadFileBytes(vcd);
   std::filesystem::remove(file);
   std::filesystem::remove(vcd);
+}
+
+// GTKWave reads only printable ASCII in a dump's names: letters beyond it become '_', alike names
+// are numbered, and the names as they were are kept in comments. GTKWave's own reader (vcd2fst,
+// and fst2vcd to see what it took) reads every variable and change.
+TEST(CliRun, AValueChangeDumpThatGtkWaveReads) {
+  // "Z\xE4hler" is "Zähler", "Z\xF6hler" "Zöhler", "\x80" the euro sign.
+  const std::filesystem::path file = InputToLamp("Z\xE4hler", "Z\xF6hler \x80");
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "velmora-gtkwave";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path vcd = folder / "names.vcd";
+  const TCliRun run = Cli({"run", file.string(), "--steps", "3", "--set", "Zähler=1", "--quiet",
+                           "--vcd", vcd.string()});
+  ASSERT_EQ(run.Exit, exDone) << run.Err;
+  const std::string dump = ReadFileBytes(vcd);
+  EXPECT_TRUE(std::all_of(dump.begin(), dump.end(), [](char c) {
+    return c == '\n' || (c >= ' ' && c < 0x7F);
+  })) << dump;
+  EXPECT_NE(
+      dump.find("$var wire 1 ! Z_hler $end\n$comment Z_hler is Z\\u00e4hler $end\n"
+                "$var wire 1 \" Z_hler__ $end\n$comment Z_hler__ is Z\\u00f6hler\\u0020\\u20ac "
+                "$end\n"),
+      std::string::npos)
+      << dump;
+
+  if (Shell("command -v vcd2fst && command -v fst2vcd").Exit != 0) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(file);
+    GTEST_SKIP() << "GTKWave is not installed";
+  }
+  const TShellRun read = Shell("vcd2fst " + Quoted(vcd) + " " + Quoted(folder / "names.fst") +
+                               " >/dev/null && fst2vcd " + Quoted(folder / "names.fst"));
+  EXPECT_EQ(read.Exit, 0) << read.Out;
+  EXPECT_NE(read.Out.find("$var wire 1 ! Z_hler $end\n$var wire 1 \" Z_hler__ $end\n"),
+            std::string::npos)
+      << read.Out;
+  EXPECT_NE(read.Out.find("#1\n$dumpvars\n1\"\n1!\n"), std::string::npos) << read.Out;
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove(file);
 }
 
 TEST(CliRun, AnOutputThatCannotBeWrittenFailsBeforeOrAfterTheRun) {
