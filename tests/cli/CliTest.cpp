@@ -463,6 +463,25 @@ TEST(CliErrors, ExitCodesAndMessages) {
   std::filesystem::remove_all(folder);
 }
 
+// The exit codes --help lists are the man page's, word for word, and mean what the program does.
+TEST(CliCommands, TheManPageAndHelpGiveTheSameExitCodes) {
+  const std::string help = Cli({"--help"}).Out;
+  const std::string page =
+      ReadFileBytes(std::filesystem::path(VELMORA_SOURCE_DIR) / "cli/velmora-cli.1");
+  const std::regex code("(?:exit codes:)? +([0-9]) (.+)");
+  int codes = 0;
+  std::istringstream lines(help.substr(help.find("exit codes:")));
+  for (std::string line; std::getline(lines, line); ++codes) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, code)) << line;
+    EXPECT_EQ(std::stoi(match[1]), codes);
+    EXPECT_NE(page.find(".TP\n.B " + match[1].str() + "\n" + match[2].str() + "\n"),
+              std::string::npos)
+        << line;
+  }
+  EXPECT_EQ(codes, exMissingSignal + 1);
+}
+
 // "-" is standard input or output; /dev/stdin, /dev/stdout, process substitutions and pipes
 // are read and written as streams, where the atomic writer could not rename.
 TEST(CliPipes, StandardInputOutputAndProcessSubstitutions) {
