@@ -463,6 +463,15 @@ TEST(CliErrors, ExitCodesAndMessages) {
   std::filesystem::remove_all(folder);
 }
 
+// A grading script starts the program once for each submission: it loads no Qt library, which
+// would take most of a test's time, and hands export to the program beside it that draws.
+TEST(CliCommands, TheProgramStartsWithoutQt) {
+  const TShellRun libraries = Shell("ldd " + Quoted(VELMORA_CLI));
+  ASSERT_EQ(libraries.Exit, 0) << libraries.Out;
+  EXPECT_NE(libraries.Out.find("libc.so"), std::string::npos) << libraries.Out;
+  EXPECT_EQ(libraries.Out.find("libQt"), std::string::npos) << libraries.Out;
+}
+
 // The exit codes --help lists are the man page's, word for word, and mean what the program does.
 TEST(CliCommands, TheManPageAndHelpGiveTheSameExitCodes) {
   const std::string help = Cli({"--help"}).Out;
