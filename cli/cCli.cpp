@@ -44,7 +44,7 @@ TCircuitFile Load(const std::string& path) {
     file.Macro->Embedded = false;
     return file;
   } catch (const EFileError& e) {
-    throw EFailure(exUnreadable, e.what());
+    throw EFailure(exUnreadable, TerminalUtf8(e.what()));
   } catch (const ELaterVersion&) {
     throw EFailure(exUnreadable, Shown(path) + ": " + kLaterVersionMessage);
   } catch (const EInvalidFileType&) {
@@ -144,7 +144,7 @@ TRunCounts CheckCircuit(const TCliOptions& options, const std::vector<TCheckRepo
         NamesPins(vectors) ? PartBench(std::move(file.Macro), vectors) : std::move(file.Macro);
     return RunVectors(*root, vectors, reports);
   } catch (const EFileError& e) {
-    throw EFailure(exUnreadable, e.what(), vectorsPath);
+    throw EFailure(exUnreadable, TerminalUtf8(e.what()), vectorsPath);
   } catch (const EVectorSignal& e) {
     const std::string where = vectorsPath + ":" + std::to_string(e.Line);
     throw EFailure(exMissingSignal,
