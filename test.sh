@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-dev python3 fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth \
-  poppler-utils libxml2-utils
+  poppler-utils libxml2-utils perl gtkwave
 
 jobs=$(nproc)
 

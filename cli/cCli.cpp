@@ -7,6 +7,7 @@
 #include "cli/cCliOptions.h"
 #include "cli/cPartBench.h"
 #include "cli/cSignals.h"
+#include "cli/cStreams.h"
 #include "cli/cText.h"
 #include "cli/cTrace.h"
 #include "cli/cVectorTest.h"
@@ -19,27 +20,37 @@ namespace {
 
 constexpr const char* kVersion = "velmora-cli 3.4.0";
 
-// A circuit file that cannot be read, with the text to show.
-class EUnreadable : public std::runtime_error {
+// A command that could not be carried out: the exit code that tells whose fault it is, and the
+// message, which starts with the path of the file it concerns. Case names the outcome in a
+// report, where it is not the whole circuit.
+class EFailure : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  EFailure(int exit, const std::string& message, std::string reportCase = {})
+      : std::runtime_error(message), Exit(exit), Case(std::move(reportCase)) {}
+  int Exit;
+  std::string Case;
 };
+
+// A path as messages show it.
+std::string Shown(const std::string& path) {
+  return TerminalUtf8(path);
+}
 
 TCircuitFile Load(const std::string& path) {
   try {
-    TCircuitFile file = ReadCircuit(ReadFileBytes(path));
+    TCircuitFile file = ReadCircuit(ReadInput(path));
     file.Macro->Closed = false;
     file.Macro->Current = true;
     file.Macro->Embedded = false;
     return file;
-  } catch (const ELaterVersion&) {
-    throw EUnreadable(kLaterVersionMessage);
-  } catch (const EInvalidFileType&) {
-    throw EUnreadable(kNotACircuitFileMessage);
   } catch (const EFileError& e) {
-    throw EUnreadable(e.what());
+    throw EFailure(exUnreadable, TerminalUtf8(e.what()));
+  } catch (const ELaterVersion&) {
+    throw EFailure(exUnreadable, Shown(path) + ": " + kLaterVersionMessage);
+  } catch (const EInvalidFileType&) {
+    throw EFailure(exUnreadable, Shown(path) + ": " + kNotACircuitFileMessage);
   } catch (const std::exception& e) {
-    throw EUnreadable(ReadErrorMessage(e.what()));
+    throw EFailure(exUnreadable, Shown(path) + ": " + ReadErrorMessage(e.what()));
   }
 }
 
@@ -55,12 +66,18 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   // Opened before the first step, so that a path that cannot be written stops the run before
   // anything was printed.
   std::unique_ptr<TVcdWriter> vcd;
+  std::optional<TOutput> vcdStream;
   if (!options.VcdPath.empty()) {
     std::vector<TVcdVariable> variables;
     for (const TSignal& signal : signals)
       variables.push_back({Utf8FromWin1252(signal.Name()), signal.Width()});
-    vcd = std::make_unique<TVcdWriter>(options.VcdPath, "velmora-cli",
-                                       Utf8FromWin1252(file.Summary.DisplayName), variables);
+    const std::string scope = Utf8FromWin1252(file.Summary.DisplayName);
+    if (WritesStraightThrough(options.VcdPath)) {
+      vcdStream.emplace(options.VcdPath, out);
+      vcd = std::make_unique<TVcdWriter>(*vcdStream->Stream(), "velmora-cli", scope, variables);
+    } else {
+      vcd = std::make_unique<TVcdWriter>(options.VcdPath, "velmora-cli", scope, variables);
+    }
   }
   std::unique_ptr<TTraceWriter> trace;
   if (!options.Quiet) {
@@ -82,7 +99,7 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   for (long step = 1; step <= options.Steps; ++step) {
     const EvalResult result = root.StepForRecords();
     if (result.BusContention || result.RaceCondition) {
-      err << "step " << step << ": "
+      err << Shown(options.File) << ": step " << step << ": "
           << (result.RaceCondition ? "Race condition, process halted"
                                    : "Bus contention, process halted")
           << ": " << TerminalText(NameOf(devices, result.Source)) << '\n';
@@ -112,40 +129,79 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   }
   if (trace) trace->Finish();
   if (vcd) vcd->Finish();
+  if (vcdStream) vcdStream->Commit();
   return exit;
 }
 
-int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
+// The vectors run on the circuit: the reports get every check, and a refusal or halt is thrown
+// as the failure it is.
+TRunCounts CheckCircuit(const TCliOptions& options, const std::vector<TCheckReport*>& reports) {
   TCircuitFile file = Load(options.File);
+  const std::string vectorsPath = Shown(options.VectorsPath);
+  try {
+    const TVectorFile vectors = ReadVectors(ReadInput(options.VectorsPath));
+    std::unique_ptr<TMacro> root =
+        NamesPins(vectors) ? PartBench(std::move(file.Macro), vectors) : std::move(file.Macro);
+    return RunVectors(*root, vectors, reports);
+  } catch (const EFileError& e) {
+    throw EFailure(exUnreadable, TerminalUtf8(e.what()), vectorsPath);
+  } catch (const EVectorSignal& e) {
+    const std::string where = vectorsPath + ":" + std::to_string(e.Line);
+    throw EFailure(exMissingSignal,
+                   Shown(options.File) + ": " + where + ": " + TerminalUtf8(e.what()), where);
+  } catch (const EVectorSyntax& e) {
+    const std::string where = vectorsPath + ":" + std::to_string(e.Line);
+    throw EFailure(exUnreadable, where + ": " + TerminalUtf8(e.what()), where);
+  }
+}
+
+const char* ErrorType(int exit) {
+  switch (exit) {
+    case exHalted:
+      return "halted";
+    case exMissingSignal:
+      return "missing signal";
+    default:
+      return "unreadable";
+  }
+}
+
+// Every outcome has its reports: a test that cannot run, or halts, says so in each.
+int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
+  const std::string suite = !options.Name.empty()
+                                ? options.Name
+                                : std::filesystem::path(options.File).filename().string();
   TTextReport text(out);
   TTapReport tap(out);
   TJUnitReport junit;
-  std::vector<TCheckReport*> reports{options.Tap ? static_cast<TCheckReport*>(&tap) : &text};
-  std::unique_ptr<TAtomicFile> junitFile;
-  TRunCounts counts;
+  std::vector<TCheckReport*> reports;
+  if (options.Tap) {
+    reports.push_back(&tap);
+  } else if (options.JUnitPath != "-") {  // standard output takes the JUnit report alone
+    reports.push_back(&text);
+  }
+  // Opened first, so that a report that cannot be written stops the test before it runs.
+  std::optional<TOutput> junitFile;
+  if (!options.JUnitPath.empty()) {
+    junitFile.emplace(options.JUnitPath, out);
+    reports.push_back(&junit);
+  }
+  int exit = exDone;
   try {
-    const TVectorFile vectors = ReadVectors(ReadFileBytes(options.VectorsPath));
-    // Opened before anything runs, as a dump is.
-    if (!options.JUnitPath.empty()) {
-      junitFile = std::make_unique<TAtomicFile>(options.JUnitPath);
-      reports.push_back(&junit);
-    }
-    std::unique_ptr<TMacro> root =
-        NamesPins(vectors) ? PartBench(std::move(file.Macro), vectors) : std::move(file.Macro);
-    counts = RunVectors(*root, vectors, reports);
-  } catch (const EVectorSyntax& e) {
-    const std::string where = TerminalUtf8(options.VectorsPath) + ":" + std::to_string(e.Line);
+    const TRunCounts counts = CheckCircuit(options, reports);
+    exit = counts.Halted ? exHalted : counts.Failures == 0 ? exDone : exChecksFailed;
+  } catch (const EFailure& e) {
+    exit = e.Exit;
+    err << e.what() << '\n';
     // A TAP reader learns of the refusal from the stream itself.
-    if (options.Tap)
-      out << "TAP version 13\nBail out! " << where << ": " << TerminalUtf8(e.what()) << '\n';
-    err << "velmora-cli: " << where << ": " << TerminalUtf8(e.what()) << '\n';
-    return exUsage;
+    if (options.Tap) out << "TAP version 13\nBail out! " << e.what() << '\n';
+    junit.AddError(e.Case.empty() ? suite : e.Case, ErrorType(e.Exit), e.what());
   }
   if (junitFile) {
-    junitFile->Write(junit.Xml(std::filesystem::path(options.VectorsPath).filename().string()));
+    junitFile->Write(junit.Xml(suite));
     junitFile->Commit();
   }
-  return counts.Failures == 0 ? exDone : exChecksFailed;
+  return exit;
 }
 
 int Export(const TCliOptions& options, const TPictureExporter& exportPicture) {
@@ -203,54 +259,68 @@ int Info(const TCliOptions& options, std::ostream& out) {
   return exDone;
 }
 
-int Upgrade(const TCliOptions& options) {
+int Upgrade(const TCliOptions& options, std::ostream& out) {
   TCircuitFile file = Load(options.File);
   if (!file.Summary.Datasheet.empty()) file.Macro->Datasheet = file.Summary.Datasheet;
-  const std::string target = options.OutPath.empty() ? options.File : options.OutPath;
-  try {
-    WriteFileAtomically(target, WriteCircuit(*file.Macro, file.Summary.DisplayName));
-  } catch (const EFileError& e) {
-    throw EUnreadable(e.what());
+  TOutput target(options.OutPath.empty() ? options.File : options.OutPath, out);
+  target.Write(WriteCircuit(*file.Macro, file.Summary.DisplayName));
+  target.Commit();
+  return exDone;
+}
+
+int Carry(const TCliOptions& options, std::ostream& out, std::ostream& err,
+          const TPictureExporter& exportPicture) {
+  switch (options.Command) {
+    case TCliOptions::cmdHelp:
+      out << kCliUsage << kCliHelp;
+      return exDone;
+    case TCliOptions::cmdVersion:
+      out << kVersion << '\n';
+      return exDone;
+    case TCliOptions::cmdRun:
+      return Run(options, out, err);
+    case TCliOptions::cmdTest:
+      return Test(options, out, err);
+    case TCliOptions::cmdExport:
+      return Export(options, exportPicture);
+    case TCliOptions::cmdInfo:
+      return Info(options, out);
+    case TCliOptions::cmdCheck:
+      Load(options.File);
+      return exDone;
+    case TCliOptions::cmdUpgrade:
+      return Upgrade(options, out);
   }
   return exDone;
 }
 
+int Usage(const EUsage& e, std::ostream& err) {
+  err << "velmora-cli: " << e.what() << '\n' << kCliUsage;
+  return exUsage;
+}
+
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const TPictureExporter& exportPicture) {
+  TCliOptions options;
   try {
-    const TCliOptions options = ParseCliOptions(args);
-    switch (options.Command) {
-      case TCliOptions::cmdHelp:
-        out << kCliUsage;
-        return exDone;
-      case TCliOptions::cmdVersion:
-        out << kVersion << '\n';
-        return exDone;
-      case TCliOptions::cmdRun:
-        return Run(options, out, err);
-      case TCliOptions::cmdTest:
-        return Test(options, out, err);
-      case TCliOptions::cmdExport:
-        return Export(options, exportPicture);
-      case TCliOptions::cmdInfo:
-        return Info(options, out);
-      case TCliOptions::cmdCheck:
-        Load(options.File);
-        return exDone;
-      case TCliOptions::cmdUpgrade:
-        return Upgrade(options);
-    }
+    options = ParseCliOptions(args);
   } catch (const EUsage& e) {
-    err << "velmora-cli: " << e.what() << '\n' << kCliUsage;
-    return exUsage;
-  } catch (const EUnreadable& e) {
-    err << "velmora-cli: " << e.what() << '\n';
-    return exUnreadable;
+    return Usage(e, err);
+  }
+  try {
+    return Carry(options, out, err, exportPicture);
+  } catch (const EUsage& e) {
+    return Usage(e, err);
+  } catch (const ESignal& e) {
+    err << Shown(options.File) << ": " << TerminalUtf8(e.what()) << '\n';
+    return exMissingSignal;
+  } catch (const EFailure& e) {
+    err << e.what() << '\n';
+    return e.Exit;
   } catch (const EFileError& e) {
-    err << "velmora-cli: " << e.what() << '\n';
+    err << TerminalUtf8(e.what()) << '\n';
     return exUnreadable;
   }
-  return exDone;
 }
 
 }  // namespace

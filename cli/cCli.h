@@ -14,13 +14,14 @@
 
 namespace velmora {
 
-// Exit codes of velmora-cli.
+// Exit codes of velmora-cli, which tell apart whose fault an outcome is.
 enum TCliExit : int {
   exDone = 0,
-  exUsage = 1,
-  exUnreadable = 2,
-  exHalted = 3,
-  exChecksFailed = 4,  // test: a check of the vectors failed
+  exUsage = 1,          // the command line
+  exUnreadable = 2,     // a file cannot be read or written, or its contents make no sense
+  exHalted = 3,         // the simulation halted: a race condition or a bus contention
+  exChecksFailed = 4,   // test: a check of the vectors failed
+  exMissingSignal = 5,  // the circuit lacks a signal named, or its device is of another kind
 };
 
 class TMacro;

@@ -10,12 +10,20 @@ namespace velmora {
 const char* const kCliUsage =
     "usage: velmora-cli run FILE [--steps N] [--set NAME=V]... [--signals NAME,NAME...]...\n"
     "                        [--format table|csv|json] [--last | --quiet] [--vcd OUT]\n"
-    "       velmora-cli test FILE VECTORS [--junit OUT] [--tap]\n"
+    "       velmora-cli test FILE VECTORS [--junit OUT] [--tap] [--name NAME]\n"
     "       velmora-cli export FILE OUT.png|OUT.svg|OUT.pdf [--scale S]\n"
     "       velmora-cli info FILE\n"
     "       velmora-cli check FILE\n"
     "       velmora-cli upgrade FILE [-o OUT]\n"
     "       velmora-cli --help | --version\n";
+
+const char* const kCliHelp =
+    "exit codes: 0 done, every check passed\n"
+    "            1 the command line is wrong\n"
+    "            2 a file cannot be read or written\n"
+    "            3 the simulation halted (race condition, bus contention)\n"
+    "            4 a check failed\n"
+    "            5 the circuit lacks a signal named, or it is of the wrong kind\n";
 
 namespace {
 
@@ -141,6 +149,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         options.Scale = ParseScale(ValueOf(args, i));
       } else if (options.Command == TCliOptions::cmdTest && arg == "--tap") {
         options.Tap = true;
+      } else if (options.Command == TCliOptions::cmdTest && arg == "--name") {
+        options.Name = ValueOf(args, i);
       } else {
         throw EUsage(command + " does not know the option '" + arg + "'");
       }
@@ -163,6 +173,20 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     throw EUsage("export needs a picture file to write: OUT.png, OUT.svg or OUT.pdf");
   }
   if (options.Last && options.Quiet) throw EUsage("--last and --quiet exclude each other");
+  // "-" is standard input or output, which one file alone can be.
+  if (options.File == "-" && options.VectorsPath == "-") {
+    throw EUsage("FILE and VECTORS cannot both be standard input");
+  }
+  if (options.Command == TCliOptions::cmdUpgrade && options.File == "-" &&
+      options.OutPath.empty()) {
+    throw EUsage("upgrade of standard input needs -o OUT");
+  }
+  if (options.VcdPath == "-" && !options.Quiet) {
+    throw EUsage("--vcd - takes standard output from the trace: add --quiet");
+  }
+  if (options.JUnitPath == "-" && options.Tap) {
+    throw EUsage("--junit - and --tap cannot both take standard output");
+  }
   return options;
 }
 

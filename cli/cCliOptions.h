@@ -35,10 +35,13 @@ struct TCliOptions {
   std::string VectorsPath;  // test
   std::string JUnitPath;
   bool Tap = false;
+  std::string Name;  // test: the report's suite, in the place of the circuit's file name
 };
 
 TCliOptions ParseCliOptions(const std::vector<std::string>& args);
 
 extern const char* const kCliUsage;
+// The usage, and what the exit codes mean.
+extern const char* const kCliHelp;
 
 }  // namespace velmora

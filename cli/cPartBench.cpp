@@ -62,11 +62,11 @@ std::unique_ptr<TMacro> PartBench(std::unique_ptr<TMacro> part, const TVectorFil
   for (const std::string& name : vectors.Names) {
     const std::optional<int> number = PinBinding(name);
     if (!number) {
-      throw EVectorSyntax(vectors.HeaderLine,
+      throw EVectorSignal(vectors.HeaderLine,
                           "'" + name + "' names no pin; a part's signals are NAME:PIN");
     }
     if (*number < 1 || *number > placed.PinCount()) {
-      throw EVectorSyntax(vectors.HeaderLine, "the part has no pin " + std::to_string(*number));
+      throw EVectorSignal(vectors.HeaderLine, "the part has no pin " + std::to_string(*number));
     }
     if (!named.insert(*number).second) {
       throw EVectorSyntax(vectors.HeaderLine, "pin " + std::to_string(*number) + " is named twice");
@@ -83,7 +83,7 @@ std::unique_ptr<TMacro> PartBench(std::unique_ptr<TMacro> part, const TVectorFil
         Connect(*bench, pin, *AddLabelled<TLEDDevice>(*bench, label).Pin(0));
         break;
       default:
-        throw EVectorSyntax(vectors.HeaderLine, "pin " + std::to_string(*number) +
+        throw EVectorSignal(vectors.HeaderLine, "pin " + std::to_string(*number) +
                                                     " is neither an input nor an output");
     }
   }

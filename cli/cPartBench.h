@@ -24,7 +24,8 @@ std::optional<int> PinBinding(const std::string& name);
 bool NamesPins(const TVectorFile& vectors);
 
 // A new root level holding the part, closed, and a device on each pin the vectors name. Names
-// that fit no pin of the part throw EVectorSyntax at the header line.
+// that fit no pin of the part throw EVectorSignal at the header line, a pin named twice
+// EVectorSyntax.
 std::unique_ptr<TMacro> PartBench(std::unique_ptr<TMacro> part, const TVectorFile& vectors);
 
 }  // namespace velmora

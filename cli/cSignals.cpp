@@ -30,10 +30,10 @@ const TNamedDevice& FindNamed(const std::vector<TNamedDevice>& devices, const st
   const TNamedDevice* found = nullptr;
   for (const TNamedDevice& each : devices) {
     if (each.Name != label) continue;
-    if (found != nullptr) throw EUsage("two devices are named '" + name + "'");
+    if (found != nullptr) throw ESignal("two devices are named '" + name + "'");
     found = &each;
   }
-  if (found == nullptr) throw EUsage("no device is named '" + name + "'");
+  if (found == nullptr) throw ESignal("no device is named '" + name + "'");
   return *found;
 }
 
@@ -55,7 +55,7 @@ void ApplySetting(TDevice& device, const std::string& name, const std::string& v
   } else if (auto* contact = dynamic_cast<TInteractiveSwitch*>(&device)) {
     contact->ContactClosed = high;
   } else {
-    throw EUsage("'" + name + "' is neither an interactive input nor a switch");
+    throw ESignal("'" + name + "' is neither an interactive input nor a switch");
   }
 }
 
@@ -70,8 +70,8 @@ TSignal::TSignal(std::string name, const TDevice& device)
   } else if (dynamic_cast<const TNumericDevice*>(&device) != nullptr) {
     kind_ = skNumeric;
   } else {
-    throw EUsage("'" + Utf8FromWin1252(name_) +
-                 "' is neither an input device nor an output device");
+    throw ESignal("'" + Utf8FromWin1252(name_) +
+                  "' is neither an input device nor an output device");
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,13 @@
 
 namespace velmora {
 
+// A name the circuit lacks, or whose device is of the wrong kind for what is asked of it: the
+// circuit's fault rather than the command line's.
+class ESignal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct TNamedDevice {
   std::string Name;  // its label, or its class and 1-based position in its list ("TLEDDevice#2")
   TDevice* Device;
@@ -20,14 +28,14 @@ struct TNamedDevice {
 
 // The devices of the level's Devices, Inputs and Outputs lists, in that order.
 std::vector<TNamedDevice> NameDevices(const TMacro& level);
-// The device of that name, given in UTF-8 as on the command line; a usage error when none or
-// more than one has it.
+// The device of that name, given in UTF-8 as on the command line; ESignal when none or more
+// than one has it.
 const TNamedDevice& FindNamed(const std::vector<TNamedDevice>& devices, const std::string& name);
 // The name of a device of the level, or "none".
 std::string NameOf(const std::vector<TNamedDevice>& devices, const TDevice* device);
 
 // Sets an interactive input (1 high, 0 low) or an interactive switch (1 closed, 0 open) as the
-// user would; anything else is a usage error.
+// user would; a value other than 0 or 1 is a usage error, a device of another kind ESignal.
 void ApplySetting(TDevice& device, const std::string& name, const std::string& value);
 
 // What a reported device shows at one step, as bits: one for an input or an LED, the segments a
@@ -38,7 +46,7 @@ using TSignalState = std::array<std::uint8_t, 16>;
 // A reported device: an input device, an LED, a 7-segment LED or a numeric display.
 class TSignal {
  public:
-  TSignal(std::string name, const TDevice& device);  // a usage error for other devices
+  TSignal(std::string name, const TDevice& device);  // ESignal for other devices
 
   const std::string& Name() const { return name_; }
   TSignalState State() const;

@@ -1,6 +1,10 @@
 #include "cli/cVectorTest.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "cli/cCliOptions.h"
@@ -34,8 +38,8 @@ TColumn Bind(const std::vector<TNamedDevice>& devices, const std::string& name, 
       return {TColumn::ckClock, &name, device, std::nullopt};
     }
     return {TColumn::ckOutput, &name, device, TSignal(named.Name, *device)};
-  } catch (const EUsage& e) {
-    throw EVectorSyntax(line, e.what());
+  } catch (const ESignal& e) {
+    throw EVectorSignal(line, e.what());
   }
 }
 
@@ -126,8 +130,12 @@ std::int64_t CheckRows(const std::vector<TColumn>& columns, const TVectorFile& v
   for (TVectorRow row; rows.Next(row);) {
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (!Fits(columns[i], row.Values[i])) {
-        throw EVectorSyntax(row.Line, "'" + std::string(row.Values[i]) + "' is not a value for " +
-                                          *columns[i].Name);
+        // A level or a count of cycles is the file's to get right; what an output can show is
+        // the circuit's.
+        const std::string message =
+            "'" + std::string(row.Values[i]) + "' is not a value for " + *columns[i].Name;
+        if (columns[i].Kind == TColumn::ckOutput) throw EVectorSignal(row.Line, message);
+        throw EVectorSyntax(row.Line, message);
       }
       comparesAnOutput =
           comparesAnOutput || (columns[i].Kind == TColumn::ckOutput && !IsDontCare(row.Values[i]));
@@ -150,10 +158,12 @@ std::int64_t CheckRows(const std::vector<TColumn>& columns, const TVectorFile& v
     const bool namesAnOutput = std::any_of(columns.begin(), columns.end(), [](const TColumn& c) {
       return c.Kind == TColumn::ckOutput;
     });
-    throw EVectorSyntax(vectors.HeaderLine,
-                        namesAnOutput ? "no row checks an output: there is nothing to test"
-                                      : "no output is named (every signal named is an input or "
-                                        "a clock): there is nothing to test");
+    if (namesAnOutput) {
+      throw EVectorSyntax(vectors.HeaderLine, "no row checks an output: there is nothing to test");
+    }
+    throw EVectorSignal(vectors.HeaderLine,
+                        "no output is named (every signal named is an input or a clock): there "
+                        "is nothing to test");
   }
   return checks;
 }
@@ -178,7 +188,7 @@ TRunCounts RunVectors(TMacro& root, const TVectorFile& vectors,
     columns.push_back(Bind(devices, name, vectors.HeaderLine));
   if (std::count_if(columns.begin(), columns.end(),
                     [](const TColumn& c) { return c.Kind == TColumn::ckClock; }) > 1) {
-    throw EVectorSyntax(vectors.HeaderLine, "only one clock may be named");
+    throw EVectorSignal(vectors.HeaderLine, "only one clock may be named");
   }
   const std::int64_t checks = CheckRows(columns, vectors, stepLimit);
   for (TCheckReport* report : reports)
@@ -187,23 +197,26 @@ TRunCounts RunVectors(TMacro& root, const TVectorFile& vectors,
   TRunCounts counts;
   root.Reset();
   TVectorRows rows(vectors);
-  for (TVectorRow row; rows.Next(row);) {
+  for (TVectorRow row; !counts.Halted && rows.Next(row);) {
     const bool pulsed = PulsesOf(columns, row) > 0;
     const std::int64_t steps = *StepsOf(columns, row, stepLimit);
-    for (std::int64_t repeat = 1; repeat <= row.Repeats; ++repeat) {
-      TCheckResult result{row.Line, repeat, {}};
-      for (std::int64_t step = 0; step < steps && result.Failure.empty(); ++step) {
+    for (std::int64_t repeat = 1; repeat <= row.Repeats && !counts.Halted; ++repeat) {
+      TCheckResult result{row.Line, repeat, {}, false};
+      for (std::int64_t step = 0; step < steps && !result.Halted; ++step) {
         if (step == 0 || pulsed) SetInputs(columns, row, step);
         const EvalResult outcome = root.Step();
         if (outcome.Stops()) {
+          // The checks after a halt would test a circuit reset halfway through: the test ends.
           result.Failure = outcome.RaceCondition ? "the step ended in a race condition"
                                                  : "the step ended in a bus contention";
+          result.Halted = true;
           root.Reset();
         }
       }
-      if (result.Failure.empty()) result.Failure = Check(columns, row);
+      if (!result.Halted) result.Failure = Check(columns, row);
       ++counts.Checks;
-      if (!result.Failure.empty()) ++counts.Failures;
+      if (!result.Halted && !result.Failure.empty()) ++counts.Failures;
+      counts.Halted = result.Halted;
       for (TCheckReport* report : reports)
         report->Add(result);
     }
@@ -218,7 +231,16 @@ void TTextReport::Add(const TCheckResult& result) {
   out_ << CheckName(result.Line, result.Repeat) << ": " << TerminalUtf8(result.Failure) << '\n';
 }
 
+void TTextReport::Begin(std::int64_t checks) {
+  planned_ = checks;
+}
+
 void TTextReport::End(const TRunCounts& counts) {
+  if (counts.Halted) {
+    out_ << counts.Checks << " of " << planned_ << " checks, " << counts.Failures
+         << " failed, halted\n";
+    return;
+  }
   out_ << counts.Checks << (counts.Checks == 1 ? " check, " : " checks, ")
        << (counts.Failures == 0 ? "all passed" : std::to_string(counts.Failures) + " failed")
        << '\n';
@@ -229,24 +251,49 @@ void TTapReport::Begin(std::int64_t checks) {
 }
 
 void TTapReport::Add(const TCheckResult& result) {
+  if (result.Halted) {
+    out_ << "Bail out! " << CheckName(result.Line, result.Repeat) << ": "
+         << TerminalUtf8(result.Failure) << '\n';
+    return;
+  }
   out_ << (result.Failure.empty() ? "ok " : "not ok ") << ++number_ << " - "
        << CheckName(result.Line, result.Repeat);
   if (!result.Failure.empty()) out_ << ": " << TerminalUtf8(result.Failure);
   out_ << '\n';
 }
 
+TJUnitReport::TJUnitReport()
+    : started_(std::chrono::system_clock::now()), start_(TClock::now()), lap_(start_) {}
+
+void TJUnitReport::Begin(std::int64_t) {
+  lap_ = TClock::now();
+}
+
+double TJUnitReport::Lap() {
+  const TClock::time_point now = TClock::now();
+  const double seconds = std::chrono::duration<double>(now - lap_).count();
+  lap_ = now;
+  return seconds;
+}
+
 void TJUnitReport::Add(const TCheckResult& result) {
+  const double seconds = Lap();
+  if (result.Halted) {
+    errors_.push_back({CheckName(result.Line, result.Repeat), "halted", result.Failure, seconds});
+    return;
+  }
   const bool failed = !result.Failure.empty();
   const bool detailed = detail_ < kDetailBytes;
   // In detail, a failure is a case of its own and the passing repeats between failures share
   // one; past that, the rest of the row is one case.
   if (cases_.empty() || cases_.back().Line != result.Line ||
       (detailed && (failed || cases_.back().Failed > 0))) {
-    cases_.push_back({result.Line, result.Repeat, result.Repeat, 0, 0, {}});
+    cases_.push_back({result.Line, result.Repeat, result.Repeat, 0, 0, {}, 0});
     if (detailed) detail_ += sizeof(TCase);
   }
   TCase& last = cases_.back();
   last.Last = result.Repeat;
+  last.Seconds += seconds;
   if (!failed || last.Failed++ > 0) return;
   last.FirstFailed = result.Repeat;
   if (detailed) {
@@ -255,41 +302,100 @@ void TJUnitReport::Add(const TCheckResult& result) {
   }
 }
 
+void TJUnitReport::AddError(const std::string& name, const std::string& type,
+                            const std::string& message) {
+  errors_.push_back({name, type, message, Lap()});
+}
+
+namespace {
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", seconds);
+  return text;
+}
+
+// A time as the schema's timestamp has it: in UTC, to the second, without a zone.
+std::string Timestamp(std::chrono::system_clock::time_point when) {
+  const std::time_t time = std::chrono::system_clock::to_time_t(when);
+  std::tm utc{};
+  gmtime_r(&time, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  return text;
+}
+
+std::string HostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+  return name;
+}
+
+// A test case's element, still open for what went wrong in it.
+void StartCase(TXmlWriter& xml, const std::string& suite, const std::string& name, double seconds) {
+  xml.StartElement("testcase");
+  xml.Attribute("classname", suite);
+  xml.Attribute("name", name);
+  xml.Attribute("time", Seconds(seconds));
+}
+
+void Outcome(TXmlWriter& xml, const char* element, const std::string& type,
+             const std::string& message) {
+  xml.StartElement(element);
+  xml.Attribute("message", message);
+  xml.Attribute("type", type);
+  xml.EndElement();
+}
+
+}  // namespace
+
 std::string TJUnitReport::Xml(const std::string& suite) const {
-  const std::string tests = std::to_string(cases_.size());
+  const std::string tests = std::to_string(cases_.size() + errors_.size());
   const std::string failures = std::to_string(
       std::count_if(cases_.begin(), cases_.end(), [](const TCase& c) { return c.Failed > 0; }));
+  const std::string errors = std::to_string(errors_.size());
+  const std::string time = Seconds(std::chrono::duration<double>(TClock::now() - start_).count());
   TXmlWriter xml;
   xml.StartElement("testsuites");
+  xml.Attribute("name", suite);
   xml.Attribute("tests", tests);
   xml.Attribute("failures", failures);
+  xml.Attribute("errors", errors);
+  xml.Attribute("skipped", "0");
+  xml.Attribute("time", time);
   xml.StartElement("testsuite");
   xml.Attribute("name", suite);
   xml.Attribute("tests", tests);
   xml.Attribute("failures", failures);
+  xml.Attribute("errors", errors);
+  xml.Attribute("skipped", "0");
+  xml.Attribute("time", time);
+  xml.Attribute("timestamp", Timestamp(started_));
+  xml.Attribute("hostname", HostName());
   for (const TCase& each : cases_) {
     const bool one = each.First == each.Last;
-    xml.StartElement("testcase");
-    xml.Attribute("classname", suite);
-    xml.Attribute("name", one ? CheckName(each.Line, each.First)
-                              : "line " + std::to_string(each.Line) + " (repeats " +
-                                    std::to_string(each.First) + " to " +
-                                    std::to_string(each.Last) + ")");
-    if (each.Failed == 0) {
-      xml.EndElement();
-      continue;
+    StartCase(xml, suite,
+              one ? CheckName(each.Line, each.First)
+                  : "line " + std::to_string(each.Line) + " (repeats " +
+                        std::to_string(each.First) + " to " + std::to_string(each.Last) + ")",
+              each.Seconds);
+    if (each.Failed > 0) {
+      const std::string failure =
+          !each.Failure.empty() ? each.Failure
+                                : "the message is left out: the report gives its first " +
+                                      std::to_string(kDetailBytes >> 20) + " MB of failures only";
+      Outcome(xml, "failure", "mismatch",
+              one ? failure
+                  : std::to_string(each.Failed) + " of " +
+                        std::to_string(each.Last - each.First + 1) +
+                        " repeats failed; the first, repeat " + std::to_string(each.FirstFailed) +
+                        ": " + failure);
     }
-    const std::string failure =
-        !each.Failure.empty() ? each.Failure
-                              : "the message is left out: the report gives its first " +
-                                    std::to_string(kDetailBytes >> 20) + " MB of failures only";
-    xml.StartElement("failure");
-    xml.Attribute("message", one ? failure
-                                 : std::to_string(each.Failed) + " of " +
-                                       std::to_string(each.Last - each.First + 1) +
-                                       " repeats failed; the first, repeat " +
-                                       std::to_string(each.FirstFailed) + ": " + failure);
     xml.EndElement();
+  }
+  for (const TError& each : errors_) {
+    StartCase(xml, suite, each.Name, each.Seconds);
+    Outcome(xml, "error", each.Type, each.Message);
     xml.EndElement();
   }
   return xml.Finish();

@@ -44,6 +44,13 @@ class EVectorSyntax : public std::runtime_error {
   int Line;
 };
 
+// Vectors that name a signal the circuit lacks, or one whose device is of the wrong kind for the
+// values given: the circuit's fault rather than the file's.
+class EVectorSignal : public EVectorSyntax {
+ public:
+  using EVectorSyntax::EVectorSyntax;
+};
+
 struct TVectorRow {
   int Line = 0;                          // in the file, from 1
   std::vector<std::string_view> Values;  // one for each signal, in the file's text

@@ -1,5 +1,7 @@
-// velmora-cli: the command line. Where the build has Qt, it draws pictures with the Qt canvas,
-// started only for the export command and on the offscreen platform: no display is needed.
+// velmora-cli: the command line, and velmora-cli-pictures, the same with Qt, which velmora-cli
+// hands the export command: loading Qt's libraries would take most of the time of a test. The
+// pictures are drawn with the Qt canvas, started only for the export command and on the
+// offscreen platform: no display is needed.
 
 #include <iostream>
 #include <string>
@@ -13,6 +15,10 @@
 
 #include "platform/cPictureExport.h"
 #include "platform/cQtTextMetrics.h"
+#else
+#include <unistd.h>
+
+#include <filesystem>
 #endif
 
 int main(int argc, char** argv) {
@@ -30,6 +36,15 @@ int main(int argc, char** argv) {
     }
     velmora::ExportPicture(level, path, scale);
   };
+#else
+  if (!args.empty() && args[0] == "export") {
+    std::error_code error;
+    const std::filesystem::path pictures =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path() /
+        "velmora-cli-pictures";
+    // Returns only where there is no such program: then the command says it cannot draw.
+    if (!error) ::execv(pictures.c_str(), argv);
+  }
 #endif
   return velmora::RunCli(args, std::cout, std::cerr, exportPicture);
 }

@@ -1,6 +1,7 @@
 #include "persistence/cFileIO.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,9 +54,27 @@ class TFileHandle {
   int fd_;
 };
 
-// When this program started. A temporary file of a save that is older than that was left by a
-// save that never finished; one that is newer may belong to a save still going on elsewhere.
+// When this program started. A temporary file of a save that is older than that, and that no
+// save holds locked, was left by a save that never finished; one that is newer may belong to a
+// save elsewhere that takes no lock.
 const std::filesystem::file_time_type kStarted = std::filesystem::file_time_type::clock::now();
+
+// Removes the temporary file of an interrupted save: one whose writer lives holds it locked. The
+// lock is held while it is removed, so that its writer, should it lock the file only now, sees
+// the file gone (CreateTemporaryBeside).
+void RemoveUnlocked(const std::filesystem::path& path) {
+  const TFileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0 || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) return;
+  ::unlink(path.c_str());
+}
+
+// Whether path still names the file open on fd.
+bool StillNames(const std::filesystem::path& path, int fd) {
+  struct stat named {};
+  struct stat open {};
+  return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
 
 std::string TemporaryPrefix(const std::filesystem::path& target) {
   return "." + target.filename().string() + ".";
@@ -77,12 +96,13 @@ void RemoveLeftovers(const std::filesystem::path& target) {
                                   name.size() - prefix.size() - suffix.size());
     if (number.find_first_not_of("0123456789") != std::string_view::npos) continue;
     if (entry.is_regular_file(error) && entry.last_write_time(error) < kStarted) {
-      std::filesystem::remove(entry.path(), error);
+      RemoveUnlocked(entry.path());
     }
   }
 }
 
-// A new temporary file beside the target, hidden, that no other file was before.
+// A new temporary file beside the target, hidden, that no other file was before, locked while it
+// is written so that no other save's clean-up takes it.
 struct TTemporary {
   std::filesystem::path Path;
   int Fd;
@@ -94,8 +114,16 @@ TTemporary CreateTemporaryBeside(const std::filesystem::path& target, mode_t mod
     std::filesystem::path path =
         target.parent_path() / (TemporaryPrefix(target) + std::to_string(random()) + ".tmp");
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0) return {std::move(path), fd};
-    if (errno != EEXIST || attempt == 100) Fail(target);
+    if (fd >= 0) {
+      // Where the file system has no locks, the file is written unlocked, as ever.
+      static_cast<void>(::flock(fd, LOCK_EX));
+      // A clean-up may have taken the file between its making and its locking: then another.
+      if (StillNames(path, fd)) return {std::move(path), fd};
+      ::close(fd);
+    } else if (errno != EEXIST) {
+      Fail(target);
+    }
+    if (attempt == 100) Fail(target, EEXIST);
   }
 }
 
@@ -212,6 +240,10 @@ void TAtomicFile::Write(std::string_view bytes) {
 
 void TAtomicFile::Commit() {
   if (::fsync(fd_) != 0) Abandon(errno);
+  // The lock lasts while any descriptor of the file is open: a copy keeps it from the close,
+  // which may report a failure of the writing, to the rename.
+  const TFileHandle lock(::dup(fd_));
+  if (lock.Get() < 0) Abandon(errno);
   const int closing = ::close(fd_);
   fd_ = -1;
   if (closing != 0) Abandon(errno);

@@ -58,8 +58,10 @@ class TAtomicFile {
 // regular file, is refused. The bytes go to a new temporary file beside the target, hidden and
 // named after it (".NAME.NUMBER.tmp"), made with the target's permissions, and are flushed to the
 // disk before the temporary file is renamed over the target; a failure at any point removes the
-// temporary file and leaves the target as it was. A successful save also removes the temporary
-// files of the same target that interrupted saves left before this program started.
+// temporary file and leaves the target as it was. The temporary file is locked (flock) while it
+// is written; a successful save also removes the temporary files of the same target that
+// interrupted saves left before this program started, those that no save holds locked, so that
+// saves of one path at once by several programs never take each other's.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace velmora

@@ -1,6 +1,9 @@
 #include "persistence/cVcdFile.h"
 
+#include <cstdio>
 #include <set>
+
+#include "model/cUtils.h"
 
 namespace velmora {
 
@@ -20,22 +23,56 @@ std::string IdCode(std::size_t i) {
   return id;
 }
 
+// The name as a comment holds it: printable ASCII, with '\\', '$' and every other character as
+// the escape of its code point ("\\u00e4"), so that no reader takes it for a keyword.
+std::string CommentText(const std::string& utf8) {
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const TDecoded decoded = DecodeUtf8(utf8, at);
+    const char32_t c = decoded.Valid ? decoded.CodePoint : U'\uFFFD';
+    at += decoded.Valid ? decoded.Length : 1;
+    if (c > ' ' && c < 0x7F && c != '\\' && c != '$') {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[16];
+      std::snprintf(escaped, sizeof escaped, c > 0xFFFF ? "\\U%08x" : "\\u%04x",
+                    static_cast<unsigned>(c));
+      out += escaped;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string VcdName(const std::string& utf8) {
   std::string out;
-  for (char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool kept = byte >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                      (c >= 'a' && c <= 'z') || c == '_';
+  for (std::size_t at = 0; at < utf8.size();) {
+    const TDecoded decoded = DecodeUtf8(utf8, at);
+    const char c = utf8[at];
+    const bool kept =
+        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
     out += kept ? c : '_';
+    at += decoded.Valid ? decoded.Length : 1;
   }
   return out.empty() ? "_" : out;
 }
 
 TVcdWriter::TVcdWriter(const std::filesystem::path& path, const std::string& program,
                        const std::string& scope, const std::vector<TVcdVariable>& variables)
-    : file_(path), last_(variables.size()) {
+    : file_(std::in_place, path) {
+  Declare(program, scope, variables);
+}
+
+TVcdWriter::TVcdWriter(std::ostream& out, const std::string& program, const std::string& scope,
+                       const std::vector<TVcdVariable>& variables)
+    : out_(&out) {
+  Declare(program, scope, variables);
+}
+
+void TVcdWriter::Declare(const std::string& program, const std::string& scope,
+                         const std::vector<TVcdVariable>& variables) {
+  last_.resize(variables.size());
   pending_ = "$version " + program + " $end\n$timescale 1 ns $end\n$scope module " +
              VcdName(scope) + " $end\n";
   // Two labels may come out alike once made safe: the later ones are numbered.
@@ -48,6 +85,10 @@ TVcdWriter::TVcdWriter(const std::filesystem::path& path, const std::string& pro
     ids_.push_back(IdCode(i));
     pending_ += "$var wire " + std::to_string(variables[i].Width) + " " + ids_.back() + " " + name +
                 " $end\n";
+    // What the name was, where the dump could not keep it.
+    if (name != variables[i].Name) {
+      pending_ += "$comment " + name + " is " + CommentText(variables[i].Name) + " $end\n";
+    }
   }
   pending_ += "$upscope $end\n$enddefinitions $end\n";
 }
@@ -66,11 +107,19 @@ void TVcdWriter::Record(long step, const std::vector<std::string>& bits) {
 
 void TVcdWriter::Finish() {
   Flush();
-  file_.Commit();
+  if (file_) {
+    file_->Commit();
+  } else {
+    out_->flush();
+  }
 }
 
 void TVcdWriter::Flush() {
-  file_.Write(pending_);
+  if (file_) {
+    file_->Write(pending_);
+  } else {
+    out_->write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+  }
   pending_.clear();
 }
 

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "cli/ShellSupport.h"
 #include "cli/cCli.h"
 #include "cli/cSignals.h"
 #include "devices/cGateDevice.h"
@@ -115,7 +116,8 @@ TEST(CliRun, AHaltingStepIsNotRecordedAndExitsThree) {
       {"run", Example("tristate-bus.vlx"), "--set", "EX=1", "--set", "EY=1", "--format", "csv"});
   EXPECT_EQ(run.Exit, exHalted);
   EXPECT_EQ(run.Out, "step,X,Y,EX,EY,bus\n");
-  EXPECT_EQ(run.Err, "step 1: Bus contention, process halted: TTriState#2\n");
+  EXPECT_EQ(run.Err, Example("tristate-bus.vlx") +
+                         ": step 1: Bus contention, process halted: TTriState#2\n");
 }
 
 // Fights across macro boundaries, in circuits of an independent writer of the format: two
@@ -132,19 +134,20 @@ TEST(CliRun, FightsAcrossMacroBoundariesAreJudgedWhenTheStepEnds) {
     const char* Err;
   } cases[] = {
       {"two_tags_one_net.vlx", "3", exHalted, "step,bus\n",
-       "step 1: Bus contention, process halted: TMacro#1\n"},
+       ": step 1: Bus contention, process halted: TMacro#1\n"},
       {"two_tags_one_net_same.vlx", "3", exHalted, "step,bus\n",
-       "step 1: Bus contention, process halted: TMacro#1\n"},
+       ": step 1: Bus contention, process halted: TMacro#1\n"},
       {"momentary_inner_overlap.vlx", "4", exDone, "step,en,y\n1,0,1\n2,1,1\n3,0,1\n4,1,1\n", ""},
       {"fight_source_order.vlx", "2", exHalted, "step,TSupply#1,TGround#2,TSupply#3,bus,y\n",
-       "step 1: Bus contention, process halted: TTriState#1\n"},
+       ": step 1: Bus contention, process halted: TTriState#1\n"},
   };
   for (const auto& c : cases) {
     const TCliRun run =
         Cli({"run", (fixtures / c.File).string(), "--steps", c.Steps, "--format", "csv"});
     EXPECT_EQ(run.Exit, c.Exit) << c.File;
     EXPECT_EQ(run.Out, c.Out) << c.File;
-    EXPECT_EQ(run.Err, c.Err) << c.File;
+    // A message starts with the circuit's path.
+    EXPECT_EQ(run.Err, *c.Err != '\0' ? (fixtures / c.File).string() + c.Err : "") << c.File;
   }
 }
 
@@ -170,9 +173,8 @@ TEST(CliRun, AccentedNamesAreGivenInUtf8) {
   EXPECT_EQ(run.Out, "step,Zähler,€ Grüß\n1,1,1\n");
   // A character that Windows-1252 lacks names nothing; the message quotes it as given.
   TCliRun unknown = Cli({"run", file.string(), "--set", "Zähler\u2126=1"});
-  EXPECT_EQ(unknown.Exit, exUsage);
-  EXPECT_EQ(unknown.Err.substr(0, unknown.Err.find('\n')),
-            "velmora-cli: no device is named 'Zähler\u2126'");
+  EXPECT_EQ(unknown.Exit, exMissingSignal);
+  EXPECT_EQ(unknown.Err, file.string() + ": no device is named 'Zähler\u2126'\n");
   std::filesystem::remove(file);
 }
 
@@ -297,8 +299,10 @@ TEST(CliRun, HostileNamesKeepTheOutputsWellFormed) {
   EXPECT_EQ(table.Out.substr(0, table.Out.find('\n')), "step  a $end\\nb  \\x1b[2Jx");
 
   const std::string dump = ReadFileBytes(vcd);
-  EXPECT_NE(dump.find("$var wire 1 ! a__end_b $end\n$var wire 1 \" __2Jx $end\n"),
-            std::string::npos)
+  EXPECT_NE(
+      dump.find("$var wire 1 ! a__end_b $end\n$comment a__end_b is a\\u0020\\u0024end\\u000ab "
+                "$end\n$var wire 1 \" __2Jx $end\n$comment __2Jx is \\u001b[2Jx $end\n"),
+      std::string::npos)
       << dump;
   TCliRun json = Cli({"run", file.string(), "--steps", "1", "--format", "json"});
   EXPECT_NE(json.Out.find("\"a $end\\nb\", \"\\u001b[2Jx\""), std::string::npos) << json.Out;
@@ -306,9 +310,51 @@ TEST(CliRun, HostileNamesKeepTheOutputsWellFormed) {
   // Names that come out alike once made safe stay apart.
   InputToLamp("x y", "x-y");
   Cli({"run", file.string(), "--steps", "1", "--vcd", vcd.string()});
-  EXPECT_NE(ReadFileBytes(vcd).find("! x_y $end\n$var wire 1 \" x_y_2 $end"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(vcd).find("! x_y $end\n$comment x_y is x\\u0020y $end\n"
+                                    "$var wire 1 \" x_y_2 $end\n$comment x_y_2 is x-y $end\n"),
+            std::string::npos)
+      << ReadFileBytes(vcd);
   std::filesystem::remove(file);
   std::filesystem::remove(vcd);
+}
+
+// GTKWave reads only printable ASCII in a dump's names: letters beyond it become '_', alike names
+// are numbered, and the names as they were are kept in comments. GTKWave's own reader (vcd2fst,
+// and fst2vcd to see what it took) reads every variable and change.
+TEST(CliRun, AValueChangeDumpThatGtkWaveReads) {
+  // "Z\xE4hler" is "Zähler", "Z\xF6hler" "Zöhler", "\x80" the euro sign.
+  const std::filesystem::path file = InputToLamp("Z\xE4hler", "Z\xF6hler \x80");
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "velmora-gtkwave";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path vcd = folder / "names.vcd";
+  const TCliRun run = Cli({"run", file.string(), "--steps", "3", "--set", "Zähler=1", "--quiet",
+                           "--vcd", vcd.string()});
+  ASSERT_EQ(run.Exit, exDone) << run.Err;
+  const std::string dump = ReadFileBytes(vcd);
+  EXPECT_TRUE(std::all_of(dump.begin(), dump.end(), [](char c) {
+    return c == '\n' || (c >= ' ' && c < 0x7F);
+  })) << dump;
+  EXPECT_NE(
+      dump.find("$var wire 1 ! Z_hler $end\n$comment Z_hler is Z\\u00e4hler $end\n"
+                "$var wire 1 \" Z_hler__ $end\n$comment Z_hler__ is Z\\u00f6hler\\u0020\\u20ac "
+                "$end\n"),
+      std::string::npos)
+      << dump;
+
+  if (Shell("command -v vcd2fst && command -v fst2vcd").Exit != 0) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(file);
+    GTEST_SKIP() << "GTKWave is not installed";
+  }
+  const TShellRun read = Shell("vcd2fst " + Quoted(vcd) + " " + Quoted(folder / "names.fst") +
+                               " >/dev/null && fst2vcd " + Quoted(folder / "names.fst"));
+  EXPECT_EQ(read.Exit, 0) << read.Out;
+  EXPECT_NE(read.Out.find("$var wire 1 ! Z_hler $end\n$var wire 1 \" Z_hler__ $end\n"),
+            std::string::npos)
+      << read.Out;
+  EXPECT_NE(read.Out.find("#1\n$dumpvars\n1\"\n1!\n"), std::string::npos) << read.Out;
+  std::filesystem::remove_all(folder);
+  std::filesystem::remove(file);
 }
 
 TEST(CliRun, AnOutputThatCannotBeWrittenFailsBeforeOrAfterTheRun) {
@@ -356,16 +402,33 @@ TEST(CliErrors, ExitCodesAndMessages) {
     int exit;
     std::string errStart;
   } cases[] = {
-      {{"run", (folder / "missing.vlx").string()}, exUnreadable, "velmora-cli: "},
+      {{"run", (folder / "missing.vlx").string()},
+       exUnreadable,
+       (folder / "missing.vlx").string() + ": No such file or directory\n"},
       {{"check", (folder / "outline.vlp").string()},
        exUnreadable,
-       "velmora-cli: This is not a valid Velmora file.\n"},
+       (folder / "outline.vlp").string() + ": This is not a valid Velmora file.\n"},
       {{"info", (folder / "later.vlx").string()},
        exUnreadable,
-       "velmora-cli: You need a later version of Velmora to read this file.\n"},
+       (folder / "later.vlx").string() +
+           ": You need a later version of Velmora to read this file.\n"},
+      {{"upgrade", Example("half-adder.vlx"), "-o", (folder / "no/such.vlx").string()},
+       exUnreadable,
+       (folder / "no/such.vlx").string() + ": No such file or directory\n"},
+      {{"run", Example("half-adder.vlx"), "--vcd", (folder / "no/such.vcd").string()},
+       exUnreadable,
+       (folder / "no/such.vcd").string() + ": No such file or directory\n"},
       {{"run", Example("half-adder.vlx"), "--set", "A=2"}, exUsage, "velmora-cli: --set A takes"},
-      {{"run", Example("half-adder.vlx"), "--set", "S=1"}, exUsage, "velmora-cli: 'S' is neither"},
-      {{"run", Example("half-adder.vlx"), "--set", "Q=1"}, exUsage, "velmora-cli: no device"},
+      // The circuit's fault, not the command line's: its devices are not what is named.
+      {{"run", Example("half-adder.vlx"), "--set", "S=1"},
+       exMissingSignal,
+       Example("half-adder.vlx") + ": 'S' is neither an interactive input nor a switch\n"},
+      {{"run", Example("half-adder.vlx"), "--set", "Q=1"},
+       exMissingSignal,
+       Example("half-adder.vlx") + ": no device is named 'Q'\n"},
+      {{"run", Example("half-adder.vlx"), "--signals", "A,Q"},
+       exMissingSignal,
+       Example("half-adder.vlx") + ": no device is named 'Q'\n"},
       {{"run", Example("half-adder.vlx"), "--steps", "-3"}, exUsage, "velmora-cli: --steps"},
       {{"run", Example("half-adder.vlx"), "--last", "--quiet"}, exUsage, "velmora-cli: --last"},
       {{"export", Example("half-adder.vlx"), "adder.bmp"}, exUsage, "velmora-cli: export needs"},
@@ -386,8 +449,6 @@ TEST(CliErrors, ExitCodesAndMessages) {
       EXPECT_NE(run.Err.find("usage: velmora-cli run"), std::string::npos);
     }
   }
-  EXPECT_NE(Cli({"run", (folder / "missing.vlx").string()}).Err.find("No such file or directory"),
-            std::string::npos);
 
   // The fixed text first, then the reader's reason and the byte where it gave up.
   const std::string whole = ReadFileBytes(Example("half-adder.vlx"));
@@ -395,10 +456,91 @@ TEST(CliErrors, ExitCodesAndMessages) {
   TCliRun truncated = Cli({"check", (folder / "truncated.vlx").string()});
   EXPECT_EQ(truncated.Exit, exUnreadable);
   EXPECT_TRUE(std::regex_match(truncated.Err,
-                               std::regex("velmora-cli: An error has occurred trying to read this "
+                               std::regex((folder / "truncated.vlx").string() +
+                                          ": An error has occurred trying to read this "
                                           "Velmora file\\. Reason: .+ \\(at byte [0-9]+\\)\n")))
       << truncated.Err;
   std::filesystem::remove_all(folder);
+}
+
+// A grading script starts the program once for each submission: it loads no Qt library, which
+// would take most of a test's time, and hands export to the program beside it that draws.
+TEST(CliCommands, TheProgramStartsWithoutQt) {
+  const TShellRun libraries = Shell("ldd " + Quoted(VELMORA_CLI));
+  ASSERT_EQ(libraries.Exit, 0) << libraries.Out;
+  EXPECT_NE(libraries.Out.find("libc.so"), std::string::npos) << libraries.Out;
+  EXPECT_EQ(libraries.Out.find("libQt"), std::string::npos) << libraries.Out;
+}
+
+// The exit codes --help lists are the man page's, word for word, and mean what the program does.
+TEST(CliCommands, TheManPageAndHelpGiveTheSameExitCodes) {
+  const std::string help = Cli({"--help"}).Out;
+  const std::string page =
+      ReadFileBytes(std::filesystem::path(VELMORA_SOURCE_DIR) / "cli/velmora-cli.1");
+  const std::regex code("(?:exit codes:)? +([0-9]) (.+)");
+  int codes = 0;
+  std::istringstream lines(help.substr(help.find("exit codes:")));
+  for (std::string line; std::getline(lines, line); ++codes) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, code)) << line;
+    EXPECT_EQ(std::stoi(match[1]), codes);
+    EXPECT_NE(page.find(".TP\n.B " + match[1].str() + "\n" + match[2].str() + "\n"),
+              std::string::npos)
+        << line;
+  }
+  EXPECT_EQ(codes, exMissingSignal + 1);
+}
+
+// "-" is standard input or output; /dev/stdin, /dev/stdout, process substitutions and pipes
+// are read and written as streams, where the atomic writer could not rename.
+TEST(CliPipes, StandardInputOutputAndProcessSubstitutions) {
+  const std::string cli = Quoted(VELMORA_CLI);
+  const std::string adder = Quoted(Example("full-adder.vlx"));
+  const std::string counter = Quoted(Example("counter.vlx"));
+  const std::string vectors = "printf 'A B Cin S Cout\\n1 1 0 0 1\\n1 1 1 1 0\\n'";
+  const std::string vcdStart = "$version velmora-cli $end\n$timescale 1 ns $end\n";
+  struct TCase {
+    std::string Script;
+    int Exit;
+    std::string Out;  // the start of standard output and error, in that order
+  } cases[] = {
+      {"cat " + adder + " | " + cli + " test - <(" + vectors + ")", exChecksFailed,
+       "line 3: Cout expected 0, got 1\n2 checks, 1 failed\n"},
+      {vectors + " | " + cli + " test " + adder + " -", exChecksFailed, "line 3: Cout expected"},
+      {cli + " check /dev/stdin < " + adder + " && cat " + adder + " | " + cli +
+           " check /dev/stdin && echo read",
+       exDone, "read\n"},
+      {cli + " test " + adder + " <(" + vectors + ") --junit - | head -c 38", exChecksFailed,
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"},
+      {cli + " test " + adder + " <(" + vectors + ") --tap --junit /dev/stdout | grep -c testcase",
+       exChecksFailed, "3\n"},
+      {cli + " test " + adder + " <(" + vectors + ") --junit >(cat >/dev/null) --tap | tail -1",
+       exChecksFailed, "not ok 2 - line 3: Cout expected 0, got 1\n"},
+      {cli + " run " + counter + " --steps 2 --quiet --vcd - | head -c " +
+           std::to_string(vcdStart.size()),
+       exDone, vcdStart},
+      {cli + " run " + counter + " --steps 2 --quiet --vcd /dev/stdout | grep -c '^#'", exDone,
+       "2\n"},
+      {"cat " + adder + " | " + cli + " upgrade - -o - | " + cli + " info - | head -1", exDone,
+       "Name: Full adder\n"},
+      {cli + " run " + adder + " --steps 1 --vcd /dev/null --format csv | tail -1", exDone,
+       "1,0,0,0,0,0\n"},
+      // The cap on what a file may hold holds for a stream too.
+      {"head -c 300M /dev/zero | " + cli + " check - 2>&1", exUnreadable,
+       "/dev/stdin: more than the 256 MB a file may have\n"},
+      {cli + " test - - 2>&1 </dev/null", exUsage,
+       "velmora-cli: FILE and VECTORS cannot both be standard input\n"},
+      {cli + " run " + counter + " --vcd - 2>&1", exUsage,
+       "velmora-cli: --vcd - takes standard output from the trace: add --quiet\n"},
+      {cli + " upgrade - 2>&1 </dev/null", exUsage,
+       "velmora-cli: upgrade of standard input needs -o OUT\n"},
+  };
+  for (const TCase& c : cases) {
+    // A pipeline's status is its first failure's, so that the program's own exit is seen.
+    const TShellRun run = Shell("set -o pipefail; " + c.Script);
+    EXPECT_EQ(run.Exit, c.Exit) << c.Script << "\n" << run.Out;
+    EXPECT_EQ(run.Out.substr(0, c.Out.size()), c.Out) << c.Script;
+  }
 }
 
 TEST(CliCommands, InfoCheckUpgradeHelpVersion) {
@@ -442,7 +584,9 @@ TEST(CliCommands, InfoCheckUpgradeHelpVersion) {
   EXPECT_EQ(ReadFileBytes(folder / "old.vlx"), old);  // -o leaves the original alone
   std::filesystem::remove_all(folder);
 
-  EXPECT_NE(Cli({"--help"}).Out.find("usage: velmora-cli"), std::string::npos);
+  const std::string help = Cli({"--help"}).Out;
+  EXPECT_NE(help.find("usage: velmora-cli"), std::string::npos);
+  EXPECT_NE(help.find("5 the circuit lacks a signal named"), std::string::npos) << help;
   EXPECT_EQ(Cli({"--version"}).Out, "velmora-cli 3.4.0\n");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -185,6 +187,30 @@ TEST_F(AtomicSave, LeftoversOfInterruptedSavesGoWithTheNextSave) {
   WriteFileAtomically(target, "new");
   for (const TLeftover& leftover : leftovers)
     EXPECT_EQ(fs::exists(folder_ / leftover.Name), !leftover.Removed) << leftover.Name;
+}
+
+// A save of the same path under way in another program holds its temporary file locked,
+// however long ago it began: the clean-up takes only what no save holds.
+TEST_F(AtomicSave, TheCleanUpLeavesATemporaryFileThatASaveHoldsLocked) {
+  const fs::path target = folder_ / "report.xml";
+  const fs::path live = folder_ / ".report.xml.111.tmp";
+  const fs::path leftover = folder_ / ".report.xml.222.tmp";
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const fs::path& path : {live, leftover}) {
+    WriteFileAtomically(path, "partial");
+    fs::last_write_time(path, hourAgo);
+  }
+  const int writer = ::open(live.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+  WriteFileAtomically(target, "whole");
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_FALSE(fs::exists(leftover));
+  // Once its writer is gone, it is a leftover like any other.
+  ::close(writer);
+  WriteFileAtomically(target, "again");
+  EXPECT_FALSE(fs::exists(live));
+  EXPECT_EQ(ReadFileBytes(target), "again");
 }
 
 TEST_F(AtomicSave, OnlyRegularFilesOfAReasonableSizeAreRead) {

@@ -66,7 +66,9 @@ TDump ReadDump(const std::string& text) {
       EXPECT_TRUE(byId.emplace(body[2], std::pair{body[3], width}).second) << body[2];
       dump.Variables.emplace_back(body[3], width);
     } else {
-      EXPECT_TRUE(word == "$version" || word == "$timescale" || word == "$upscope") << word;
+      EXPECT_TRUE(word == "$version" || word == "$timescale" || word == "$upscope" ||
+                  word == "$comment")
+          << word;
     }
   }
   EXPECT_EQ(word, "$enddefinitions");
