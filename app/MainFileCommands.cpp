@@ -1,7 +1,6 @@
 // The File menu: New, Open, Save, Save As, Reopen, the unsaved-changes question, the recent-files
 // list, the title and the circuit named on the command line.
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -116,8 +115,18 @@ QString TMainForm::SuggestedSaveName(bool wholeCircuit) const {
 
 QString TMainForm::AskSavePath(bool wholeCircuit) {
   saveDialog_->selectFile(SuggestedSaveName(wholeCircuit));
-  if (saveDialog_->exec() != QDialog::Accepted) return {};
+  if (!RunFileDialog(*saveDialog_)) return {};
   return saveDialog_->selectedFiles().value(0);
+}
+
+// The dialog starts in the folder used last, the user's documents at first: the program folder
+// may be one nobody can write in.
+bool TMainForm::RunFileDialog(QFileDialog& dialog) {
+  dialog.setDirectory(QFileInfo(LastFolder).isDir() ? LastFolder : DocumentsFolder());
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // The chosen file's folder: a path typed in full may lead elsewhere than the folder listed.
+  LastFolder = QFileInfo(dialog.selectedFiles().value(0)).absolutePath();
+  return true;
 }
 
 void TMainForm::SaveCircuit(const QString& path, bool wholeCircuit) {
@@ -158,7 +167,7 @@ void TMainForm::LoadCircuit(const QString& path) {
 
 void TMainForm::SpeedOpenClick() {
   if (!OfferToSave(false)) return;
-  if (openDialog_->exec() == QDialog::Accepted) LoadCircuit(openDialog_->selectedFiles().value(0));
+  if (RunFileDialog(*openDialog_)) LoadCircuit(openDialog_->selectedFiles().value(0));
   SpeedUpdateClick();
 }
 
@@ -176,18 +185,13 @@ void TMainForm::OpenFromCommandLine(const QString& path) {
   SpeedUpdateClick();
 }
 
-// The arguments joined with spaces name a circuit when they end in ".vlx"; the program folder
-// is then the executable's, since the working folder is wherever the file was opened from.
+// The arguments joined with spaces name a circuit when they end in ".vlx".
 void TMainForm::OpenCommandLine() {
   QString joined;
   for (const QString& argument : arguments_)
     joined += ' ' + argument;
   if (!joined.endsWith(QStringLiteral(".vlx"), Qt::CaseInsensitive)) return;
   OpenFromCommandLine(joined.trimmed());
-  ProgramFolder = QCoreApplication::applicationDirPath();
-  openDialog_->setDirectory(ProgramFolder);
-  saveDialog_->setDirectory(ProgramFolder);
-  RootPartsCentre();
 }
 
 void TMainForm::SpeedSaveClick() {

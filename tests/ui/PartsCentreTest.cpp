@@ -20,6 +20,7 @@
 #include "model/Csegment.h"
 #include "persistence/cCircuitFile.h"
 #include "persistence/cFileIO.h"
+#include "platform/cFilePaths.h"
 #include "tools/PartsUnit.h"
 
 namespace velmora::test {
@@ -247,6 +248,42 @@ TEST_F(PartsCentre, TheItemMenuViewsTheMacrosDatasheet) {
   TModalAnswers answers({Press(QMessageBox::Ok)});
   view->trigger();
   EXPECT_EQ(answers.Seen, QStringList({"Unable to open datasheet."}));
+}
+
+// Where the program finds its own folder, from the folder of its executable: in the build tree
+// the library lies beside it; installed under any prefix, in share/velmora beside bin/.
+TEST_F(PartsCentre, TheProgramFolderIsFoundFromTheExecutable) {
+  const QDir top(files.path());
+  ASSERT_TRUE(top.mkpath(QStringLiteral("build/app/Parts Centre")));
+  ASSERT_TRUE(top.mkpath(QStringLiteral("opt/velmora/bin")));
+  EXPECT_EQ(ProgramFolderOf(top.filePath(QStringLiteral("build/app"))),
+            top.filePath(QStringLiteral("build/app")));
+  EXPECT_EQ(ProgramFolderOf(top.filePath(QStringLiteral("opt/velmora/bin"))),
+            top.filePath(QStringLiteral("opt/velmora/share/velmora")));
+  EXPECT_EQ(ProgramFolderOf(top.filePath(QStringLiteral("opt/velmora/bin/"))),
+            top.filePath(QStringLiteral("opt/velmora/share/velmora")));
+}
+
+// Started from a launcher, whose working folder is the home folder: the Parts Centre lists the
+// installed program's library, whatever the working folder holds, even a folder of that name.
+TEST_F(PartsCentre, StartedFromAnyWorkingFolderItListsTheProgramsLibrary) {
+  const QDir top(files.path());
+  const fs::path installed =
+      (top.filePath(QStringLiteral("usr/share/velmora")) + "/Parts Centre").toStdString();
+  ASSERT_TRUE(top.mkpath(QStringLiteral("usr/bin")));
+  ASSERT_TRUE(top.mkpath(FromPath(installed / "Counters")));
+  SaveExample("counter.vlx", installed / "counter.vlx", "Four Bit Counter", "");
+  ASSERT_TRUE(top.mkpath(QStringLiteral("home/Music")));
+  ASSERT_TRUE(top.mkpath(QStringLiteral("home/Parts Centre/Not The Library")));
+  const QString workingFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(top.filePath(QStringLiteral("home"))));
+
+  Start({}, ProgramFolderOf(top.filePath(QStringLiteral("usr/bin"))));
+  EXPECT_EQ(form->ProgramFolder, top.filePath(QStringLiteral("usr/share/velmora")));
+  EXPECT_EQ(Captions(), QStringList({"Counters", "Four Bit Counter"}));
+  form->ShowPartsCentreClick();
+  EXPECT_EQ(Captions(), QStringList({"Counters", "Four Bit Counter"}));
+  QDir::setCurrent(workingFolder);
 }
 
 // The list's drag carries the file; the canvas inserts it closed, centred on the drop point,
