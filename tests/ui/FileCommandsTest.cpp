@@ -4,8 +4,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
+#include "app/cCommandLine.h"
+#include "app/cIcons.h"
 #include "app/cRecentFiles.h"
 #include "devices/cGateDevice.h"
 #include "devices/cOutput.h"
@@ -364,6 +368,34 @@ TEST_F(FileCommands, ACircuitNamedOnTheCommandLineOpensAtStart) {
   EXPECT_EQ(DeviceCount(), 0);
   EXPECT_EQ(form->ProgramFolder, RunningProgramFolder());
   QDir::setCurrent(workingFolder);
+}
+
+// "--help" and "--version" first are answered and end the program; every other command line,
+// a circuit's name among them, is left to the window.
+TEST(EditorCommandLine, HelpAndVersionAreAnsweredAndAnythingElseGoesToTheWindow) {
+  using TArguments = std::vector<std::string>;
+  EXPECT_EQ(EditorCommandLineAnswer(TArguments{"--version"}), "velmora " VELMORA_VERSION "\n");
+  for (const char* help : {"--help", "-h"}) {
+    const std::string answer = EditorCommandLineAnswer(TArguments{help, "circuit.vlx"});
+    EXPECT_TRUE(answer.starts_with("usage: velmora [CIRCUIT.vlx]\n")) << help;
+  }
+  for (const TArguments& arguments :
+       {TArguments{}, TArguments{"circuit.vlx"}, TArguments{"my", "--help.vlx"},
+        TArguments{"circuit.vlx", "--version"}}) {
+    EXPECT_EQ(EditorCommandLineAnswer(arguments), "") << arguments.size();
+  }
+}
+
+// The windows' icon is the launcher's picture, drawn from the program itself.
+TEST(EditorCommandLine, TheApplicationIconIsDrawn) {
+  const QImage icon = ApplicationIcon().pixmap(48).toImage();
+  ASSERT_FALSE(icon.isNull());
+  int opaque = 0;
+  for (int y = 0; y < icon.height(); ++y) {
+    for (int x = 0; x < icon.width(); ++x)
+      opaque += qAlpha(icon.pixel(x, y)) == 255 ? 1 : 0;
+  }
+  EXPECT_GT(opaque, icon.width() * icon.height() / 2);
 }
 
 // The dialog as it shows: the folder it lists; then the file chosen (none cancels).
