@@ -80,8 +80,8 @@ bool TMainForm::OfferToSave(bool wholeCircuit) {
     if (!LevelSaveAccepted()) return false;
     RefreshWindows();
   }
-  const bool ownFile = wholeCircuit ? surface.RootHasOwnFile() : surface.HasOwnFile();
-  const QString path = ownFile ? FromPath(surface.FileName) : AskSavePath(wholeCircuit);
+  const QString path =
+      SavesInPlace(wholeCircuit) ? FromPath(surface.FileName) : AskSavePath(wholeCircuit);
   return !path.isEmpty() && Guarded([&] { SaveCircuit(path, wholeCircuit); });
 }
 
@@ -113,16 +113,40 @@ QString TMainForm::SuggestedSaveName(bool wholeCircuit) const {
   return surface.RootHasOwnFile() ? FromPath(surface.FileName) : QStringLiteral("Macro");
 }
 
+// A macro of the program's library is saved as the user's own, in the user's library.
 QString TMainForm::AskSavePath(bool wholeCircuit) {
-  saveDialog_->selectFile(SuggestedSaveName(wholeCircuit));
-  if (!RunFileDialog(*saveDialog_)) return {};
+  const QString suggested = SuggestedSaveName(wholeCircuit);
+  if (IsProgramFile(FromPath(Surface().FileName))) {
+    const QString library = UserLibraryFolder();
+    QDir().mkpath(library);
+    saveDialog_->selectFile(QFileInfo(suggested).fileName());
+    if (!RunFileDialog(*saveDialog_, library)) return {};
+  } else {
+    saveDialog_->selectFile(suggested);
+    if (!RunFileDialog(*saveDialog_)) return {};
+  }
   return saveDialog_->selectedFiles().value(0);
 }
 
-// The dialog starts in the folder used last, the user's documents at first: the program folder
-// may be one nobody can write in.
-bool TMainForm::RunFileDialog(QFileDialog& dialog) {
-  dialog.setDirectory(QFileInfo(LastFolder).isDir() ? LastFolder : DocumentsFolder());
+// Whether saving writes over the circuit's own file: it has one, and it is not the program's.
+bool TMainForm::SavesInPlace(bool wholeCircuit) const {
+  const TDigitalDrawing& surface = Surface();
+  const bool ownFile = wholeCircuit ? surface.RootHasOwnFile() : surface.HasOwnFile();
+  return ownFile && !IsProgramFile(FromPath(surface.FileName));
+}
+
+bool TMainForm::IsProgramFile(const QString& path) const {
+  return !path.isEmpty() && !FileInsideFolder(path, ProgramFolder).isEmpty();
+}
+
+// The dialog starts in the folder given, or the one used last, the user's documents at first:
+// the program folder may be one nobody can write in.
+bool TMainForm::RunFileDialog(QFileDialog& dialog, const QString& startFolder) {
+  if (!startFolder.isEmpty()) {
+    dialog.setDirectory(startFolder);
+  } else {
+    dialog.setDirectory(QFileInfo(LastFolder).isDir() ? LastFolder : DocumentsFolder());
+  }
   if (dialog.exec() != QDialog::Accepted) return false;
   // The chosen file's folder: a path typed in full may lead elsewhere than the folder listed.
   LastFolder = QFileInfo(dialog.selectedFiles().value(0)).absolutePath();
@@ -206,7 +230,7 @@ bool TMainForm::SaveCommand(bool alwaysAskPath) {
   SpeedUpdateClick();
   TDigitalDrawing& surface = Surface();
   if (!LevelSaveAccepted()) return false;
-  if (!alwaysAskPath && surface.HasOwnFile()) {
+  if (!alwaysAskPath && SavesInPlace(false)) {
     SaveCircuit(FromPath(surface.FileName));
     return true;
   }

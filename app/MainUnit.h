@@ -216,7 +216,10 @@ class TMainForm : public QMainWindow {
   bool SaveCommand(bool alwaysAskPath);
   QString SuggestedSaveName(bool wholeCircuit) const;
   QString AskSavePath(bool wholeCircuit = false);
-  bool RunFileDialog(QFileDialog& dialog);
+  bool RunFileDialog(QFileDialog& dialog, const QString& startFolder = {});
+  bool SavesInPlace(bool wholeCircuit) const;
+  // Whether the file lies in the program's folder, which is never written.
+  bool IsProgramFile(const QString& path) const;
   void SaveCircuit(const QString& path, bool wholeCircuit = false);
   void LoadCircuit(const QString& path);
   void OpenFromCommandLine(const QString& path);
@@ -255,6 +258,8 @@ class TMainForm : public QMainWindow {
   // The Parts Centre and its drop of a macro file on the canvas.
   void CreatePartsCentre();
   void RootPartsCentre();
+  // The user's own library, where macros of the program's library are saved.
+  static QString UserLibraryFolder();
   void ApplyPartsCentreSettings(const TToolWindowSettings& settings);
   TToolWindowSettings PartsCentreSettings() const;
   bool AcceptsDroppedFile(const QString& path) const;

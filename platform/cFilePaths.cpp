@@ -28,6 +28,11 @@ QString RunningProgramFolder() {
   return ProgramFolderOf(QCoreApplication::applicationDirPath());
 }
 
+QString UserDataFolder() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+      .filePath(QStringLiteral("Brisko/Velmora"));
+}
+
 QString DocumentsFolder() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();

@@ -30,6 +30,10 @@ QString ProgramFolderOf(const QString& executableFolder);
 // ProgramFolderOf the running executable's folder.
 QString RunningProgramFolder();
 
+// The user's own library and templates: Brisko/Velmora in the user's data folder
+// ($XDG_DATA_HOME, ~/.local/share by default). Made when first needed, not here.
+QString UserDataFolder();
+
 // Where file dialogs start before the user has chosen a folder: the user's documents folder, or
 // the home folder when there is none.
 QString DocumentsFolder();
