@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 
 scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-dev python3 fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth \
-  poppler-utils libxml2-utils perl gtkwave
+  poppler-utils libxml2-utils perl gtkwave dpkg-dev lintian
 
 jobs=$(nproc)
 
@@ -19,6 +19,31 @@ echo "== build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+echo "== install and package"
+# Installed into a staging folder as a package would lay it out, then packed and checked.
+staging=build/staging
+rm -rf "$staging" build/package
+DESTDIR="$PWD/$staging" cmake --install build --prefix /usr > /dev/null
+for file in bin/velmora bin/velmora-cli "share/velmora/Parts Centre/Gates/7400.vlx" \
+    "share/velmora/Parts Centre/Examples/counter.vlx" share/velmora/Templates/README.txt \
+    share/velmora/datasheets/7400.htm share/velmora/help/index.htm \
+    share/applications/velmora.desktop share/mime/packages/velmora.xml \
+    share/icons/hicolor/scalable/apps/velmora.svg \
+    share/icons/hicolor/scalable/mimetypes/application-x-velmora-{circuit,template,memory-map}.svg \
+    share/man/man1/velmora.1.gz share/man/man1/velmora-cli.1.gz \
+    share/bash-completion/completions/velmora-cli share/doc/velmora/copyright \
+    share/doc/velmora/changelog.Debian.gz; do
+  [ -e "$staging/usr/$file" ] || { echo "the install lacks $file"; exit 1; }
+done
+"$staging/usr/bin/velmora" --version
+"$staging/usr/bin/velmora-cli" run "$staging/usr/share/velmora/Parts Centre/Examples/full-adder.vlx" \
+  --steps 1 --set A=1 --set Cin=1 --format csv
+cpack --config build/CPackConfig.cmake -B build/package > /dev/null
+package=$(ls build/package/velmora_*.deb)
+dpkg-deb --info "$package" | grep -E '^ (Package|Version|Depends|Recommends):'
+echo "$(dpkg-deb --contents "$package" | wc -l) entries in $(basename "$package")"
+lintian --fail-on error "$package"
 
 echo "== mutants of the library's chips"
 # Every slip in a part's circuit must fail the part's vectors, unless it changes nothing seen.

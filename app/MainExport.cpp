@@ -41,7 +41,7 @@ void TMainForm::CreateExportCommand(QMenu& fileMenu) {
   QStringList filters;
   for (const TPictureKind& kind : kPictureKinds)
     filters.append(QLatin1String(kind.Filter));
-  exportDialog_ = new QFileDialog(this, QStringLiteral("Export Picture"), ProgramFolder);
+  exportDialog_ = new QFileDialog(this, QStringLiteral("Export Picture"));
   exportDialog_->setAcceptMode(QFileDialog::AcceptSave);
   exportDialog_->setOption(QFileDialog::DontUseNativeDialog);
   exportDialog_->setNameFilters(filters);
@@ -52,7 +52,7 @@ void TMainForm::CreateExportCommand(QMenu& fileMenu) {
 }
 
 void TMainForm::ExportPictureClick() {
-  if (exportDialog_->exec() != QDialog::Accepted) return;
+  if (!RunFileDialog(*exportDialog_)) return;
   const QString file = exportDialog_->selectedFiles().value(0);
   if (file.isEmpty()) return;
   TDigitalDrawing& surface = Surface();

@@ -1,7 +1,6 @@
 // The File menu: New, Open, Save, Save As, Reopen, the unsaved-changes question, the recent-files
 // list, the title and the circuit named on the command line.
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -81,8 +80,8 @@ bool TMainForm::OfferToSave(bool wholeCircuit) {
     if (!LevelSaveAccepted()) return false;
     RefreshWindows();
   }
-  const bool ownFile = wholeCircuit ? surface.RootHasOwnFile() : surface.HasOwnFile();
-  const QString path = ownFile ? FromPath(surface.FileName) : AskSavePath(wholeCircuit);
+  const QString path =
+      SavesInPlace(wholeCircuit) ? FromPath(surface.FileName) : AskSavePath(wholeCircuit);
   return !path.isEmpty() && Guarded([&] { SaveCircuit(path, wholeCircuit); });
 }
 
@@ -114,10 +113,44 @@ QString TMainForm::SuggestedSaveName(bool wholeCircuit) const {
   return surface.RootHasOwnFile() ? FromPath(surface.FileName) : QStringLiteral("Macro");
 }
 
+// A macro of the program's library is saved as the user's own, in the user's library.
 QString TMainForm::AskSavePath(bool wholeCircuit) {
-  saveDialog_->selectFile(SuggestedSaveName(wholeCircuit));
-  if (saveDialog_->exec() != QDialog::Accepted) return {};
+  const QString suggested = SuggestedSaveName(wholeCircuit);
+  if (IsProgramFile(FromPath(Surface().FileName))) {
+    const QString library = UserLibraryFolder();
+    QDir().mkpath(library);
+    saveDialog_->selectFile(QFileInfo(suggested).fileName());
+    if (!RunFileDialog(*saveDialog_, library)) return {};
+  } else {
+    saveDialog_->selectFile(suggested);
+    if (!RunFileDialog(*saveDialog_)) return {};
+  }
   return saveDialog_->selectedFiles().value(0);
+}
+
+// Whether saving writes over the circuit's own file: it has one, and it is not the program's.
+bool TMainForm::SavesInPlace(bool wholeCircuit) const {
+  const TDigitalDrawing& surface = Surface();
+  const bool ownFile = wholeCircuit ? surface.RootHasOwnFile() : surface.HasOwnFile();
+  return ownFile && !IsProgramFile(FromPath(surface.FileName));
+}
+
+bool TMainForm::IsProgramFile(const QString& path) const {
+  return !path.isEmpty() && !FileInsideFolder(path, ProgramFolder).isEmpty();
+}
+
+// The dialog starts in the folder given, or the one used last, the user's documents at first:
+// the program folder may be one nobody can write in.
+bool TMainForm::RunFileDialog(QFileDialog& dialog, const QString& startFolder) {
+  if (!startFolder.isEmpty()) {
+    dialog.setDirectory(startFolder);
+  } else {
+    dialog.setDirectory(QFileInfo(LastFolder).isDir() ? LastFolder : DocumentsFolder());
+  }
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // The chosen file's folder: a path typed in full may lead elsewhere than the folder listed.
+  LastFolder = QFileInfo(dialog.selectedFiles().value(0)).absolutePath();
+  return true;
 }
 
 void TMainForm::SaveCircuit(const QString& path, bool wholeCircuit) {
@@ -158,7 +191,7 @@ void TMainForm::LoadCircuit(const QString& path) {
 
 void TMainForm::SpeedOpenClick() {
   if (!OfferToSave(false)) return;
-  if (openDialog_->exec() == QDialog::Accepted) LoadCircuit(openDialog_->selectedFiles().value(0));
+  if (RunFileDialog(*openDialog_)) LoadCircuit(openDialog_->selectedFiles().value(0));
   SpeedUpdateClick();
 }
 
@@ -176,18 +209,13 @@ void TMainForm::OpenFromCommandLine(const QString& path) {
   SpeedUpdateClick();
 }
 
-// The arguments joined with spaces name a circuit when they end in ".vlx"; the program folder
-// is then the executable's, since the working folder is wherever the file was opened from.
+// The arguments joined with spaces name a circuit when they end in ".vlx".
 void TMainForm::OpenCommandLine() {
   QString joined;
   for (const QString& argument : arguments_)
     joined += ' ' + argument;
   if (!joined.endsWith(QStringLiteral(".vlx"), Qt::CaseInsensitive)) return;
   OpenFromCommandLine(joined.trimmed());
-  ProgramFolder = QCoreApplication::applicationDirPath();
-  openDialog_->setDirectory(ProgramFolder);
-  saveDialog_->setDirectory(ProgramFolder);
-  RootPartsCentre();
 }
 
 void TMainForm::SpeedSaveClick() {
@@ -202,7 +230,7 @@ bool TMainForm::SaveCommand(bool alwaysAskPath) {
   SpeedUpdateClick();
   TDigitalDrawing& surface = Surface();
   if (!LevelSaveAccepted()) return false;
-  if (!alwaysAskPath && surface.HasOwnFile()) {
+  if (!alwaysAskPath && SavesInPlace(false)) {
     SaveCircuit(FromPath(surface.FileName));
     return true;
   }

@@ -14,6 +14,12 @@
 
 namespace velmora {
 
+namespace {
+
+const QString kLibraryFolder = QStringLiteral("Parts Centre");
+
+}  // namespace
+
 void TMainForm::CreatePartsCentre() {
   partsCentre_ = new TPartsForm(this);
   RootPartsCentre();
@@ -29,8 +35,15 @@ void TMainForm::CreatePartsCentre() {
   view_->OnDragDrop = [this](const QString& path, TPoint at) { DrawingDragDrop(path, at); };
 }
 
+// The program's library, which is only read, and the user's own, where macros may be added.
 void TMainForm::RootPartsCentre() {
-  partsCentre_->SetRoot(QDir(ProgramFolder).filePath(QStringLiteral("Parts Centre")));
+  partsCentre_->SetRoots(
+      {{QStringLiteral("Program Library"), QDir(ProgramFolder).filePath(kLibraryFolder), true},
+       {QStringLiteral("My Library"), UserLibraryFolder(), false}});
+}
+
+QString TMainForm::UserLibraryFolder() {
+  return QDir(UserDataFolder()).filePath(kLibraryFolder);
 }
 
 void TMainForm::ShowPartsCentreClick() {

@@ -1,7 +1,6 @@
 #include "app/MainUnit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,15 +33,15 @@ const char* const kInteractionHint = "Use the left mouse button to change device
 
 }  // namespace
 
-TMainForm::TMainForm(QStringList arguments, QWidget* parent)
+TMainForm::TMainForm(QStringList arguments, QString programFolder, QWidget* parent)
     : QMainWindow(parent),
+      ProgramFolder(std::move(programFolder)),
       arguments_(std::move(arguments)),
       scrollArea_(new QScrollArea(this)),
       view_(new TDrawingView(*scrollArea_)),
       statusText_(new QLabel(this)) {
   setCentralWidget(scrollArea_);
   setWindowTitle(QStringLiteral("Velmora - Untitled"));
-  ProgramFolder = QDir::currentPath();
   CreateDialogs();
   CreateTemplateEditor();
   CreatePrintPreview();
@@ -131,10 +130,10 @@ void TMainForm::CreateDialogs() {
   view_->OnHideFileStatus = [this] { fileStatus_->hide(); };
 
   const QString filter = QStringLiteral("Macro Files (*.vlx)");
-  openDialog_ = new QFileDialog(this, QStringLiteral("Open Circuit"), ProgramFolder, filter);
+  openDialog_ = new QFileDialog(this, QStringLiteral("Open Circuit"), QString(), filter);
   openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
   openDialog_->setFileMode(QFileDialog::ExistingFile);
-  saveDialog_ = new QFileDialog(this, QStringLiteral("Save Circuit"), ProgramFolder, filter);
+  saveDialog_ = new QFileDialog(this, QStringLiteral("Save Circuit"), QString(), filter);
   saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
   saveDialog_->selectFile(QStringLiteral("Macro"));
   for (QFileDialog* dialog : {openDialog_, saveDialog_}) {
@@ -174,6 +173,7 @@ void TMainForm::ApplySettings(const TSettings& settings) {
   Clock.setInterval(settings.Interval);
   RecentFiles = settings.RecentFiles;
   DatasheetPath = settings.DatasheetPath;
+  LastFolder = settings.LastFolder;
   ApplyLogicHistorySettings(settings.LogicHistory);
   ApplyPartsCentreSettings(settings.PartsCentre);
   storedSettings_ = settings;
@@ -191,6 +191,7 @@ TSettings TMainForm::CollectSettings() const {
   settings.Interval = Clock.interval();
   settings.RecentFiles = RecentFiles;
   settings.DatasheetPath = DatasheetPath;
+  settings.LastFolder = LastFolder;
   settings.LogicHistory = LogicHistorySettings();
   settings.PartsCentre = PartsCentreSettings();
   return settings;

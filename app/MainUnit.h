@@ -21,6 +21,7 @@
 #include "app/cToolWindows.h"
 #include "editor/cSurfaceHost.h"
 #include "model/cUtils.h"
+#include "platform/cFilePaths.h"
 
 class QFileDialog;
 class QKeyEvent;
@@ -58,8 +59,10 @@ class TMainForm : public QMainWindow {
   Q_OBJECT
 
  public:
-  // arguments: the command line without the program's name.
-  explicit TMainForm(QStringList arguments = {}, QWidget* parent = nullptr);
+  // arguments: the command line without the program's name; programFolder: where the program's
+  // own library, templates and datasheets are read from.
+  explicit TMainForm(QStringList arguments = {}, QString programFolder = RunningProgramFolder(),
+                     QWidget* parent = nullptr);
   ~TMainForm() override;
 
   TDrawingView& View() { return *view_; }
@@ -74,9 +77,11 @@ class TMainForm : public QMainWindow {
   bool HalfCycleStepping = true;
   // The tool windows of later work, filled in as they come.
   TToolWindows ToolWindows;
-  // Where the libraries, templates and datasheets are looked for.
+  // Where the libraries, templates and datasheets are looked for; only read, never written.
   QString ProgramFolder;
   QString DatasheetPath;
+  // The folder the Open, Save and Export dialogs were last accepted in.
+  QString LastFolder;
   QStringList RecentFiles;
 
   // File commands.
@@ -211,6 +216,10 @@ class TMainForm : public QMainWindow {
   bool SaveCommand(bool alwaysAskPath);
   QString SuggestedSaveName(bool wholeCircuit) const;
   QString AskSavePath(bool wholeCircuit = false);
+  bool RunFileDialog(QFileDialog& dialog, const QString& startFolder = {});
+  bool SavesInPlace(bool wholeCircuit) const;
+  // Whether the file lies in the program's folder, which is never written.
+  bool IsProgramFile(const QString& path) const;
   void SaveCircuit(const QString& path, bool wholeCircuit = false);
   void LoadCircuit(const QString& path);
   void OpenFromCommandLine(const QString& path);
@@ -249,6 +258,8 @@ class TMainForm : public QMainWindow {
   // The Parts Centre and its drop of a macro file on the canvas.
   void CreatePartsCentre();
   void RootPartsCentre();
+  // The user's own library, where macros of the program's library are saved.
+  static QString UserLibraryFolder();
   void ApplyPartsCentreSettings(const TToolWindowSettings& settings);
   TToolWindowSettings PartsCentreSettings() const;
   bool AcceptsDroppedFile(const QString& path) const;

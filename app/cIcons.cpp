@@ -211,4 +211,8 @@ QIcon CursorIcon(int cursorNumber) {
   return QIcon(CursorForNumber(cursorNumber).pixmap());
 }
 
+QIcon ApplicationIcon() {
+  return QIcon(QStringLiteral(":/icons/velmora.svg"));
+}
+
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #pragma once
 
-// cIcons.h: TCommandIcon and the pictures of the toolbars.
+// cIcons.h: TCommandIcon, the pictures of the toolbars, and the application's icon.
 // The toolbar pictures, all drawn here: the palette's are the devices themselves painted small,
 // the mode buttons' are the pointers of their tools, the commands' are drawn by hand.
 
@@ -35,5 +35,7 @@ QIcon CommandIcon(TCommandIcon icon);
 QIcon DeviceIcon(const TGraphicObject& object);
 // The picture of a pointer of the drawing surface (TCursorNumber).
 QIcon CursorIcon(int cursorNumber);
+// The program's own icon, the one the launcher shows, for its windows.
+QIcon ApplicationIcon();
 
 }  // namespace velmora

@@ -263,6 +263,8 @@ TSettings ReadSettings(const TSettingsStore& store, std::span<const TScreenArea>
   settings.RecentFiles = ReadRecentFiles(store);
   settings.DatasheetPath =
       store.ReadString(kFolders, QStringLiteral("Datasheet Path")).value_or(QString());
+  settings.LastFolder =
+      store.ReadString(kFolders, QStringLiteral("Last Folder")).value_or(QString());
   CheckRanges(settings);
   return settings;
 }
@@ -280,6 +282,9 @@ void WriteSettings(TSettingsStore& store, const TSettings& settings) {
     store.WriteString(kFileHistory, QString::number(i + 1), settings.RecentFiles[i]);
   }
   store.WriteString(kFolders, QStringLiteral("Datasheet Path"), settings.DatasheetPath);
+  if (!settings.LastFolder.isEmpty()) {
+    store.WriteString(kFolders, QStringLiteral("Last Folder"), settings.LastFolder);
+  }
   store.Sync();
 }
 

@@ -102,6 +102,7 @@ struct TSettings {
   TToolWindowSettings LogicHistory;
   QStringList RecentFiles;  // the most recent first
   QString DatasheetPath;
+  QString LastFolder;  // where the file dialogs were used last; empty until one is
 
   friend bool operator==(const TSettings&, const TSettings&) = default;
 };

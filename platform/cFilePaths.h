@@ -1,7 +1,8 @@
 #pragma once
 
-// cFilePaths.h: ToPath and FromPath, between Qt's file names and the file system's paths, and
-// FileInsideFolder, where a name leads once its links are followed.
+// cFilePaths.h: ToPath and FromPath, between Qt's file names and the file system's paths,
+// FileInsideFolder, where a name leads once its links are followed, and the folders the program
+// reads from and offers to write in.
 
 #include <QFile>
 #include <QString>
@@ -21,5 +22,20 @@ inline QString FromPath(const std::filesystem::path& path) {
 // The file's canonical path when it is a regular file that lies, after every link and ".." is
 // resolved, inside the folder (or below it); empty otherwise.
 QString FileInsideFolder(const QString& path, const QString& folder);
+
+// The folder of the program's own library, templates, datasheets and help, found from the folder
+// that holds the executable: that folder itself when it holds the library, as the build lays it
+// out; else "../share/velmora" from it, as installed under any prefix. Never the working folder.
+QString ProgramFolderOf(const QString& executableFolder);
+// ProgramFolderOf the running executable's folder.
+QString RunningProgramFolder();
+
+// The user's own library and templates: Brisko/Velmora in the user's data folder
+// ($XDG_DATA_HOME, ~/.local/share by default). Made when first needed, not here.
+QString UserDataFolder();
+
+// Where file dialogs start before the user has chosen a folder: the user's documents folder, or
+// the home folder when there is none.
+QString DocumentsFolder();
 
 }  // namespace velmora

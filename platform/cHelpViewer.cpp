@@ -1,6 +1,5 @@
 #include "platform/cHelpViewer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -161,7 +160,7 @@ void THelpWindow::LinkClicked(const QUrl& link) {
 
 QString HelpFolder() {
   const QString& folder = HelpFolderSetting();
-  return folder.isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath("help") : folder;
+  return folder.isEmpty() ? QDir(RunningProgramFolder()).filePath(QStringLiteral("help")) : folder;
 }
 
 void SetHelpFolder(const QString& folder) {

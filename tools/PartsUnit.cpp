@@ -1,5 +1,6 @@
 #include "tools/PartsUnit.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -236,8 +238,8 @@ void TPartsForm::CreateMenus() {
   help->addAction(QStringLiteral("&Help Topics..."), this, &TPartsForm::HelpTopicsClick);
 
   itemMenu_ = new QMenu(this);
-  itemMenu_->addAction(QStringLiteral("&Delete"), this, &TPartsForm::PopDeleteClick)
-      ->setObjectName(QStringLiteral("PopDelete"));
+  popDelete_ = itemMenu_->addAction(QStringLiteral("&Delete"), this, &TPartsForm::PopDeleteClick);
+  popDelete_->setObjectName(QStringLiteral("PopDelete"));
   itemMenu_->addSeparator();
   itemMenu_->addAction(QStringLiteral("&Edit Macro"), this, &TPartsForm::EditMacroClick)
       ->setObjectName(QStringLiteral("PopEditMacro"));
@@ -282,14 +284,45 @@ void TPartsForm::CreateToolBar() {
   root->setObjectName(QStringLiteral("SpeedRoot"));
   editMacro_->setEnabled(false);
   upOneLevel_->setEnabled(false);
+  // Pressed, the button returns to the top of the root shown; its arrow offers the others.
+  rootMenu_ = new QMenu(this);
+  rootMenu_->setObjectName(QStringLiteral("RootMenu"));
+  rootChoices_ = new QActionGroup(rootMenu_);
+  root->setMenu(rootMenu_);
+  if (auto* button = qobject_cast<QToolButton*>(tools->widgetForAction(root))) {
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Folders
 
 void TPartsForm::SetRoot(const QString& path) {
-  const fs::path given = ToPath(path);
+  SetRoots({{QStringLiteral("Parts Centre"), path, false}});
+}
+
+void TPartsForm::SetRoots(std::vector<TPartsRoot> roots) {
+  roots_ = std::move(roots);
+  rootMenu_->clear();
+  for (std::size_t i = 0; i < roots_.size(); ++i) {
+    QAction* choice = rootMenu_->addAction(roots_[i].Caption, this, [this, i] { ChooseRoot(i); });
+    choice->setObjectName(QStringLiteral("Root%1").arg(i));
+    choice->setToolTip(roots_[i].Folder);
+    choice->setCheckable(true);
+    rootChoices_->addAction(choice);
+  }
+  ChooseRoot(0);
+}
+
+void TPartsForm::ChooseRoot(std::size_t index) {
+  if (index >= roots_.size()) return;
+  rootIndex_ = index;
+  rootMenu_->actions().at(static_cast<int>(index))->setChecked(true);
+  const TPartsRoot& chosen = roots_[index];
+  const fs::path given = ToPath(chosen.Folder);
   std::error_code error;
+  // A user's folder that cannot be made lists as empty; the next choice tries again.
+  if (!chosen.ReadOnly) fs::create_directories(given, error);
   const fs::path resolved = fs::canonical(given, error);
   root_ = !error && fs::is_directory(resolved, error) ? resolved : given;
   current_ = root_;
@@ -492,6 +525,7 @@ void TPartsForm::ShowItemMenu(const QPoint& at) {
   menuDatasheet_ = record.Datasheet;
   menuContextId_ = record.ContextId;
   popViewDatasheet_->setVisible(record.HasDatasheet());
+  popDelete_->setVisible(!roots_[rootIndex_].ReadOnly);
   itemMenu_->popup(list_->viewport()->mapToGlobal(at));
 }
 
@@ -514,7 +548,7 @@ void TPartsForm::EditMacroClick() {
 
 void TPartsForm::PopDeleteClick() {
   const TFileData* macro = SelectedMacro();
-  if (macro == nullptr) return;
+  if (macro == nullptr || roots_[rootIndex_].ReadOnly) return;
   // The box's event loop may list the folder again, and the record goes with it.
   const fs::path folder = current_;
   const std::string fileName = macro->FileName;

@@ -19,6 +19,7 @@
 #include "tools/cPartsFolder.h"
 
 class QAction;
+class QActionGroup;
 class QLineEdit;
 class QLabel;
 class QMenu;
@@ -44,6 +45,13 @@ class TPartsList : public QListWidget {
   void startDrag(Qt::DropActions supportedActions) override;
 };
 
+// A top folder of the library, as "Parts Centre Root" offers it.
+struct TPartsRoot {
+  QString Caption;
+  QString Folder;
+  bool ReadOnly = false;  // the program's own: nothing in it is deleted, and it is never made
+};
+
 class TPartsForm : public QMainWindow {
   Q_OBJECT
 
@@ -55,6 +63,12 @@ class TPartsForm : public QMainWindow {
   // The library's top folder: the current folder becomes it and is listed. The browser never
   // leaves it, as the file system resolves it.
   void SetRoot(const QString& path);
+  // The library's top folders, offered by "Parts Centre Root"; the first is listed.
+  void SetRoots(std::vector<TPartsRoot> roots);
+  // Lists the top of a root; a writable one that does not exist yet is made first.
+  void ChooseRoot(std::size_t index);
+  const std::vector<TPartsRoot>& Roots() const { return roots_; }
+  std::size_t RootIndex() const { return rootIndex_; }
   // Lists the current folder again, after a save or a delete.
   void Relist();
   // Goes to a folder: a name in the current folder, "..", or an absolute path. A folder outside
@@ -115,7 +129,9 @@ class TPartsForm : public QMainWindow {
   void ShowOutlineTip(const QPoint& at);
   void HideOutlineTip();
 
-  std::filesystem::path root_;  // as the file system resolves it
+  std::vector<TPartsRoot> roots_;
+  std::size_t rootIndex_ = 0;
+  std::filesystem::path root_;  // roots_[rootIndex_], as the file system resolves it
   std::filesystem::path current_;
   TViewStyle style_ = vsMacroName;
   std::vector<TFileData> records_;  // by the index kept in each item
@@ -130,7 +146,10 @@ class TPartsForm : public QMainWindow {
   QAction* viewLarge_ = nullptr;
   QAction* viewSmall_ = nullptr;
   QAction* viewStatusBar_ = nullptr;
+  QMenu* rootMenu_ = nullptr;
+  QActionGroup* rootChoices_ = nullptr;  // one checked: the root shown
   QMenu* itemMenu_ = nullptr;
+  QAction* popDelete_ = nullptr;
   QAction* popViewDatasheet_ = nullptr;
   // The tooltip of a macro: its name over a picture of its outline, shown while the pointer stays
   // on the item.

@@ -4,8 +4,12 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "UiTestSupport.h"
+#include "app/cCommandLine.h"
+#include "app/cIcons.h"
 #include "app/cRecentFiles.h"
 #include "devices/cGateDevice.h"
 #include "devices/cOutput.h"
@@ -203,7 +207,7 @@ TEST_F(FileCommands, NewInsideAChipsLevelStartsAnEmptyCircuit) {
     const int inside = Surface().CurrentMacro->Devices->Count();
     const QString whole = PathOf(QStringLiteral("whole.vlx"));
     TModalAnswers answers(save ? std::deque<TAnswer>{Press(QMessageBox::Yes),
-                                                     Offered("Macro", form->ProgramFolder, whole)}
+                                                     Offered("Macro", DocumentsFolder(), whole)}
                                : std::deque<TAnswer>{Press(QMessageBox::No)});
     Click("SpeedNew");
     EXPECT_TRUE(answers.AllUsed());
@@ -355,21 +359,96 @@ TEST_F(FileCommands, ACircuitNamedOnTheCommandLineOpensAtStart) {
   Start({folder + QStringLiteral("/two"), QStringLiteral("words.vlx")});
   EXPECT_EQ(DeviceCount(), 1);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Velmora - two words"));
-  EXPECT_EQ(form->ProgramFolder, QCoreApplication::applicationDirPath());
   EXPECT_TRUE(form->RecentFiles.isEmpty());
-  // The Parts Centre lists the library beside the program, wherever it was started from.
-  auto libraryOf = [](const QString& programFolder) {
-    const QFileInfo library(QDir(programFolder).filePath(QStringLiteral("Parts Centre")));
-    return library.isDir() ? library.canonicalFilePath() : library.filePath();
-  };
-  EXPECT_EQ(form->findChild<TPartsForm*>()->RootFolder(),
-            libraryOf(QCoreApplication::applicationDirPath()));
+  // The program's own folder is the executable's, wherever it was started from.
+  EXPECT_EQ(form->ProgramFolder, RunningProgramFolder());
+  EXPECT_NE(form->ProgramFolder, QDir::currentPath());
 
   Start({path.chopped(4)});  // not a circuit: ignored
   EXPECT_EQ(DeviceCount(), 0);
-  EXPECT_EQ(form->ProgramFolder, QDir::currentPath());
-  EXPECT_EQ(form->findChild<TPartsForm*>()->RootFolder(), libraryOf(QDir::currentPath()));
+  EXPECT_EQ(form->ProgramFolder, RunningProgramFolder());
   QDir::setCurrent(workingFolder);
+}
+
+// "--help" and "--version" first are answered and end the program; every other command line,
+// a circuit's name among them, is left to the window.
+TEST(EditorCommandLine, HelpAndVersionAreAnsweredAndAnythingElseGoesToTheWindow) {
+  using TArguments = std::vector<std::string>;
+  EXPECT_EQ(EditorCommandLineAnswer(TArguments{"--version"}), "velmora " VELMORA_VERSION "\n");
+  for (const char* help : {"--help", "-h"}) {
+    const std::string answer = EditorCommandLineAnswer(TArguments{help, "circuit.vlx"});
+    EXPECT_TRUE(answer.starts_with("usage: velmora [CIRCUIT.vlx]\n")) << help;
+  }
+  for (const TArguments& arguments :
+       {TArguments{}, TArguments{"circuit.vlx"}, TArguments{"my", "--help.vlx"},
+        TArguments{"circuit.vlx", "--version"}}) {
+    EXPECT_EQ(EditorCommandLineAnswer(arguments), "") << arguments.size();
+  }
+}
+
+// The windows' icon is the launcher's picture, drawn from the program itself.
+TEST(EditorCommandLine, TheApplicationIconIsDrawn) {
+  const QImage icon = ApplicationIcon().pixmap(48).toImage();
+  ASSERT_FALSE(icon.isNull());
+  int opaque = 0;
+  for (int y = 0; y < icon.height(); ++y) {
+    for (int x = 0; x < icon.width(); ++x)
+      opaque += qAlpha(icon.pixel(x, y)) == 255 ? 1 : 0;
+  }
+  EXPECT_GT(opaque, icon.width() * icon.height() / 2);
+}
+
+// The dialog as it shows: the folder it lists; then the file chosen (none cancels).
+TAnswer InFolder(const QString& folder, const QString& choose) {
+  return {QMessageBox::NoButton, choose, {}, [folder](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder).canonicalPath());
+          }};
+}
+
+// An installed program's folder, which nobody may write in: the first Save dialog starts in the
+// user's documents, every later Save and Open dialog where the last file went, also after the
+// program started again; nothing lands in the program's folder.
+TEST_F(FileCommands, FileDialogsStartInTheUsersFoldersNeverInTheProgramFolder) {
+  const QDir top(files.path());
+  ASSERT_TRUE(top.mkpath(QStringLiteral("usr/share/velmora/Parts Centre")));
+  ASSERT_TRUE(top.mkpath(QStringLiteral("usr/bin")));
+  ASSERT_TRUE(top.mkpath(QStringLiteral("work")));
+  const QString program = ProgramFolderOf(top.filePath(QStringLiteral("usr/bin")));
+  ASSERT_EQ(program, top.filePath(QStringLiteral("usr/share/velmora")));
+  const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                      QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(program, readOnly));
+  const QString first = top.filePath(QStringLiteral("work/first.vlx"));
+  const QString second = top.filePath(QStringLiteral("work/second.vlx"));
+
+  Start({}, program);
+  Place("SpeedANDGate", {100, 100});
+  {
+    TModalAnswers answers({InFolder(DocumentsFolder(), first)});
+    Click("SpeedSave");
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  {
+    TModalAnswers answers({InFolder(top.filePath(QStringLiteral("work")), second)});
+    form->MenuSaveAsClick();
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  EXPECT_TRUE(QFileInfo::exists(first));
+  EXPECT_TRUE(QFileInfo::exists(second));
+  EXPECT_TRUE(form->close());
+
+  Start({}, program);
+  {
+    TModalAnswers answers({InFolder(top.filePath(QStringLiteral("work")), first)});
+    Click("SpeedOpen");
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  EXPECT_EQ(DeviceCount(), 1);
+  EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("Parts Centre")});
+  QFile::setPermissions(program, readOnly | QFile::WriteOwner);  // so that it can be removed
 }
 
 TEST_F(FileCommands, ACircuitWithALabelOfMegabytesOpensAndShowsItsLabel) {

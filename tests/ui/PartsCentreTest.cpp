@@ -7,6 +7,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "model/Csegment.h"
 #include "persistence/cCircuitFile.h"
 #include "persistence/cFileIO.h"
+#include "platform/cFilePaths.h"
 #include "tools/PartsUnit.h"
 
 namespace velmora::test {
@@ -247,6 +249,106 @@ TEST_F(PartsCentre, TheItemMenuViewsTheMacrosDatasheet) {
   TModalAnswers answers({Press(QMessageBox::Ok)});
   view->trigger();
   EXPECT_EQ(answers.Seen, QStringList({"Unable to open datasheet."}));
+}
+
+// Where the program finds its own folder, from the folder of its executable: in the build tree
+// the library lies beside it; installed under any prefix, in share/velmora beside bin/.
+TEST_F(PartsCentre, TheProgramFolderIsFoundFromTheExecutable) {
+  const QDir top(files.path());
+  ASSERT_TRUE(top.mkpath(QStringLiteral("build/app/Parts Centre")));
+  ASSERT_TRUE(top.mkpath(QStringLiteral("opt/velmora/bin")));
+  EXPECT_EQ(ProgramFolderOf(top.filePath(QStringLiteral("build/app"))),
+            top.filePath(QStringLiteral("build/app")));
+  EXPECT_EQ(ProgramFolderOf(top.filePath(QStringLiteral("opt/velmora/bin"))),
+            top.filePath(QStringLiteral("opt/velmora/share/velmora")));
+  EXPECT_EQ(ProgramFolderOf(top.filePath(QStringLiteral("opt/velmora/bin/"))),
+            top.filePath(QStringLiteral("opt/velmora/share/velmora")));
+}
+
+// Started from a launcher, whose working folder is the home folder: the Parts Centre lists the
+// installed program's library, whatever the working folder holds, even a folder of that name.
+TEST_F(PartsCentre, StartedFromAnyWorkingFolderItListsTheProgramsLibrary) {
+  const QDir top(files.path());
+  const fs::path installed =
+      (top.filePath(QStringLiteral("usr/share/velmora")) + "/Parts Centre").toStdString();
+  ASSERT_TRUE(top.mkpath(QStringLiteral("usr/bin")));
+  ASSERT_TRUE(top.mkpath(FromPath(installed / "Counters")));
+  SaveExample("counter.vlx", installed / "counter.vlx", "Four Bit Counter", "");
+  ASSERT_TRUE(top.mkpath(QStringLiteral("home/Music")));
+  ASSERT_TRUE(top.mkpath(QStringLiteral("home/Parts Centre/Not The Library")));
+  const QString workingFolder = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(top.filePath(QStringLiteral("home"))));
+
+  Start({}, ProgramFolderOf(top.filePath(QStringLiteral("usr/bin"))));
+  EXPECT_EQ(form->ProgramFolder, top.filePath(QStringLiteral("usr/share/velmora")));
+  EXPECT_EQ(Captions(), QStringList({"Counters", "Four Bit Counter"}));
+  form->ShowPartsCentreClick();
+  EXPECT_EQ(Captions(), QStringList({"Counters", "Four Bit Counter"}));
+  QDir::setCurrent(workingFolder);
+}
+
+// Two roots: the program's library, only read, and the user's own in the user's data folder,
+// made when first needed. A macro of the program's library, edited and saved, goes to the user's.
+TEST_F(PartsCentre, TheProgramsLibraryIsOnlyReadAndTheUsersOwnTakesWhatIsSaved) {
+  const QDir top(files.path());
+  const QString installed = top.filePath(QStringLiteral("usr/share/velmora/Parts Centre"));
+  ASSERT_TRUE(top.mkpath(installed));
+  ASSERT_TRUE(top.mkpath(QStringLiteral("usr/bin")));
+  const fs::path counter = ToPath(installed) / "counter.vlx";
+  SaveExample("counter.vlx", counter, "Four Bit Counter", "");
+  const std::string original = ReadFileBytes(counter);
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", top.filePath(QStringLiteral("data")).toLocal8Bit());
+  const QString mine = top.filePath(QStringLiteral("data/Brisko/Velmora/Parts Centre"));
+
+  Start({}, ProgramFolderOf(top.filePath(QStringLiteral("usr/bin"))));
+  ASSERT_EQ(Parts().Roots().size(), 2U);
+  EXPECT_TRUE(Parts().Roots()[0].ReadOnly);
+  EXPECT_FALSE(Parts().Roots()[1].ReadOnly);
+  EXPECT_EQ(Parts().Roots()[1].Folder, mine);
+  EXPECT_FALSE(QFileInfo::exists(mine));
+
+  // No Delete in the program's library, neither offered nor done.
+  Parts().show();
+  Select(QStringLiteral("Four Bit Counter"));
+  QListWidget& list = Parts().List();
+  emit list.customContextMenuRequested(
+      list.visualItemRect(ItemNamed(QStringLiteral("Four Bit Counter"))).center());
+  QAction* pop = PartsCommand("PopDelete");
+  EXPECT_FALSE(pop->isVisible());
+  qobject_cast<QMenu*>(pop->parent())->hide();
+  {
+    TModalAnswers answers({Press(QMessageBox::Yes)});
+    Parts().PopDeleteClick();
+    EXPECT_TRUE(answers.Seen.isEmpty());
+  }
+  EXPECT_EQ(ReadFileBytes(counter), original);
+
+  // Edited and saved, it is offered a place in the user's library, made for it.
+  Select(QStringLiteral("Four Bit Counter"));
+  Parts().EditMacroClick();
+  ASSERT_EQ(form->windowTitle(), QStringLiteral("Velmora - counter"));
+  const QString saved = mine + QStringLiteral("/counter.vlx");
+  {
+    TModalAnswers answers({{QMessageBox::NoButton, saved, {}, [&](QWidget& modal) {
+                              auto* dialog = qobject_cast<QFileDialog*>(&modal);
+                              ASSERT_NE(dialog, nullptr);
+                              EXPECT_EQ(dialog->directory().canonicalPath(),
+                                        QFileInfo(mine).canonicalFilePath());
+                            }}});
+    Click("SpeedSave");
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  EXPECT_EQ(ReadFileBytes(counter), original);
+  EXPECT_TRUE(QFileInfo(saved).isFile());
+
+  // "Parts Centre Root" offers both; the user's lists what was saved there.
+  PartsCommand("Root1")->trigger();
+  EXPECT_EQ(Parts().RootFolder(), QFileInfo(mine).canonicalFilePath());
+  EXPECT_EQ(Captions(), QStringList({"Four Bit Counter"}));
+  PartsCommand("Root0")->trigger();
+  EXPECT_EQ(Parts().RootFolder(), QFileInfo(installed).canonicalFilePath());
+  dataHome.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", dataHome);
 }
 
 // The list's drag carries the file; the canvas inserts it closed, centred on the drop point,

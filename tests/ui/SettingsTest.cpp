@@ -97,6 +97,7 @@ TEST_F(Settings, WrittenValuesReadBack) {
   written.LogicHistory = {QRect(5, 6, 7, 8), true, false};
   written.RecentFiles = {"/x/one.vlx", "/x/two.vlx", "/x/three.vlx", "/x/four.vlx", "/x/five.vlx"};
   written.DatasheetPath = QStringLiteral("/data sheets");
+  written.LastFolder = QStringLiteral("/my circuits");
   WriteSettings(store, written);
 
   const TSettings read = ReadSettings(TUserSettingsStore(), kScreen);
@@ -111,6 +112,7 @@ TEST_F(Settings, WrittenValuesReadBack) {
   EXPECT_EQ(read.LogicHistory.Bounds, written.LogicHistory.Bounds);
   EXPECT_EQ(read.RecentFiles, written.RecentFiles);
   EXPECT_EQ(read.DatasheetPath, written.DatasheetPath);
+  EXPECT_EQ(read.LastFolder, written.LastFolder);
   EXPECT_EQ(StoredSetting(QStringLiteral("Window/Maximized")).toInt(), 0);
 }
 

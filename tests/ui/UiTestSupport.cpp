@@ -197,8 +197,8 @@ void MainWindow::FreshSettings() {
   StoreSetting(QStringLiteral("Window/Height"), 800);
 }
 
-TMainForm& MainWindow::Start(const QStringList& arguments) {
-  form = std::make_unique<TMainForm>(arguments);
+TMainForm& MainWindow::Start(const QStringList& arguments, const QString& programFolder) {
+  form = std::make_unique<TMainForm>(arguments, programFolder);
   form->show();
   form->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));

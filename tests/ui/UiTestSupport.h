@@ -152,7 +152,8 @@ class MainWindow : public ::testing::Test {
   static void FreshSettings();
 
   // A new main window, shown and active, as the program starts it.
-  TMainForm& Start(const QStringList& arguments = {});
+  TMainForm& Start(const QStringList& arguments = {},
+                   const QString& programFolder = RunningProgramFolder());
   TDigitalDrawing& Surface() { return form->Surface(); }
   TDrawingView& View() { return form->View(); }
   void Click(const char* command);
