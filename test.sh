@@ -36,18 +36,6 @@ print_times() {
 }
 trap print_times EXIT
 
-# The executables that the tests of a configured build tree run, as build targets: a build for
-# some suites needs no more than these (and what they depend on).
-test_targets() {
-  (cd "$1" && ctest --show-only=json-v1 "${@:2}") | python3 -c '
-import json, os, sys
-tree = os.path.realpath(sys.argv[1])
-for test in json.load(sys.stdin)["tests"]:
-    program = os.path.realpath(test["command"][0])
-    if program.startswith(tree + os.sep):
-        print(os.path.basename(program))' "$1" | sort -u
-}
-
 phase packages
 scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-dev python3 fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth \
@@ -78,8 +66,7 @@ awk '/^[0-9]+: / { made += $2; caught += $4; equivalent += $9 }
 phase "sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_WERROR=ON \
   -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF -DVELMORA_QT=OFF
-mapfile -t core_targets < <(test_targets build-asan -L core)
-cmake --build build-asan -j "$jobs" --target "${core_targets[@]}"
+cmake --build build-asan -j "$jobs" --target velmora_suites
 
 phase "sanitizer tests"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
