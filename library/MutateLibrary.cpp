@@ -28,7 +28,9 @@ struct TTally {
 
 bool PassesVectors(std::unique_ptr<TMacro> part, const TVectorFile& vectors) {
   const std::unique_ptr<TMacro> bench = PartBench(std::move(part), vectors);
-  return RunVectors(*bench, vectors, {}).Failures == 0;
+  // A halt stops the test as a failed check does: the vectors catch the mutant either way.
+  const TRunCounts counts = RunVectors(*bench, vectors, {});
+  return counts.Failures == 0 && !counts.Halted;
 }
 
 // Runs one chip's mutants; what survives is listed under the chip's line.
