@@ -95,25 +95,31 @@ struct TTwins {
 // Generated circuits of gates, flip-flops, tri-state buses, switches, memories and nested
 // macros, settling, racing and fighting, give the same results, passes, pin values, drivers and
 // wire values on both paths, step after step.
-TEST(CompiledLoop, GeneratedCircuitsStepAsOnTheFallbackPath) {
-  struct Case {
-    int devices;
-    int depth;
-    int feedback;
-  } cases[] = {{12, 0, 0}, {40, 0, 10}, {40, 2, 10}, {80, 1, 30}, {150, 2, 5}};
-  for (const Case& c : cases) {
-    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-      SCOPED_TRACE("devices " + std::to_string(c.devices) + ", depth " + std::to_string(c.depth) +
-                   ", feedback " + std::to_string(c.feedback) + ", seed " + std::to_string(seed));
-      TTwins twins(seed, c.devices, c.depth, c.feedback);
-      for (int step = 1; step <= 40; ++step) {
-        const ::testing::AssertionResult alike = twins.StepAlike(step);
-        EXPECT_TRUE(alike);
-        if (!alike) break;
-      }
+// One size of generated circuit a test, so that the sharded runs of the suite share them out.
+struct TGeneratedCase {
+  int Devices;
+  int Depth;
+  int Feedback;
+};
+class GeneratedCircuits : public ::testing::TestWithParam<TGeneratedCase> {};
+
+TEST_P(GeneratedCircuits, StepAsOnTheFallbackPath) {
+  const TGeneratedCase& c = GetParam();
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("devices " + std::to_string(c.Devices) + ", depth " + std::to_string(c.Depth) +
+                 ", feedback " + std::to_string(c.Feedback) + ", seed " + std::to_string(seed));
+    TTwins twins(seed, c.Devices, c.Depth, c.Feedback);
+    for (int step = 1; step <= 40; ++step) {
+      const ::testing::AssertionResult alike = twins.StepAlike(step);
+      EXPECT_TRUE(alike);
+      if (!alike) break;
     }
   }
 }
+INSTANTIATE_TEST_SUITE_P(CompiledLoop, GeneratedCircuits,
+                         ::testing::Values(TGeneratedCase{12, 0, 0}, TGeneratedCase{40, 0, 10},
+                                           TGeneratedCase{40, 2, 10}, TGeneratedCase{80, 1, 30},
+                                           TGeneratedCase{150, 2, 5}));
 
 // What the user does between steps reaches both paths alike: pressing an input, closing a
 // switch, resetting, and rewiring (a wire deleted, a net split) so that the plan is rebuilt.
