@@ -46,9 +46,13 @@ QString FileNameOf(const std::string& text) {
 
 }  // namespace
 
+QString CircuitName(const QString& fileName) {
+  return QFileInfo(fileName).fileName().section('.', 0, 0);
+}
+
 QString CircuitTitle(const QString& fileName) {
   if (fileName.isEmpty()) return QStringLiteral("Velmora - Untitled");
-  return QStringLiteral("Velmora - ") + QFileInfo(fileName).fileName().section('.', 0, 0);
+  return QStringLiteral("Velmora - ") + CircuitName(fileName);
 }
 
 void TMainForm::SetTitleFromFile() {

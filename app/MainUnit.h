@@ -52,7 +52,9 @@ class TRenameDialog;
 class TTemplateForm;
 struct TPaletteTool;
 
-// The window title for a circuit file: its name up to the first dot; "Untitled" for none.
+// A circuit file's name up to the first dot; empty for none.
+QString CircuitName(const QString& fileName);
+// The window title for a circuit file: its name; "Untitled" for none.
 QString CircuitTitle(const QString& fileName);
 
 class TMainForm : public QMainWindow {
