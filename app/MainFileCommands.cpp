@@ -157,6 +157,12 @@ bool TMainForm::RunFileDialog(QFileDialog& dialog, const QString& startFolder) {
   return true;
 }
 
+TFileDialogRunner TMainForm::FileDialogRunner() {
+  return [this](QFileDialog& dialog, const QString& startFolder) {
+    return RunFileDialog(dialog, startFolder);
+  };
+}
+
 void TMainForm::SaveCircuit(const QString& path, bool wholeCircuit) {
   Surface().SaveToFile(ToPath(path), wholeCircuit);
   PartsCentre().Relist();

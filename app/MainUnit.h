@@ -219,6 +219,8 @@ class TMainForm : public QMainWindow {
   QString SuggestedSaveName(bool wholeCircuit) const;
   QString AskSavePath(bool wholeCircuit = false);
   bool RunFileDialog(QFileDialog& dialog, const QString& startFolder = {});
+  // RunFileDialog for the windows that keep file dialogs of their own.
+  TFileDialogRunner FileDialogRunner();
   bool SavesInPlace(bool wholeCircuit) const;
   // Whether the file lies in the program's folder, which is never written.
   bool IsProgramFile(const QString& path) const;
