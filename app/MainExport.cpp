@@ -64,7 +64,8 @@ void TMainForm::ExportPictureClick() {
     ~TShownAs() { Level.Closed = Closed; }
   } const restore{level, level.Closed};
   level.Closed = surface.OutlineView;
-  ExportPicture(level, ToPath(file), KindOf(exportDialog_->selectedNameFilter()).Scale);
+  ExportPicture(level, ToPath(file), KindOf(exportDialog_->selectedNameFilter()).Scale,
+                CircuitName(FromPath(surface.FileName)).toStdString());
 }
 
 }  // namespace velmora

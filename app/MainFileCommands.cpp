@@ -46,9 +46,13 @@ QString FileNameOf(const std::string& text) {
 
 }  // namespace
 
+QString CircuitName(const QString& fileName) {
+  return QFileInfo(fileName).fileName().section('.', 0, 0);
+}
+
 QString CircuitTitle(const QString& fileName) {
   if (fileName.isEmpty()) return QStringLiteral("Velmora - Untitled");
-  return QStringLiteral("Velmora - ") + QFileInfo(fileName).fileName().section('.', 0, 0);
+  return QStringLiteral("Velmora - ") + CircuitName(fileName);
 }
 
 void TMainForm::SetTitleFromFile() {
@@ -151,6 +155,12 @@ bool TMainForm::RunFileDialog(QFileDialog& dialog, const QString& startFolder) {
   // The chosen file's folder: a path typed in full may lead elsewhere than the folder listed.
   LastFolder = QFileInfo(dialog.selectedFiles().value(0)).absolutePath();
   return true;
+}
+
+TFileDialogRunner TMainForm::FileDialogRunner() {
+  return [this](QFileDialog& dialog, const QString& startFolder) {
+    return RunFileDialog(dialog, startFolder);
+  };
 }
 
 void TMainForm::SaveCircuit(const QString& path, bool wholeCircuit) {

@@ -11,6 +11,7 @@ namespace velmora {
 void TMainForm::CreateTemplateEditor() {
   templateForm_ = new TTemplateForm(*gridSetup_, this);
   templateForm_->ShowHelp = [](const QString& topic) { ShowHelpTopic(topic); };
+  templateForm_->RunFileDialog = FileDialogRunner();
   // The annotation dialog is the window's own, so that a new annotation starts with the style
   // used last anywhere.
   templateForm_->NewAnnotation = [this](TGraphicText& annotation) {

@@ -122,6 +122,8 @@ void TMainForm::CreateDialogs() {
   nameMacroDialog_ = new TNameMacroDialog(this);
   numberDialog_ = new TNumberOutDialog(this);
   analyser_ = new TAnalyserForm(this);
+  memoryEditor_->RunFileDialog = FileDialogRunner();
+  analyser_->RunFileDialog = FileDialogRunner();
   view_->OnShowFileStatus = [this](const std::string& text) {
     fileStatus_->ShowStatus(QString::fromLocal8Bit(text));
     fileStatus_->repaint();

@@ -52,7 +52,9 @@ class TRenameDialog;
 class TTemplateForm;
 struct TPaletteTool;
 
-// The window title for a circuit file: its name up to the first dot; "Untitled" for none.
+// A circuit file's name up to the first dot; empty for none.
+QString CircuitName(const QString& fileName);
+// The window title for a circuit file: its name; "Untitled" for none.
 QString CircuitTitle(const QString& fileName);
 
 class TMainForm : public QMainWindow {
@@ -217,6 +219,8 @@ class TMainForm : public QMainWindow {
   QString SuggestedSaveName(bool wholeCircuit) const;
   QString AskSavePath(bool wholeCircuit = false);
   bool RunFileDialog(QFileDialog& dialog, const QString& startFolder = {});
+  // RunFileDialog for the windows that keep file dialogs of their own.
+  TFileDialogRunner FileDialogRunner();
   bool SavesInPlace(bool wholeCircuit) const;
   // Whether the file lies in the program's folder, which is never written.
   bool IsProgramFile(const QString& path) const;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -36,6 +37,13 @@ QString UserDataFolder() {
 QString DocumentsFolder() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+bool RunFileDialogWith(const TFileDialogRunner& runner, QFileDialog& dialog,
+                       const QString& startFolder) {
+  if (runner) return runner(dialog, startFolder);
+  dialog.setDirectory(startFolder.isEmpty() ? DocumentsFolder() : startFolder);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace velmora

@@ -1,12 +1,15 @@
 #pragma once
 
 // cFilePaths.h: ToPath and FromPath, between Qt's file names and the file system's paths,
-// FileInsideFolder, where a name leads once its links are followed, and the folders the program
-// reads from and offers to write in.
+// FileInsideFolder, where a name leads once its links are followed, the folders the program
+// reads from and offers to write in, and where file dialogs start.
 
 #include <QFile>
 #include <QString>
 #include <filesystem>
+#include <functional>
+
+class QFileDialog;
 
 namespace velmora {
 
@@ -37,5 +40,12 @@ QString UserDataFolder();
 // Where file dialogs start before the user has chosen a folder: the user's documents folder, or
 // the home folder when there is none.
 QString DocumentsFolder();
+
+// Runs a file dialog as the main window runs its own: started in the folder given, else in the
+// folder a file dialog was last accepted in, which it then remembers. True when a file was chosen.
+using TFileDialogRunner = std::function<bool(QFileDialog& dialog, const QString& startFolder)>;
+// The dialog through the runner; without one, started in the folder given or the documents folder.
+bool RunFileDialogWith(const TFileDialogRunner& runner, QFileDialog& dialog,
+                       const QString& startFolder = {});
 
 }  // namespace velmora

@@ -351,7 +351,7 @@ void TAnalyserForm::ExportVcdClick() {
     exportDialog_->setOption(QFileDialog::DontUseNativeDialog);
     exportDialog_->setDefaultSuffix(QStringLiteral("vcd"));
   }
-  if (exportDialog_->exec() != QDialog::Accepted) return;
+  if (!RunFileDialogWith(RunFileDialog, *exportDialog_)) return;
   const QString file = exportDialog_->selectedFiles().value(0);
   if (!file.isEmpty()) ExportVcd(file);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cFilePaths.h"
 #include "tools/cHistoryTraces.h"
 
 class QAction;
@@ -70,6 +71,8 @@ class TAnalyserForm : public QMainWindow {
   std::function<void(bool down)> OnPause;
   std::function<void()> OnStep;
   std::function<void(const std::string& topic)> OnHelp;
+  // Runs the "Export VCD" dialog, so that it starts where the user's file dialogs were last used.
+  TFileDialogRunner RunFileDialog;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -203,7 +203,7 @@ void TEditContentsDialog::ClearMemory() {
 
 // A file that is no memory map changes nothing; one that ends early keeps the words it had.
 void TEditContentsDialog::OpenMemoryMap() {
-  if (Device() == nullptr || openDialog_->exec() != QDialog::Accepted) return;
+  if (Device() == nullptr || !RunFileDialogWith(RunFileDialog, *openDialog_)) return;
   try {
     LoadMemoryMap(*Device(), ToPath(openDialog_->selectedFiles().value(0)));
   } catch (const std::exception& error) {
@@ -219,7 +219,7 @@ void TEditContentsDialog::ContentsEdited() {
 }
 
 void TEditContentsDialog::SaveMemoryMap() {
-  if (Device() == nullptr || saveDialog_->exec() != QDialog::Accepted) return;
+  if (Device() == nullptr || !RunFileDialogWith(RunFileDialog, *saveDialog_)) return;
   velmora::SaveMemoryMap(*Device(), ToPath(saveDialog_->selectedFiles().value(0)));
 }
 

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "platform/cFilePaths.h"
+
 class QAction;
 class QFileDialog;
 class QRadioButton;
@@ -39,6 +41,8 @@ class TEditContentsDialog : public QDialog {
 
   // The user changed the words: stored one, cleared them or read a memory map.
   std::function<void()> OnContentsEdited;
+  // Runs the memory map dialogs, so that they start where the user's file dialogs were last used.
+  TFileDialogRunner RunFileDialog;
 
   // The parts, for tests.
   QTableView* Table() const { return table_; }

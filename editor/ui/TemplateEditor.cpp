@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
 #include <optional>
@@ -33,12 +35,18 @@ namespace {
 constexpr const char* kPolygonHint = "Double click mouse to terminate polygon";
 constexpr const char* kPolylineHint = "Double click mouse to terminate polyline";
 constexpr const char* kTemplateFilter = "Template Files (*.vlp)";
+const QString kTemplatesFolder = QStringLiteral("Templates");
 constexpr int kCircleRadius = 5;
 
 // The grid of the outline: finer than the circuit's.
 constexpr int kGridSize = 5;
 constexpr int kDisplayFrequency = 2;
 constexpr int kMinimumHandles = 5;
+
+// The user's own templates, beside the user's own library.
+QString UserTemplatesFolder() {
+  return QDir(UserDataFolder()).filePath(kTemplatesFolder);
+}
 
 int Round(float v) {
   return static_cast<int>(std::lround(v));
@@ -682,8 +690,19 @@ void TTemplateForm::TemplateReplaced() {
 // ---------------------------------------------------------------------------------------------
 // Files
 
-QString TTemplateForm::TemplatesFolder() const {
-  return QDir(ProgramFolder).filePath(QStringLiteral("Templates"));
+QString TTemplateForm::ProgramTemplatesFolder() const {
+  return QDir(ProgramFolder).filePath(kTemplatesFolder);
+}
+
+// The dialogs' side list: the program's templates, then the user's own once there are any.
+void TTemplateForm::OfferTemplateFolders() {
+  QList<QUrl> places;
+  for (const QString& folder : {ProgramTemplatesFolder(), UserTemplatesFolder()}) {
+    if (QFileInfo(folder).isDir()) places.append(QUrl::fromLocalFile(folder));
+  }
+  places.append(QUrl::fromLocalFile(DocumentsFolder()));
+  for (QFileDialog* dialog : {openDialog_, saveDialog_})
+    dialog->setSidebarUrls(places);
 }
 
 // False when the user cancels.
@@ -721,8 +740,8 @@ void TTemplateForm::FileNewClick() {
 
 void TTemplateForm::FileOpenClick() {
   if (!OfferToSave()) return;
-  openDialog_->setDirectory(TemplatesFolder());
-  if (openDialog_->exec() == QDialog::Accepted && !openDialog_->selectedFiles().isEmpty()) {
+  OfferTemplateFolders();
+  if (RunFileDialogWith(RunFileDialog, *openDialog_) && !openDialog_->selectedFiles().isEmpty()) {
     TDigitalDrawing& surface = Surface();
     surface.Handles.ClearSelection();
     bool loaded = false;
@@ -746,9 +765,15 @@ void TTemplateForm::FileOpenClick() {
 }
 
 void TTemplateForm::FileSaveClick() {
-  saveDialog_->setDirectory(TemplatesFolder());
+  // Saved in the user's own templates, made for it, never in the program's.
+  const QString mine = UserTemplatesFolder();
+  QDir().mkpath(mine);
+  OfferTemplateFolders();
   saveDialog_->selectFile(QStringLiteral("Template"));
-  if (saveDialog_->exec() != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) return;
+  if (!RunFileDialogWith(RunFileDialog, *saveDialog_, mine) ||
+      saveDialog_->selectedFiles().isEmpty()) {
+    return;
+  }
   TDigitalDrawing& surface = Surface();
   {
     TBusyCursor busy(*view_);

@@ -7,7 +7,8 @@
 // A modal window in which the outline of a circuit is drawn as it looks when the circuit is used
 // as a macro: circles, polygons, polylines, annotations and the macro's pins, each pin linked to
 // a tag inside. Its own drawing surface shows the macro as its outline and keeps its own undo
-// steps; outlines are kept as template files in the program folder's "Templates".
+// steps; outlines are kept as template files. The program's "Templates" are only read (an
+// installed program folder cannot be written); the user's own "Templates" take what is saved.
 
 #include <QDialog>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <optional>
 
 #include "editor/CDDraw.h"
+#include "platform/cFilePaths.h"
 
 class QActionGroup;
 class QFileDialog;
@@ -36,8 +38,11 @@ class TTemplateForm : public QDialog {
   TTemplateForm(TGridSetupDialog& gridSetup, QWidget* parent = nullptr);
   ~TTemplateForm() override;
 
-  // Where the "Templates" folder is.
+  // Where the program's "Templates" folder is.
   QString ProgramFolder;
+  // Runs the Open and Save dialogs, so that Open starts where the user's file dialogs were last
+  // used.
+  TFileDialogRunner RunFileDialog;
   // The annotation text dialog: the text and style of a new annotation, or the present one's
   // edited; false when cancelled.
   std::function<bool(TGraphicText& annotation)> NewAnnotation;
@@ -124,7 +129,8 @@ class TTemplateForm : public QDialog {
   void FileNewClick();
   void FileOpenClick();
   void FileSaveClick();
-  QString TemplatesFolder() const;
+  QString ProgramTemplatesFolder() const;
+  void OfferTemplateFolders();
 
   // The View and Help menus.
   void ViewMenuPopup();

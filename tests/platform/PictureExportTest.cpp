@@ -4,16 +4,20 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "circuit/cMacro.h"
 #include "persistence/cCircuitFile.h"
 #include "persistence/cFileIO.h"
 #include "platform/cPictureExport.h"
+#include "support/PdfInfo.h"
 #include "support/RecordingCanvas.h"
 
 namespace velmora {
@@ -132,6 +136,62 @@ TEST_F(PictureExportTest, PdfIsOnePageThatPdftoppmRenders) {
   const QSize expected = ExpectedSize(*circuit.Macro, 1.0);
   EXPECT_NEAR(page.width(), expected.width(), 2);
   EXPECT_NEAR(page.height(), expected.height(), 2);
+}
+
+// SOURCE_DATE_EPOCH set for the life of the guard, unset after it.
+struct TSourceDateEpoch {
+  explicit TSourceDateEpoch(const char* seconds) { ::setenv("SOURCE_DATE_EPOCH", seconds, 1); }
+  ~TSourceDateEpoch() { ::unsetenv("SOURCE_DATE_EPOCH"); }
+};
+
+// With SOURCE_DATE_EPOCH set, a PDF is dated by it, not by the clock: two exports a second
+// apart are the same bytes. The circuit's name is the title, or the file's stem without one.
+TEST_F(PictureExportTest, PdfIsDatedBySourceDateEpochAndTitledWithTheCircuit) {
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdfinfo";
+  const TCircuitFile circuit = Load(fs::path(VELMORA_SOURCE_DIR) / "examples" / "full-adder.vlx");
+  const TSourceDateEpoch epoch("1700000000");
+  ExportPicture(*circuit.Macro, Folder / "first.pdf", 1.0, "Full Adder \xc3\xa4");
+  ::sleep(1);
+  ExportPicture(*circuit.Macro, Folder / "second.pdf", 1.0, "Full Adder \xc3\xa4");
+  EXPECT_EQ(ReadFileBytes(Folder / "first.pdf"), ReadFileBytes(Folder / "second.pdf"));
+  std::map<std::string, std::string> info = test::PdfInfo(Folder / "first.pdf");
+  EXPECT_EQ(info["CreationDate"], "2023-11-14T22:13:20Z");
+  EXPECT_EQ(info["Title"], "Full Adder \xc3\xa4");
+  EXPECT_EQ(info["Pages"], "1");
+
+  ExportPicture(*circuit.Macro, Folder / "adder.pdf");
+  EXPECT_EQ(test::PdfInfo(Folder / "adder.pdf")["Title"], "adder");
+}
+
+TEST_F(PictureExportTest, SourceDateEpochThatIsNoDateIsRefused) {
+  const TCircuitFile circuit = Load(fs::path(VELMORA_SOURCE_DIR) / "examples" / "half-adder.vlx");
+  for (const char* seconds : {"yesterday", "-5", "12x", "253402300800"}) {
+    const TSourceDateEpoch epoch(seconds);
+    EXPECT_THROW(ExportPicture(*circuit.Macro, Folder / "adder.pdf"), EFileError) << seconds;
+    EXPECT_FALSE(fs::exists(Folder / "adder.pdf")) << seconds;
+  }
+  const TSourceDateEpoch empty("");
+  ExportPicture(*circuit.Macro, Folder / "adder.pdf");
+  EXPECT_TRUE(fs::exists(Folder / "adder.pdf"));
+}
+
+// The SVG's size is in pixels, the PNG's at the same scale, so that both show the same size.
+TEST_F(PictureExportTest, SvgIsThePngsSizeInPixels) {
+  const TCircuitFile circuit = Load(fs::path(VELMORA_SOURCE_DIR) / "examples" / "ripple-adder.vlx");
+  for (const double scale : {1.0, 2.0}) {
+    ExportPicture(*circuit.Macro, Folder / "adder.png", scale);
+    ExportPicture(*circuit.Macro, Folder / "adder.svg", scale);
+    const QSize png = QImage(QString::fromStdString((Folder / "adder.png").string())).size();
+    QFile file(QString::fromStdString((Folder / "adder.svg").string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    ASSERT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.attributes().value(QStringLiteral("width")).toString(),
+              QString::number(png.width()));
+    EXPECT_EQ(xml.attributes().value(QStringLiteral("height")).toString(),
+              QString::number(png.height()));
+    EXPECT_EQ(QSvgRenderer(file.fileName()).defaultSize(), png) << scale;
+  }
 }
 
 TEST_F(PictureExportTest, RefusedPicturesLeaveNoFile) {

@@ -5,9 +5,12 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <cstdlib>
 
 #include "UiTestSupport.h"
 #include "devices/cGateDevice.h"
+#include "platform/cFilePaths.h"
+#include "support/PdfInfo.h"
 
 namespace velmora::test {
 namespace {
@@ -56,6 +59,15 @@ TEST_F(ExportPicture, EachKindIsWrittenAndCancelWritesNothing) {
   }
   EXPECT_EQ(QDir(files.path()).entryList(QDir::Files).size(), 4);
   EXPECT_FALSE(Surface().Modified);  // a picture is no change of the circuit
+}
+
+// A PDF carries the circuit's name, its file's name up to the first dot, as its title.
+TEST_F(ExportPicture, APdfIsTitledWithTheCircuitsName) {
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdfinfo";
+  Add<T2AndGate>({200, 200});
+  Surface().FileName = ToPath(PathOf(QStringLiteral("half adder.v2.vlx")));
+  Export(QStringLiteral("PDF document (*.pdf)"), PathOf(QStringLiteral("picture.pdf")));
+  EXPECT_EQ(PdfInfo(ToPath(PathOf(QStringLiteral("picture.pdf"))))["Title"], "half adder");
 }
 
 }  // namespace

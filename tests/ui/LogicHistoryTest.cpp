@@ -16,6 +16,7 @@
 #include "devices/cOutput.h"
 #include "devices/cinput.h"
 #include "devices/ui/RenameDlg.h"
+#include "platform/cFilePaths.h"
 #include "tools/LogicAnalyserForm.h"
 
 namespace velmora::test {
@@ -278,7 +279,15 @@ TEST_F(LogicHistory, TheExportedDumpIsTheCommandLineRunsDump) {
   TraceTrafficLight(kSteps);
   const QString exported = PathOf(QStringLiteral("window.vcd"));
   {
-    TModalAnswers answers({Choose(exported)});
+    form->LastFolder.clear();
+    TModalAnswers answers({ChooseFrom(DocumentsFolder(), exported)});
+    WindowItem("AnalyserExportVcd")->trigger();
+    EXPECT_TRUE(answers.AllUsed());
+  }
+  // The dialog started in the documents folder, the first used; the next starts where it ended.
+  EXPECT_EQ(QDir(form->LastFolder).canonicalPath(), QDir(files.path()).canonicalPath());
+  {
+    TModalAnswers answers({ChooseFrom(files.path(), exported)});
     WindowItem("AnalyserExportVcd")->trigger();
     EXPECT_TRUE(answers.AllUsed());
   }

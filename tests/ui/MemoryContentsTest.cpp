@@ -14,6 +14,7 @@
 #include "devices/cMemory.h"
 #include "devices/cinput.h"
 #include "devices/ui/EditMemoryDlg.h"
+#include "platform/cFilePaths.h"
 
 namespace velmora::test {
 namespace {
@@ -182,6 +183,22 @@ TEST_F(MemoryContents, SavedClearedAndLoadedBackTheWordsAreTheSame) {
   RunCommand("OpenMemoryMap", {Choose(path)});
   EXPECT_TRUE(std::equal(saved.begin(), saved.end(), memory.Contents().begin()));
   EXPECT_EQ(Shown(1), "0001000100011000");
+}
+
+// The map dialogs start in the documents folder at first, then where a file dialog of the
+// program was last used, which the main window's dialogs follow too.
+TEST_F(MemoryContents, TheMapDialogsStartWhereTheUserWasLast) {
+  ShowMemory(4, 8);
+  form->LastFolder.clear();
+  const QString maps = PathOf(QStringLiteral("maps"));
+  ASSERT_TRUE(QDir().mkpath(maps));
+  const QString path = maps + QStringLiteral("/words.map");
+  RunCommand("SaveMemoryMap", {ChooseFrom(DocumentsFolder(), path)});
+  EXPECT_EQ(QDir(form->LastFolder).canonicalPath(), QDir(maps).canonicalPath());
+  RunCommand("OpenMemoryMap", {ChooseFrom(maps, path)});
+  form->LastFolder = files.path();
+  RunCommand("OpenMemoryMap", {ChooseFrom(files.path(), path)});
+  EXPECT_EQ(QDir(form->LastFolder).canonicalPath(), QDir(maps).canonicalPath());
 }
 
 TEST_F(MemoryContents, AFileThatIsNoMemoryMapIsRefusedAndChangesNothing) {

@@ -2,10 +2,14 @@
 // its own undo history, and the way back to the circuit.
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QUrl>
 #include <cmath>
 
 #include "UiTestSupport.h"
@@ -181,6 +185,65 @@ TEST_F(TemplateEditor, AnOutlineDrawnAndLinkedIsSavedAndLoadedBack) {
   const TCircuitFile again = ReadCircuit(WriteCircuit(root, ""));
   EXPECT_EQ(PictureOf(*again.Macro).Pins, PictureOf(root).Pins);
   EXPECT_EQ(PictureOf(*again.Macro).Items, PictureOf(root).Items);
+}
+
+// Chooses the file in a template dialog that started in the folder given and lists the folders
+// given at its side.
+TAnswer ChooseTemplate(const QString& startFolder, const QStringList& sideList,
+                       const QString& file) {
+  TAnswer answer = ChooseFrom(startFolder, file);
+  answer.Look = [look = answer.Look, sideList](QWidget& modal) {
+    look(modal);
+    auto* dialog = qobject_cast<QFileDialog*>(&modal);
+    if (dialog == nullptr) return;
+    QStringList shown;
+    for (const QUrl& place : dialog->sidebarUrls())
+      shown.append(place.toLocalFile());
+    EXPECT_EQ(shown, sideList) << dialog->windowTitle().toStdString();
+  };
+  return answer;
+}
+
+// XDG_DATA_HOME set for the life of the guard, as it was after it.
+struct TDataHome {
+  explicit TDataHome(const QString& folder) { qputenv("XDG_DATA_HOME", folder.toLocal8Bit()); }
+  ~TDataHome() { old.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", old); }
+  QByteArray old = qgetenv("XDG_DATA_HOME");
+};
+
+// The program's templates are only read: a template is saved in the user's own "Templates",
+// made for it, which the dialogs list after the program's. Open starts where a file dialog was
+// used last, in the documents folder at first.
+TEST_F(TemplateEditor, TemplatesAreSavedInTheUsersOwnFolderListedAfterTheProgramsOwn) {
+  const QDir top(files.path());
+  const QString program = top.filePath(QStringLiteral("program"));
+  const QString programTemplates = program + QStringLiteral("/Templates");
+  ASSERT_TRUE(top.mkpath(programTemplates));
+  const TDataHome dataHome(top.filePath(QStringLiteral("data")));
+  const QString mine = top.filePath(QStringLiteral("data/Brisko/Velmora/Templates"));
+  const QString saved = mine + QStringLiteral("/outline.vlp");
+  const QString documents = DocumentsFolder();
+  form->ProgramFolder = program;
+  form->LastFolder.clear();
+
+  InEditor(second,
+           [&](TTemplateForm& editor) {
+             Use(editor, "FileOpen");  // cancelled
+             DrawOutline(editor);
+             Use(editor, "FileSave");
+             EXPECT_FALSE(editor.Surface().Modified);
+             Use(editor, "FileNew");
+             Use(editor, "FileOpen");
+             EXPECT_EQ(editor.Surface().CurrentMacro->PinCount(), 2);
+           },
+           {ChooseTemplate(documents, {programTemplates, documents}, QString()),
+            AnnotationText("Sum"), ChooseTemplate(mine, {programTemplates, mine, documents}, saved),
+            ChooseTemplate(mine, {programTemplates, mine, documents}, saved)});
+  EXPECT_EQ(seen, QStringList({"Template Editor", "Open Template", "Edit Text", "Save Template",
+                               "Open Template"}));
+  EXPECT_TRUE(QFileInfo(saved).isFile());
+  EXPECT_TRUE(QDir(programTemplates).isEmpty());
+  EXPECT_EQ(form->LastFolder, mine);
 }
 
 // The selection's menu shows the commands of what is selected; a pin linked to a tag cannot be

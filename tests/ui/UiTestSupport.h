@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSettings>
@@ -62,6 +64,15 @@ inline TAnswer LookAndPress(QMessageBox::StandardButton button,
 }
 inline TAnswer Choose(const QString& file) {
   return {QMessageBox::NoButton, file, {}, {}};
+}
+// Chooses the file in a file dialog that started in the folder given.
+inline TAnswer ChooseFrom(const QString& startFolder, const QString& file) {
+  return {QMessageBox::NoButton, file, {}, [startFolder](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr) << modal.windowTitle().toStdString();
+            EXPECT_EQ(dialog->directory().canonicalPath(), QDir(startFolder).canonicalPath())
+                << dialog->windowTitle().toStdString();
+          }};
 }
 // Sets the dialog's controls, then presses its OK (or, with ok false, its Cancel). A dialog of
 // another class is a failure and is cancelled.
