@@ -207,7 +207,9 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
 int Export(const TCliOptions& options, const TPictureExporter& exportPicture) {
   if (!exportPicture) throw EUsage("this program cannot draw pictures");
   TCircuitFile file = Load(options.File);
-  exportPicture(*file.Macro, options.OutPath, options.Scale);
+  // The circuit's name as the editor's title shows it: its file name up to the first dot.
+  const std::string name = std::filesystem::path(options.File).filename().string();
+  exportPicture(*file.Macro, options.OutPath, options.Scale, name.substr(0, name.find('.')));
   return exDone;
 }
 

@@ -26,10 +26,10 @@ enum TCliExit : int {
 
 class TMacro;
 
-// Draws a circuit level into a picture file at a scale; the program hands one in where it has a
-// canvas to draw with (the command line itself has none).
-using TPictureExporter =
-    std::function<void(const TMacro& level, const std::filesystem::path& path, double scale)>;
+// Draws a circuit level into a picture file at a scale, titled with the circuit's name; the
+// program hands one in where it has a canvas to draw with (the command line itself has none).
+using TPictureExporter = std::function<void(const TMacro& level, const std::filesystem::path& path,
+                                            double scale, const std::string& title)>;
 
 // Runs the command line (without the program name); traces go to out, errors to err.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

@@ -26,15 +26,15 @@ int main(int argc, char** argv) {
   velmora::TPictureExporter exportPicture;
 #ifdef VELMORA_CLI_PICTURES
   std::unique_ptr<QGuiApplication> qt;
-  exportPicture = [&](const velmora::TMacro& level, const std::filesystem::path& path,
-                      double scale) {
+  exportPicture = [&](const velmora::TMacro& level, const std::filesystem::path& path, double scale,
+                      const std::string& title) {
     if (!qt) {
       qputenv("QT_QPA_PLATFORM", "offscreen");
       qt = std::make_unique<QGuiApplication>(argc, argv);
       velmora::InstallFontSubstitutions();
       velmora::SetTextMetrics(std::make_unique<velmora::TQtTextMetrics>());
     }
-    velmora::ExportPicture(level, path, scale);
+    velmora::ExportPicture(level, path, scale, title);
   };
 #else
   if (!args.empty() && args[0] == "export") {

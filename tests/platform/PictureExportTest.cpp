@@ -218,6 +218,14 @@ TEST_F(PictureExportTest, CommandLineExportsWithoutADisplay) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   const QImage image(QString::fromStdString(out.string()));
   EXPECT_EQ(image.size(), ExpectedSize(*Load(example).Macro, 2.0));
+
+  // A PDF is titled with the circuit's name, whatever the picture's file is called.
+  if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdfinfo";
+  const fs::path pdf = Folder / "picture.pdf";
+  const std::string pdfCommand = "'" + std::string(VELMORA_CLI) + "' export '" + example.string() +
+                                 "' '" + pdf.string() + "' 2>/dev/null";
+  ASSERT_EQ(std::system(pdfCommand.c_str()), 0);
+  EXPECT_EQ(test::PdfInfo(pdf)["Title"], "ripple-adder");
 }
 
 // Every example through the command line: the PNG is the extent with its margin, the SVG is
