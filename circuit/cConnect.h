@@ -28,6 +28,9 @@ class TNetNode : public TPolygon {
   virtual void DetachWire(TWire* wire) = 0;
   virtual bool HoldsWire(const TWire* wire) const = 0;
 
+  // Set only while a macro level checks the links of a file just read: the node is one of its.
+  mutable bool InLevel = false;
+
  protected:
   explicit TNetNode(bool isJoint) : isJoint_(isJoint) {}
 
@@ -115,7 +118,8 @@ class TWire final : public TPolyline {
   TNetNode* EndA = nullptr;   // on the first point
   TNetNode* EndB = nullptr;   // on the last point
   bool Visited = false;
-  TRect MovedRect;  // results of the last FollowEnds
+  mutable bool InLevel = false;  // as TNetNode::InLevel
+  TRect MovedRect;               // results of the last FollowEnds
   bool EndsMoved = false;
 
   const char* ClassName() const override { return StaticClassName; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <typeinfo>
-#include <unordered_set>
+#include <vector>
 
 #include "circuit/cTagDevice.h"
 
@@ -543,29 +543,14 @@ void TMacro::CheckListItems() const {
   }
 }
 
-void TMacro::CheckLinks() const {
-  // Every connection of this level stays inside it: wire ends are pins of its devices or its
-  // joints, and the wires of its pins and joints are its wires.
-  std::unordered_set<const TGraphicObject*> wires;
-  std::unordered_set<const TNetNode*> nodes;
-  for (const TSerialize* item : *Wires->Items)
-    wires.insert(static_cast<const TWire*>(item));
-  for (const TSerialize* item : *Solders->Items)
-    nodes.insert(static_cast<const TSolder*>(item));
-  for (const TGraphicList* list : {Devices.get(), Tags.get(), Inputs.get(), Outputs.get()}) {
-    for (const TSerialize* item : *list->Items) {
-      if (const auto* device = dynamic_cast<const TDevice*>(item)) {
-        for (int i = 0; i < device->PinCount(); ++i)
-          nodes.insert(device->Pin(i));
-      }
-    }
-  }
-  for (const TGraphicObject* wire : wires) {
-    const auto* w = static_cast<const TWire*>(wire);
-    for (const TNetNode* end : {w->EndA, w->EndB}) {
-      if (end != nullptr && nodes.count(end) == 0) {
-        throw EReadError("a wire ends outside its macro level");
-      }
+namespace {
+
+// The first way in which the marked wires and nodes of a level reach outside it, or null.
+const char* LevelLinkFailure(const std::vector<const TWire*>& wires,
+                             const std::vector<const TNetNode*>& nodes) {
+  for (const TWire* wire : wires) {
+    for (const TNetNode* end : {wire->EndA, wire->EndB}) {
+      if (end != nullptr && !end->InLevel) return "a wire ends outside its macro level";
     }
   }
   for (const TNetNode* node : nodes) {
@@ -573,11 +558,43 @@ void TMacro::CheckLinks() const {
     const TWire* held[3] = {solder ? solder->WireA : static_cast<const TPin*>(node)->Wire,
                             solder ? solder->WireB : nullptr, solder ? solder->WireC : nullptr};
     for (const TWire* wire : held) {
-      if (wire != nullptr && wires.count(wire) == 0) {
-        throw EReadError("a pin or joint holds a wire of another level");
+      if (wire != nullptr && !wire->InLevel) return "a pin or joint holds a wire of another level";
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TMacro::CheckLinks() const {
+  // Every connection of this level stays inside it: wire ends are pins of its devices or its
+  // joints, and the wires of its pins and joints are its wires. Its objects are marked for the
+  // check and unmarked before any failure is thrown, so no mark outlives it.
+  std::vector<const TWire*> wires;
+  std::vector<const TNetNode*> nodes;
+  wires.reserve(Wires->Items->Count());
+  for (const TSerialize* item : *Wires->Items)
+    wires.push_back(static_cast<const TWire*>(item));
+  for (const TSerialize* item : *Solders->Items)
+    nodes.push_back(static_cast<const TSolder*>(item));
+  for (const TGraphicList* list : {Devices.get(), Tags.get(), Inputs.get(), Outputs.get()}) {
+    for (const TSerialize* item : *list->Items) {
+      if (const auto* device = dynamic_cast<const TDevice*>(item)) {
+        for (int i = 0; i < device->PinCount(); ++i)
+          nodes.push_back(device->Pin(i));
       }
     }
   }
+  for (const TWire* wire : wires)
+    wire->InLevel = true;
+  for (const TNetNode* node : nodes)
+    node->InLevel = true;
+  const char* failure = LevelLinkFailure(wires, nodes);
+  for (const TWire* wire : wires)
+    wire->InLevel = false;
+  for (const TNetNode* node : nodes)
+    node->InLevel = false;
+  if (failure != nullptr) throw EReadError(failure);
 }
 
 void RegisterCircuitClasses(TClassRegistry& registry) {

@@ -54,7 +54,14 @@ TCircuitFile Load(const std::string& path) {
   }
 }
 
-int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
+// Hands a command's circuit to the keeper, where there is one; otherwise it is freed with the
+// command's other objects.
+void Leave(std::unique_ptr<TMacro>& circuit, const TCircuitKeeper& keep) {
+  if (keep) keep(std::move(circuit));
+}
+
+int Run(const TCliOptions& options, std::ostream& out, std::ostream& err,
+        const TCircuitKeeper& keep) {
   TCircuitFile file = Load(options.File);
   TMacro& root = *file.Macro;
   const std::vector<TNamedDevice> devices = NameDevices(root);
@@ -130,19 +137,23 @@ int Run(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   if (trace) trace->Finish();
   if (vcd) vcd->Finish();
   if (vcdStream) vcdStream->Commit();
+  Leave(file.Macro, keep);
   return exit;
 }
 
 // The vectors run on the circuit: the reports get every check, and a refusal or halt is thrown
 // as the failure it is.
-TRunCounts CheckCircuit(const TCliOptions& options, const std::vector<TCheckReport*>& reports) {
+TRunCounts CheckCircuit(const TCliOptions& options, const std::vector<TCheckReport*>& reports,
+                        const TCircuitKeeper& keep) {
   TCircuitFile file = Load(options.File);
   const std::string vectorsPath = Shown(options.VectorsPath);
   try {
     const TVectorFile vectors = ReadVectors(ReadInput(options.VectorsPath));
     std::unique_ptr<TMacro> root =
         NamesPins(vectors) ? PartBench(std::move(file.Macro), vectors) : std::move(file.Macro);
-    return RunVectors(*root, vectors, reports);
+    const TRunCounts counts = RunVectors(*root, vectors, reports);
+    Leave(root, keep);
+    return counts;
   } catch (const EFileError& e) {
     throw EFailure(exUnreadable, TerminalUtf8(e.what()), vectorsPath);
   } catch (const EVectorSignal& e) {
@@ -167,7 +178,8 @@ const char* ErrorType(int exit) {
 }
 
 // Every outcome has its reports: a test that cannot run, or halts, says so in each.
-int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
+int Test(const TCliOptions& options, std::ostream& out, std::ostream& err,
+         const TCircuitKeeper& keep) {
   const std::string suite = !options.Name.empty()
                                 ? options.Name
                                 : std::filesystem::path(options.File).filename().string();
@@ -188,7 +200,7 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   }
   int exit = exDone;
   try {
-    const TRunCounts counts = CheckCircuit(options, reports);
+    const TRunCounts counts = CheckCircuit(options, reports, keep);
     exit = counts.Halted ? exHalted : counts.Failures == 0 ? exDone : exChecksFailed;
   } catch (const EFailure& e) {
     exit = e.Exit;
@@ -204,12 +216,14 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err) {
   return exit;
 }
 
-int Export(const TCliOptions& options, const TPictureExporter& exportPicture) {
+int Export(const TCliOptions& options, const TPictureExporter& exportPicture,
+           const TCircuitKeeper& keep) {
   if (!exportPicture) throw EUsage("this program cannot draw pictures");
   TCircuitFile file = Load(options.File);
   // The circuit's name as the editor's title shows it: its file name up to the first dot.
   const std::string name = std::filesystem::path(options.File).filename().string();
   exportPicture(*file.Macro, options.OutPath, options.Scale, name.substr(0, name.find('.')));
+  Leave(file.Macro, keep);
   return exDone;
 }
 
@@ -238,7 +252,7 @@ void CountClasses(const TMacro& level, const std::string& path, std::ostream& ou
     CountClasses(*macro, subPath, out);
 }
 
-int Info(const TCliOptions& options, std::ostream& out) {
+int Info(const TCliOptions& options, std::ostream& out, const TCircuitKeeper& keep) {
   TCircuitFile file = Load(options.File);
   const TMacro& root = *file.Macro;
   out << "Name: " << TerminalText(file.Summary.DisplayName) << '\n'
@@ -258,20 +272,22 @@ int Info(const TCliOptions& options, std::ostream& out) {
     }
     out << '\n';
   }
+  Leave(file.Macro, keep);
   return exDone;
 }
 
-int Upgrade(const TCliOptions& options, std::ostream& out) {
+int Upgrade(const TCliOptions& options, std::ostream& out, const TCircuitKeeper& keep) {
   TCircuitFile file = Load(options.File);
   if (!file.Summary.Datasheet.empty()) file.Macro->Datasheet = file.Summary.Datasheet;
   TOutput target(options.OutPath.empty() ? options.File : options.OutPath, out);
   target.Write(WriteCircuit(*file.Macro, file.Summary.DisplayName));
   target.Commit();
+  Leave(file.Macro, keep);
   return exDone;
 }
 
 int Carry(const TCliOptions& options, std::ostream& out, std::ostream& err,
-          const TPictureExporter& exportPicture) {
+          const TPictureExporter& exportPicture, const TCircuitKeeper& keep) {
   switch (options.Command) {
     case TCliOptions::cmdHelp:
       out << kCliUsage << kCliHelp;
@@ -280,18 +296,20 @@ int Carry(const TCliOptions& options, std::ostream& out, std::ostream& err,
       out << kVersion << '\n';
       return exDone;
     case TCliOptions::cmdRun:
-      return Run(options, out, err);
+      return Run(options, out, err, keep);
     case TCliOptions::cmdTest:
-      return Test(options, out, err);
+      return Test(options, out, err, keep);
     case TCliOptions::cmdExport:
-      return Export(options, exportPicture);
+      return Export(options, exportPicture, keep);
     case TCliOptions::cmdInfo:
-      return Info(options, out);
-    case TCliOptions::cmdCheck:
-      Load(options.File);
+      return Info(options, out, keep);
+    case TCliOptions::cmdCheck: {
+      TCircuitFile file = Load(options.File);
+      Leave(file.Macro, keep);
       return exDone;
+    }
     case TCliOptions::cmdUpgrade:
-      return Upgrade(options, out);
+      return Upgrade(options, out, keep);
   }
   return exDone;
 }
@@ -302,7 +320,7 @@ int Usage(const EUsage& e, std::ostream& err) {
 }
 
 int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const TPictureExporter& exportPicture) {
+               const TPictureExporter& exportPicture, const TCircuitKeeper& keep) {
   TCliOptions options;
   try {
     options = ParseCliOptions(args);
@@ -310,7 +328,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     return Usage(e, err);
   }
   try {
-    return Carry(options, out, err, exportPicture);
+    return Carry(options, out, err, exportPicture, keep);
   } catch (const EUsage& e) {
     return Usage(e, err);
   } catch (const ESignal& e) {
@@ -328,8 +346,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const TPictureExporter& exportPicture) {
-  const int exit = RunCommand(args, out, err, exportPicture);
+           const TPictureExporter& exportPicture, const TCircuitKeeper& keep) {
+  const int exit = RunCommand(args, out, err, exportPicture, keep);
   // What was printed must have arrived: a full disk or a closed pipe is a failure.
   errno = 0;
   if (!out.flush()) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -31,8 +32,13 @@ class TMacro;
 using TPictureExporter = std::function<void(const TMacro& level, const std::filesystem::path& path,
                                             double scale, const std::string& title)>;
 
+// Takes the circuit of a command that is done with it. The program hands in one that keeps it to
+// the exit, where freeing a large circuit would take a good part of the command's time; without
+// one, the command frees it.
+using TCircuitKeeper = std::function<void(std::unique_ptr<TMacro> circuit)>;
+
 // Runs the command line (without the program name); traces go to out, errors to err.
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-           const TPictureExporter& exportPicture = {});
+           const TPictureExporter& exportPicture = {}, const TCircuitKeeper& keep = {});
 
 }  // namespace velmora

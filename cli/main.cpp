@@ -4,14 +4,15 @@
 // offscreen platform: no display is needed.
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "circuit/cMacro.h"
 #include "cli/cCli.h"
 
 #ifdef VELMORA_CLI_PICTURES
 #include <QGuiApplication>
-#include <memory>
 
 #include "platform/cPictureExport.h"
 #include "platform/cQtTextMetrics.h"
@@ -20,6 +21,17 @@
 
 #include <filesystem>
 #endif
+
+namespace {
+
+// The circuits of the finished command, reachable to the end and never freed: the process is
+// about to leave them, and freeing a large one would take a fifth of the command's time.
+void KeepToExit(std::unique_ptr<velmora::TMacro> circuit) {
+  static auto* kept = new std::vector<std::unique_ptr<velmora::TMacro>>;
+  kept->push_back(std::move(circuit));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -46,5 +58,5 @@ int main(int argc, char** argv) {
     if (!error) ::execv(pictures.c_str(), argv);
   }
 #endif
-  return velmora::RunCli(args, std::cout, std::cerr, exportPicture);
+  return velmora::RunCli(args, std::cout, std::cerr, exportPicture, KeepToExit);
 }

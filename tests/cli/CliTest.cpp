@@ -590,5 +590,38 @@ TEST(CliCommands, InfoCheckUpgradeHelpVersion) {
   EXPECT_EQ(Cli({"--version"}).Out, "velmora-cli 3.4.0\n");
 }
 
+// A command done with its circuit hands it to the program's keeper, once, in place of freeing
+// it, and prints the same as without one.
+TEST(CliCommands, EachCommandHandsItsCircuitToTheKeeper) {
+  const std::string out =
+      (std::filesystem::temp_directory_path() / "velmora-kept-upgrade.vlx").string();
+  const std::string counter = (kExamples / "counter.vlx").string();
+  const std::vector<std::vector<std::string>> commands = {
+      {"check", counter},
+      {"info", counter},
+      {"run", counter, "--steps", "4"},
+      {"test", counter, (kExamples / "counter.vec").string()},
+      {"upgrade", counter, "-o", out},
+  };
+  for (const std::vector<std::string>& args : commands) {
+    SCOPED_TRACE(args[0]);
+    std::vector<std::unique_ptr<TMacro>> kept;
+    std::ostringstream keptOut;
+    std::ostringstream keptErr;
+    const int exit = RunCli(args, keptOut, keptErr, {}, [&kept](std::unique_ptr<TMacro> circuit) {
+      kept.push_back(std::move(circuit));
+    });
+    const TCliRun freed = Cli(args);
+    EXPECT_EQ(exit, exDone) << keptErr.str();
+    EXPECT_EQ(exit, freed.Exit);
+    EXPECT_EQ(keptOut.str(), freed.Out);
+    EXPECT_EQ(keptErr.str(), freed.Err);
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_NE(kept[0], nullptr);
+    EXPECT_GT(kept[0]->Devices->Count(), 0);
+  }
+  std::filesystem::remove(out);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -154,6 +154,41 @@ TEST(CircuitFile, TemplatesCarryTheOutlineAndUnlinkedPins) {
   EXPECT_EQ(tag->LinkPin->Partner, nullptr);  // the old pin went with its link
 }
 
+// A wire drawn across a macro's outline, between a pin of the root and a pin of a device inside,
+// is refused by the level that holds the wire and by the level that holds a pin of it; the root
+// is checked first.
+TEST(CircuitFile, WiresAcrossALevelAreRefused) {
+  const struct {
+    bool WireInside;
+    const char* Error;
+  } cases[] = {
+      {false, "a wire ends outside its macro level"},
+      {true, "a pin or joint holds a wire of another level"},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.Error);
+    auto root = Root();
+    auto* outer = static_cast<TDevice*>(root->AddObject(std::make_unique<TDevice>()));
+    outer->AddPin(pkOutput, {-80, 0});
+    test::TSubMacro sub = test::AddSubMacro(*root, {0, 200}, {TTagDevice::tdInput});
+    auto* inner = static_cast<TDevice*>(sub.Macro->AddObject(std::make_unique<TDevice>()));
+    inner->AddPin(pkInput, {80, 0});
+    TWire* wire = Connect(each.WireInside ? *sub.Macro : *root, *outer->Pin(0), *inner->Pin(0));
+    const std::string bytes = WriteCircuit(*root, "crossing");
+    // Cut again before the levels are destroyed one after the other.
+    wire->DetachEnd(inner->Pin(0));
+    inner->Pin(0)->DetachWire(wire);
+    wire->DetachEnd(outer->Pin(0));
+    outer->Pin(0)->DetachWire(wire);
+    try {
+      ReadCircuit(bytes);
+      ADD_FAILURE() << "the file was read";
+    } catch (const EReadError& e) {
+      EXPECT_STREQ(e.what(), each.Error);
+    }
+  }
+}
+
 TEST(CircuitFile, TemplatePinsWithLinksOrAKindAreRefused) {
   // A template as the writer makes it, but with pins that only a circuit can have.
   auto templateWith = [](const std::function<void(TMacroPin&, TMacroPin&)>& spoil) {
