@@ -10,25 +10,8 @@
 #include "app/MainUnit.h"
 #include "app/cCommandLine.h"
 #include "app/cIcons.h"
+#include "platform/cQtNotices.h"
 #include "platform/cQtTextMetrics.h"
-
-namespace {
-
-QtMessageHandler standardHandler = nullptr;
-
-// Qt says this at every start where the login session made no runtime folder, and then makes one
-// of its own: nothing a user can act on, so it stays off the terminal.
-void DropRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
-                             const QString& text) {
-  if (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
-  if (standardHandler != nullptr) {
-    standardHandler(type, context, text);
-  } else {
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -36,7 +19,7 @@ int main(int argc, char** argv) {
     std::fputs(answer.c_str(), stdout);
     return 0;
   }
-  standardHandler = qInstallMessageHandler(DropRuntimeFolderNotice);
+  velmora::QuietRuntimeFolderNotice();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Velmora"));
   QApplication::setOrganizationName(QStringLiteral("Brisko"));

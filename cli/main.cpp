@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 
 #include "platform/cPictureExport.h"
+#include "platform/cQtNotices.h"
 #include "platform/cQtTextMetrics.h"
 #else
 #include <unistd.h>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
                       const std::string& title) {
     if (!qt) {
       qputenv("QT_QPA_PLATFORM", "offscreen");
+      velmora::QuietRuntimeFolderNotice();
       qt = std::make_unique<QGuiApplication>(argc, argv);
       velmora::InstallFontSubstitutions();
       velmora::SetTextMetrics(std::make_unique<velmora::TQtTextMetrics>());

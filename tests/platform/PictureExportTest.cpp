@@ -212,10 +212,14 @@ TEST_F(PictureExportTest, RefusedPicturesLeaveNoFile) {
 TEST_F(PictureExportTest, CommandLineExportsWithoutADisplay) {
   const fs::path example = fs::path(VELMORA_SOURCE_DIR) / "examples" / "ripple-adder.vlx";
   const fs::path out = Folder / "ripple.png";
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                              std::string(VELMORA_CLI) + "' export '" + example.string() + "' '" +
-                              out.string() + "' --scale 2 2>/dev/null";
+  // Nor does Qt's notice of a session without a runtime folder reach the terminal.
+  const fs::path errors = Folder / "errors.txt";
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR '" +
+      std::string(VELMORA_CLI) + "' export '" + example.string() + "' '" + out.string() +
+      "' --scale 2 2>'" + errors.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(errors), "");
   const QImage image(QString::fromStdString(out.string()));
   EXPECT_EQ(image.size(), ExpectedSize(*Load(example).Macro, 2.0));
 
