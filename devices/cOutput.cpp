@@ -250,6 +250,7 @@ void TNumericDevice::Build() {
 void TNumericDevice::SetLineCount(std::int32_t n) {
   if (!IsLineCount(n)) return;
   Clear();  // drawing, pins, label and history
+  laidOut_.reset();
   LineCount = n;
   Bits.fill(0);
   PinsBottom = false;
@@ -309,6 +310,9 @@ void TNumericDevice::ReadRunState(TSerializeReader& reader) {
 }
 
 void TNumericDevice::LayOutDigits() const {
+  const TLayout layout{Bits, LineCount, DisplayFormat, Color, DimColor, BackColor};
+  if (laidOut_ == layout) return;
+  laidOut_ = layout;
   const std::string text = Text();  // one character per line
   const int dimmed = DimmedCount(text, DisplayFormat);
   for (int i = 0; i < LineCount; ++i) {

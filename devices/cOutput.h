@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -119,8 +120,18 @@ class TNumericDevice final : public TOutputDevice {
   TGraphicText& Cell(int i) const { return static_cast<TGraphicText&>(*Item(1 + i)); }
   int FirstLead() const { return 1 + LineCount; }
   // The cells take the characters and colours of the lines as they are; the files keep them.
+  // Done again only when something they show from has changed since.
   void LayOutDigits() const;
   void PaintDigits(TCanvas& canvas) const;
+
+  // What the cells were last laid out from.
+  struct TLayout {
+    std::array<std::uint8_t, MaxLines> Bits;
+    std::int32_t LineCount, DisplayFormat;
+    TColor Color, DimColor, BackColor;
+    bool operator==(const TLayout&) const = default;
+  };
+  mutable std::optional<TLayout> laidOut_;
 };
 
 // Makes the indicators creatable by name.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "persistence/cStreamObject.h"
+#include "persistence/cSerializeObject.h"
 
 namespace velmora {
 

@@ -14,10 +14,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "persistence/cClassRegistry.h"
-#include "persistence/cDeepStack.h"
+#include "persistence/cSerializeRegistry.h"
+#include "persistence/cSerializeStack.h"
 #include "persistence/cSerializeList.h"
-#include "persistence/cStreamObject.h"
+#include "persistence/cSerializeObject.h"
 
 namespace velmora {
 
@@ -92,7 +92,7 @@ class TSerializeReader {
   int Version = 0;             // from the header
   bool KeepsRunState = false;  // as the writer did; never for a file
   // Called on the reading thread after each reference read; of the references read deep enough
-  // to run on a worker (see cDeepStack), only after those that change the percent.
+  // to run on a worker (see cSerializeStack), only after those that change the percent.
   std::function<void(int percent)> OnProgress;
 
   void ReadHeader();

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "persistence/cDeepStack.h"
-#include "persistence/cStreamObject.h"
+#include "persistence/cSerializeStack.h"
+#include "persistence/cSerializeObject.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// cClassRegistry.h: TClassRegistry, which creates persistent objects by their stored class name.
+// cSerializeRegistry.h: TClassRegistry, which creates persistent objects by their stored class name.
 // Layer: the bottom, with cFileIO; it includes nothing of the system above.
 
 #include <memory>
@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "persistence/cStreamObject.h"
+#include "persistence/cSerializeObject.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// cDeepStack.h: TDeepStack, the stacks the object stream recurses on.
+// cSerializeStack.h: TDeepStack, the stacks the object stream recurses on.
 // Layer: the bottom, with cFileIO; it includes nothing of the system above.
 //
 // Objects are written in full where they are first referred to, so a net of chained joints nests

@@ -1,4 +1,4 @@
-#include "persistence/cDeepStack.h"
+#include "persistence/cSerializeStack.h"
 
 #include <pthread.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// cStreamObject.h: TSerialize, the base of every persistent object, with the stream's errors, its
+// cSerializeObject.h: TSerialize, the base of every persistent object, with the stream's errors, its
 // nesting limit and TDescriptor.
 // Layer: the bottom, with cFileIO; it includes nothing of the system above.
 
@@ -30,7 +30,7 @@ class EWriteError : public std::runtime_error {
 // The deepest nesting of records in a stream. Objects are written in full where they are first
 // referred to, so each joint of a chain of joints nests its wire's record and the next joint's
 // inside its own: this admits nets of over 100,000 chained joints. Reading and writing recurse
-// once per record, on stacks that cDeepStack provides.
+// once per record, on stacks that cSerializeStack provides.
 inline constexpr std::size_t kMaxNestingDepth = 250000;
 
 // The header names a different kind of file.

@@ -1,4 +1,4 @@
-#include "persistence/cClassRegistry.h"
+#include "persistence/cSerializeRegistry.h"
 
 #include <algorithm>
 
