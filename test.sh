@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds Velmora and runs every test: first the check that includes run down the layers, then a
-# normal build in build/, then the sanitizer build
-# (AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer) in build-asan/ for the core suites,
-# which need no Qt; the Qt suites run in the normal build on the offscreen platform. Last, the
-# fuzzers. Every phase is timed and the times are listed at the end.
+# Builds Velmora and runs every test: first the check that includes run down the layers and that
+# the sources are laid out as .clang-format says, then a normal build in build/, then the
+# sanitizer build (AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer) in build-asan/ for
+# the core suites, which need no Qt; the Qt suites run in the normal build on the offscreen
+# platform. Last, the fuzzers. Every phase is timed and the times are listed at the end.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -39,10 +39,11 @@ trap print_times EXIT
 phase packages
 scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-dev python3 fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth \
-  poppler-utils libxml2-utils perl gtkwave dpkg-dev lintian
+  poppler-utils libxml2-utils perl gtkwave dpkg-dev lintian clang-format
 
-phase layers
+phase "layers and layout"
 scripts/check-layers
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 phase build
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON

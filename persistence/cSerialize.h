@@ -16,8 +16,8 @@
 //    into a local that might be destroyed before the read completes;
 //  - a class that keeps plain references to other objects overrides DropLinks and CheckLinks.
 
-#include "persistence/cSerializeRegistry.h"
 #include "persistence/cSerializeList.h"
-#include "persistence/cSerializeReader.h"
-#include "persistence/cSerializeWriter.h"
 #include "persistence/cSerializeObject.h"
+#include "persistence/cSerializeReader.h"
+#include "persistence/cSerializeRegistry.h"
+#include "persistence/cSerializeWriter.h"

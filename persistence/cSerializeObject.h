@@ -1,7 +1,8 @@
 #pragma once
 
-// cSerializeObject.h: TSerialize, the base of every persistent object, with the stream's errors, its
-// nesting limit and TDescriptor.
+// cSerializeObject.h: TSerialize, the base of every persistent object, with the stream's
+// errors, its nesting limit and TDescriptor.
+//
 // Layer: the bottom, with cFileIO; it includes nothing of the system above.
 
 #include <cstddef>

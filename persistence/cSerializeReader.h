@@ -14,10 +14,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "persistence/cSerializeRegistry.h"
-#include "persistence/cSerializeStack.h"
 #include "persistence/cSerializeList.h"
 #include "persistence/cSerializeObject.h"
+#include "persistence/cSerializeRegistry.h"
+#include "persistence/cSerializeStack.h"
 
 namespace velmora {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-// cSerializeRegistry.h: TClassRegistry, which creates persistent objects by their stored class name.
+// cSerializeRegistry.h: TClassRegistry, which creates persistent objects by their stored
+// class name.
+//
 // Layer: the bottom, with cFileIO; it includes nothing of the system above.
 
 #include <memory>

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "persistence/cSerializeStack.h"
 #include "persistence/cSerializeObject.h"
+#include "persistence/cSerializeStack.h"
 
 namespace velmora {
 
