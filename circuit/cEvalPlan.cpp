@@ -48,6 +48,7 @@ struct TPinRole {
   bool Indicator = false;     // an input of an output device, read after the loop
   TDevice* Source = nullptr;  // the source whose output it is
   bool Walked = false;        // a device of the loop or a tag may walk its net or look at its marks
+  bool InputTag = false;      // the pin of a tag that carries a value into the macro
 };
 
 }  // namespace
@@ -56,13 +57,16 @@ void TEvalPlan::BuildLists(const TMacro& macro) {
   Devices.clear();
   TriStates.clear();
   SubMacros.clear();
+  triStatePins_ = false;
   for (TSerialize* item : *macro.Devices->Items) {
     auto* device = dynamic_cast<TDevice*>(item);
     if (device == nullptr) continue;  // annotations and drawings take no part
     Devices.push_back(device);
     auto* sub = dynamic_cast<TMacro*>(device);
     if (sub != nullptr) SubMacros.push_back(sub);
-    if (sub != nullptr || HasTriStatePin(*device)) TriStates.push_back({device, sub});
+    const bool triState = HasTriStatePin(*device);
+    triStatePins_ = triStatePins_ || triState;
+    if (sub != nullptr || triState) TriStates.push_back({device, sub});
   }
   TypedItems(*macro.Tags, Tags);
   TypedItems(*macro.Inputs, Inputs);
@@ -103,6 +107,7 @@ struct TEvalPlan::TNetParts {
 
 struct TEvalPlan::TBuild {
   std::unordered_map<const TPin*, TPinRole> Roles;
+  bool Pure = true;  // what PureLevel tells, as found so far
   std::unordered_map<const TPin*, std::uint32_t> CompiledNetOf;
   std::vector<std::vector<std::uint32_t>> Readers;  // of each compiled net, in op order
 
@@ -131,6 +136,18 @@ struct TEvalPlan::TBuild {
     return driver;
   }
 
+  // A value carried in by an input tag meets another driver on the net.
+  bool DrivenAgainstAnInputTag(const TNetParts& parts) {
+    bool inputTag = false;
+    bool driver = false;
+    for (const TPin* pin : parts.Pins) {
+      const TPinRole& role = Roles[pin];
+      inputTag = inputTag || role.InputTag;
+      driver = driver || pin->Kind == pkOutput || pin->Kind == pkTriState || role.Source != nullptr;
+    }
+    return inputTag && driver;
+  }
+
   // A device of the loop or a tag may walk the net or look at its marks.
   bool Walked(const TNetParts& parts) {
     return std::any_of(parts.Pins.begin(), parts.Pins.end(), [&](const TPin* pin) {
@@ -156,6 +173,7 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
   }
   ListReaders(build);
   Start();
+  pure_ = compile && build.Pure;
 }
 
 // What Fits compares with.
@@ -183,6 +201,11 @@ void TEvalPlan::PlanDevices(TBuild& build, bool compile) {
     TCompiledOp& op = ops_[i];
     op.Device = device;
     const TDeviceOps* ops = compile ? CompiledOps(*device) : nullptr;
+    const bool subMacro = dynamic_cast<TMacro*>(device) != nullptr;
+    if ((ops == nullptr && !subMacro) || (ops != nullptr && ops->EveryPass) ||
+        HasTriStatePin(*device)) {
+      build.Pure = false;
+    }
     if (device->Clocked) clocked_.push_back(static_cast<std::uint32_t>(i));
     if (ops == nullptr) {
       op.AlwaysRun = op.AlwaysVisit = true;
@@ -209,8 +232,12 @@ void TEvalPlan::PlanDevices(TBuild& build, bool compile) {
 // What the pins of the tags, indicators and sources are to the loop.
 void TEvalPlan::MarkLevelPins(TBuild& build) const {
   for (TTagDevice* tag : Tags) {
-    for (int p = 0; p < tag->PinCount(); ++p)
-      build.Roles[tag->Pin(p)].Walked = true;
+    for (int p = 0; p < tag->PinCount(); ++p) {
+      TPinRole& role = build.Roles[tag->Pin(p)];
+      role.Walked = true;
+      role.InputTag = tag->Direction == TTagDevice::tdInput;
+    }
+    if (tag->Direction == TTagDevice::tdTriState) build.Pure = false;
   }
   for (TOutputDevice* output : Outputs) {
     for (int p = 0; p < output->PinCount(); ++p) {
@@ -279,6 +306,7 @@ std::vector<TEvalPlan::TNetParts> TEvalPlan::CollectNets(const std::vector<TWire
 // output without a wire.
 void TEvalPlan::PlanNets(TBuild& build, bool compile) {
   for (const TNetParts& parts : CollectNets(Wires)) {
+    if (build.Pure && build.DrivenAgainstAnInputTag(parts)) build.Pure = false;
     TPin* driver = compile ? build.CompiledDriver(parts) : nullptr;
     if (driver == nullptr) {
       KeepInObjects(parts, build.Walked(parts));
@@ -436,6 +464,7 @@ void TEvalPlan::ClearDrivers() {
 }
 
 void TEvalPlan::CaptureClocked() {
+  capturedChange_ = false;
   for (std::uint32_t index : clocked_) {
     TCompiledOp& op = ops_[index];
     if (op.Run == nullptr) {
@@ -443,7 +472,10 @@ void TEvalPlan::CaptureClocked() {
       continue;
     }
     TOpRun run(*this, op);
-    if (op.Capture(run)) Wake(index);
+    if (op.Capture(run)) {
+      Wake(index);
+      capturedChange_ = true;
+    }
   }
 }
 

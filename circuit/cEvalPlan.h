@@ -147,6 +147,16 @@ class TEvalPlan {
   // Writes the values and drivers of the compiled nets to their pins and wires.
   void WriteBack();
 
+  // Every device of the level gives the same result on the same inputs, and no net has two
+  // drivers that give way to each other: compiled gates and flip-flops, sources, indicators,
+  // sub-macros, and tags that carry a value in or out, each input tag alone on its net. No
+  // tri-state output, switch, memory or device that runs in every pass.
+  bool PureLevel() const { return pure_; }
+  // A device of the level has a tri-state pin (a sub-macro, one of its outline pins).
+  bool HasTriStatePins() const { return triStatePins_; }
+  // A clocked device took in new state when the loop last ended.
+  bool CapturedChange() const { return capturedChange_; }
+
  private:
   friend class TOpRun;
 
@@ -206,6 +216,9 @@ class TEvalPlan {
   bool writtenSourcesRan_ = false;
 
   bool compiled_ = false;
+  bool pure_ = false;
+  bool triStatePins_ = false;
+  bool capturedChange_ = false;
   std::uint64_t listsSeen_ = 0;
   std::uint64_t wiring_ = 0;
   std::uint64_t versions_[6] = {};

@@ -110,6 +110,7 @@ TTagDevice* TMacro::FindTagOfPin(const TMacroPin* pin) const {
 
 TEvalPlan& TMacro::Plan() {
   if (!plan_.Fits(*this)) {
+    Unsettle();
     plan_.Build(*this, Compiled);
     // A wire or joint the last step recoloured may be gone.
     recolouredWires_.clear();
@@ -142,8 +143,9 @@ void TMacro::RecordStep() {
     input->RecordStep();
   for (TOutputDevice* output : plan.Outputs)
     output->RecordStep();
-  for (TMacro* macro : plan.SubMacros)
-    macro->RecordStep();
+  for (TMacro* macro : plan.SubMacros) {
+    if (macro->Inside().Records) macro->RecordStep();
+  }
 }
 
 void TMacro::RecolourWires() {
@@ -178,6 +180,9 @@ void TMacro::WriteBackValues() {
 
 void TMacro::SetInputsPending(bool pending) {
   InputsPending = pending;
+  // Inside a level that kept its drivers no source waits; if the level runs, it passes the
+  // flag on then.
+  if (driversKept_) return;
   for (TMacro* macro : Plan().SubMacros)
     macro->SetInputsPending(pending);
 }
@@ -193,6 +198,22 @@ void TMacro::ClearVisited() {
 void TMacro::Calculate(EvalResult& result) {
   TEvalPlan& plan = Plan();
   result.Clear();
+  if (Embedded && settled_ && (!InputsPending || settledWithoutSources_) && InputsAsSettled()) {
+    // Nothing inside can move: a run would only drive the outline outputs once more.
+    bool moved = false;
+    DriveOutputTags(plan, result, moved);
+    result.Yielded = result.Changed && !moved;
+    driversKept_ = false;
+    skipped_ = true;
+    return;
+  }
+  if (driversKept_) {
+    // As the step's start would have.
+    ClearInsideDrivers(plan);
+    SetInputsPending(InputsPending);
+  }
+  settled_ = settledWithoutSources_ = false;
+  skipped_ = false;
   EvalResult device;
   bool stop = false;
 
@@ -212,6 +233,7 @@ void TMacro::Calculate(EvalResult& result) {
   for (TTagDevice* tag : plan.Tags) {
     if (tag->Direction == TTagDevice::tdInput) tag->Calculate(device);
   }
+  if (Embedded) RememberInputs(plan);
 
   TDevice* lastChange = nullptr;  // what the latest change named, in whichever pass it fell
   bool moved = false;             // a value changed in the latest pass, beyond drivers giving way
@@ -243,18 +265,7 @@ void TMacro::Calculate(EvalResult& result) {
   }
 
   plan.CaptureClocked();
-
-  for (TTagDevice* tag : plan.Tags) {
-    if (tag->Direction != TTagDevice::tdOutput && tag->Direction != TTagDevice::tdTriState)
-      continue;
-    tag->Calculate(device);
-    if (device.Changed) {
-      // A value leaving the macro never hides a race found above.
-      if (!result.Stops()) result.Source = device.Source;
-      result.Changed = true;
-      moved = moved || !device.Yielded;
-    }
-  }
+  DriveOutputTags(plan, result, moved);
   result.Yielded = result.Changed && !moved;
 
   // Judged on the nets as the loop left them, after the tags have read which of their nets were
@@ -278,6 +289,111 @@ void TMacro::Calculate(EvalResult& result) {
   plan.ShowIndicators();
   for (TOutputDevice* output : plan.Outputs)
     output->Calculate(device);
+  if (Embedded) RememberIfSettled(plan, result);
+  if (!Embedded && result.Stops()) ForgetUnreached(plan);
+}
+
+// A step that halted left levels unreached: they hold no drivers, as if they had run to be
+// cleared, and run in full next time.
+void TMacro::ForgetUnreached(TEvalPlan& plan) {
+  for (TMacro* sub : plan.SubMacros) {
+    if (sub->driversKept_) {
+      sub->UnsettleAll();
+      sub->ClearDrivers();
+    } else if (!sub->skipped_) {
+      sub->ForgetUnreached(sub->Plan());
+    }
+  }
+}
+
+// What the levels inside hold, at any depth: worked out again after an edit anywhere.
+TMacro::TInside& TMacro::Inside() {
+  const TEvalPlan& plan = Plan();
+  const std::array<std::uint64_t, 2> stamp{TSerializeList::LatestVersion(), WiringVersion()};
+  if (stamp == insideStamp_) return inside_;
+  insideStamp_ = stamp;
+  inside_ = TInside{plan.HasTriStatePins(), !plan.Inputs.empty() || !plan.Outputs.empty(), false};
+  for (TMacro* sub : plan.SubMacros) {
+    const TInside& below = sub->Inside();
+    inside_.MayFight = inside_.MayFight || below.MayFight;
+    inside_.Records = inside_.Records || below.Records;
+  }
+  return inside_;
+}
+
+// Once after an edit the search goes in all the same, to clear the marks of fights it removed.
+bool TMacro::MayFightOrWasEdited() {
+  TInside& inside = Inside();
+  const bool search = inside.MayFight || !inside.FightsSearched;
+  inside.FightsSearched = true;
+  return search;
+}
+
+// The next run is a full one, whatever its inputs.
+void TMacro::Unsettle() {
+  settled_ = settledWithoutSources_ = false;
+}
+
+void TMacro::UnsettleAll() {
+  Unsettle();
+  for (TMacro* sub : Plan().SubMacros)
+    sub->UnsettleAll();
+}
+
+void TMacro::DriveOutputTags(TEvalPlan& plan, EvalResult& result, bool& moved) {
+  EvalResult device;
+  for (TTagDevice* tag : plan.Tags) {
+    if (tag->Direction != TTagDevice::tdOutput && tag->Direction != TTagDevice::tdTriState)
+      continue;
+    tag->Calculate(device);
+    if (device.Changed) {
+      // A value leaving the macro never hides a race found above.
+      if (!result.Stops()) result.Source = device.Source;
+      result.Changed = true;
+      moved = moved || !device.Yielded;
+    }
+  }
+}
+
+// A level settles when its loop ended on a pass that changed nothing, its clocked devices took
+// in nothing new and every sub-macro settled too. Run again on the same values and drivers at
+// its input tags, it would do nothing but drive its outline outputs once more (what the output
+// tags carry out depends on the inside alone); so it is not run again until one of them
+// differs, or, if a source inside advances, until the next step. Only levels whose every device
+// gives the same result on the same inputs qualify (TEvalPlan::PureLevel).
+void TMacro::RememberIfSettled(const TEvalPlan& plan, const EvalResult& result) {
+  // A sub-macro's inputs may have changed after it ran in the last pass: a driver that gives the
+  // same value moves nothing else, but a run would carry the new driver in.
+  const auto subsAre = [&plan](bool TMacro::*flag) {
+    return std::all_of(plan.SubMacros.begin(), plan.SubMacros.end(),
+                       [flag](const TMacro* sub) { return sub->*flag && sub->InputsAsSettled(); });
+  };
+  settled_ = plan.PureLevel() && !result.Changed && !result.Stops() && !plan.CapturedChange() &&
+             subsAre(&TMacro::settled_);
+  settledWithoutSources_ =
+      settled_ && plan.Inputs.empty() && subsAre(&TMacro::settledWithoutSources_);
+}
+
+// What the input tags carried in, as the run took it.
+void TMacro::RememberInputs(const TEvalPlan& plan) {
+  settledInputs_.clear();
+  for (const TTagDevice* tag : plan.Tags) {
+    const TMacroPin* outside = tag->LinkPin->Partner;
+    if (tag->Direction == TTagDevice::tdInput && outside != nullptr)
+      settledInputs_.emplace_back(outside->Value, outside->Driver);
+  }
+}
+
+// On a plan that fits: this level ran in this step.
+bool TMacro::InputsAsSettled() const {
+  std::size_t next = 0;
+  for (const TTagDevice* tag : plan_.Tags) {
+    const TMacroPin* outside = tag->LinkPin->Partner;
+    if (tag->Direction != TTagDevice::tdInput || outside == nullptr) continue;
+    const auto [value, driver] = settledInputs_[next++];
+    if (outside->Value != value || outside->Driver != driver) return false;
+  }
+  return true;
 }
 
 namespace {
@@ -301,7 +417,9 @@ TMacro::TFight TMacro::MarkContention(const TEvalPlan& plan) {
   // each search turns the marks of its net over and leaves it alike for the next.
   TFight fight;
   for (const TEvalPlan::TFighter& d : plan.TriStates) {
-    const TFight inside = d.Macro != nullptr ? d.Macro->MarkContention(d.Macro->Plan()) : TFight{};
+    const TFight inside = d.Macro != nullptr && d.Macro->MayFightOrWasEdited()
+                              ? d.Macro->MarkContention(d.Macro->Plan())
+                              : TFight{};
     d.Device->Contention = inside.First != nullptr || DrivesIntoAFight(*d.Device);
     if (d.Device->Contention && fight.First == nullptr) {
       fight.First = d.Device;
@@ -314,6 +432,7 @@ TMacro::TFight TMacro::MarkContention(const TEvalPlan& plan) {
 void TMacro::Reset() {
   TDevice::Reset();
   TEvalPlan& plan = Plan();
+  Unsettle();
   plan.WriteBack();  // the drivers of the last step stay
   for (TInputDevice* input : plan.Inputs)
     input->Reset();
@@ -332,6 +451,7 @@ void TMacro::ForceInputs(std::int32_t) {
   // Inputs are forced low throughout, whatever is asked; sources are left alone.
   TDevice::ForceInputs(0);
   TEvalPlan& plan = Plan();
+  Unsettle();
   plan.WriteBack();
   for (TDevice* d : plan.Devices)
     d->ForceInputs(0);
@@ -345,6 +465,15 @@ void TMacro::ForceInputs(std::int32_t) {
 void TMacro::ClearDrivers() {
   TDevice::ClearDrivers();
   TEvalPlan& plan = Plan();
+  // A level that settled with no source inside keeps its drivers until it runs again: if it
+  // does not, they are those a run would give.
+  driversKept_ = settledWithoutSources_;
+  skipped_ = false;
+  if (!driversKept_) ClearInsideDrivers(plan);
+}
+
+void TMacro::ClearInsideDrivers(TEvalPlan& plan) {
+  driversKept_ = false;
   for (TInputDevice* input : plan.Inputs)
     input->ClearDrivers();
   plan.ClearDrivers();

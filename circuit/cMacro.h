@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "circuit/cDevice.h"
@@ -106,6 +107,22 @@ class TMacro final : public TDevice {
 
  private:
   TEvalPlan& Plan();
+  void DriveOutputTags(TEvalPlan& plan, EvalResult& result, bool& moved);
+  void RememberIfSettled(const TEvalPlan& plan, const EvalResult& result);
+  void RememberInputs(const TEvalPlan& plan);
+  bool InputsAsSettled() const;
+  // What a level and the levels inside it hold, at any depth.
+  struct TInside {
+    bool MayFight = true;         // a tri-state output
+    bool Records = true;          // an input or output device, which records every step
+    bool FightsSearched = false;  // since the edit that made these
+  };
+  TInside& Inside();
+  bool MayFightOrWasEdited();
+  void Unsettle();
+  void UnsettleAll();
+  void ForgetUnreached(TEvalPlan& plan);
+  void ClearInsideDrivers(TEvalPlan& plan);
   void RecordStep();
   void RecolourWires();
   // A fight found on the nets of a level and the levels below it.
@@ -119,6 +136,16 @@ class TMacro final : public TDevice {
   void CheckListItems() const;
 
   TEvalPlan plan_;
+  // The level settled in its latest run, on these values and drivers at its input tags; with no
+  // source inside, it stays settled from step to step, keeping the drivers that run gave.
+  bool settled_ = false;
+  bool settledWithoutSources_ = false;
+  bool driversKept_ = false;  // since the step began, and not run yet
+  bool skipped_ = false;      // in this step, left alone on settled inputs
+  std::vector<std::pair<std::int32_t, const TDevice*>> settledInputs_;
+  // What Inside found, and the versions of the lists and the wiring it found it on.
+  TInside inside_;
+  std::array<std::uint64_t, 2> insideStamp_{};
   // What the last Step recoloured on this level, for PaintState: the wires in list order, and
   // their joints, sorted to be looked up. Kept from step to step so that a step allocates
   // nothing once they have grown.

@@ -88,13 +88,21 @@ bool RunD(TDFlipFlop& flipFlop, Io& io) {
   return io.In(kClockInput) ? DriveSlave(flipFlop, io) : HoldOutputs(io);
 }
 
+// The slave takes the values given; true when that changed it, so that the loop runs the device
+// again only then.
+template <class T>
+bool TakeSlave(T& flipFlop, std::int32_t q, std::int32_t qBar) {
+  const bool changed = flipFlop.SlaveQ != q || flipFlop.SlaveQBar != qBar;
+  flipFlop.SlaveQ = q;
+  flipFlop.SlaveQBar = qBar;
+  return changed;
+}
+
 template <class Io>
 bool CaptureD(TDFlipFlop& flipFlop, const Io& io) {
   if (CaptureBlocked(io) || io.In(kClockInput)) return false;
   const bool d = io.In(kDataInput);
-  flipFlop.SlaveQ = d ? 1 : 0;
-  flipFlop.SlaveQBar = d ? 0 : 1;
-  return true;
+  return TakeSlave(flipFlop, d ? 1 : 0, d ? 0 : 1);
 }
 
 // Takes J and K while the clock is high; changes on the falling edge.
@@ -111,14 +119,10 @@ bool CaptureJK(TJKFlipFlop& flipFlop, const Io& io) {
   const bool k = io.In(kKInput);
   if (j && k) {
     // Toggle from what the outputs show now.
-    flipFlop.SlaveQ = (io.Out(0) & 1) ^ 1;
-    flipFlop.SlaveQBar = (io.Out(1) & 1) ^ 1;
-    return true;
+    return TakeSlave(flipFlop, (io.Out(0) & 1) ^ 1, (io.Out(1) & 1) ^ 1);
   }
   if (!j && !k) return false;
-  flipFlop.SlaveQ = j ? 1 : 0;
-  flipFlop.SlaveQBar = k ? 1 : 0;
-  return true;
+  return TakeSlave(flipFlop, j ? 1 : 0, k ? 1 : 0);
 }
 
 // Each runs on its device's own pins in Calculate and SetSlaveInputs.

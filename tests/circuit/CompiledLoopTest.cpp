@@ -35,9 +35,9 @@ struct TTwins {
   TStateText CompiledText;
   TStateText FallbackText;
 
-  TTwins(std::uint64_t seed, int devices, int depth, int feedback)
-      : Compiled(TCircuitGenerator(seed, feedback).Root(devices, depth)),
-        Fallback(TCircuitGenerator(seed, feedback).Root(devices, depth)),
+  TTwins(std::uint64_t seed, int devices, int depth, int feedback, TMix mix = TMix::Everything)
+      : Compiled(TCircuitGenerator(seed, feedback, mix).Root(devices, depth)),
+        Fallback(TCircuitGenerator(seed, feedback, mix).Root(devices, depth)),
         CompiledText(*Compiled),
         FallbackText(*Fallback) {
     UseFallbackOnly(*Fallback);
@@ -100,6 +100,7 @@ struct TGeneratedCase {
   int Devices;
   int Depth;
   int Feedback;
+  TMix Mix = TMix::Everything;
 };
 class GeneratedCircuits : public ::testing::TestWithParam<TGeneratedCase> {};
 
@@ -108,7 +109,7 @@ TEST_P(GeneratedCircuits, StepAsOnTheFallbackPath) {
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("devices " + std::to_string(c.Devices) + ", depth " + std::to_string(c.Depth) +
                  ", feedback " + std::to_string(c.Feedback) + ", seed " + std::to_string(seed));
-    TTwins twins(seed, c.Devices, c.Depth, c.Feedback);
+    TTwins twins(seed, c.Devices, c.Depth, c.Feedback, c.Mix);
     for (int step = 1; step <= 40; ++step) {
       const ::testing::AssertionResult alike = twins.StepAlike(step);
       EXPECT_TRUE(alike);
@@ -120,13 +121,19 @@ INSTANTIATE_TEST_SUITE_P(CompiledLoop, GeneratedCircuits,
                          ::testing::Values(TGeneratedCase{12, 0, 0}, TGeneratedCase{40, 0, 10},
                                            TGeneratedCase{40, 2, 10}, TGeneratedCase{80, 1, 30},
                                            TGeneratedCase{150, 2, 5}));
+// Nested levels of logic, which the compiled loop leaves alone while nothing reaches them.
+INSTANTIATE_TEST_SUITE_P(SettledMacros, GeneratedCircuits,
+                         ::testing::Values(TGeneratedCase{30, 3, 5, TMix::Logic},
+                                           TGeneratedCase{40, 2, 25, TMix::Logic}));
 
 // What the user does between steps reaches both paths alike: pressing an input, closing a
 // switch, resetting, and rewiring (a wire deleted, a net split) so that the plan is rebuilt.
+// The same on nested levels of logic (seeds past 30), which the compiled loop leaves alone once
+// settled.
 TEST(CompiledLoop, InputsResetsAndEditsBetweenStepsKeepThePathsAlike) {
-  for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+  for (std::uint64_t seed = 1; seed <= 50; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    TTwins twins(seed, 50, 1, 10);
+    TTwins twins = seed <= 30 ? TTwins(seed, 50, 1, 10) : TTwins(seed, 50, 2, 10, TMix::Logic);
     for (int step = 1; step <= 60; ++step) {
       switch (step % 12) {
         case 3:

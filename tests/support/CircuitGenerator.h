@@ -26,11 +26,17 @@
 
 namespace velmora::test {
 
+// Everything: every kind of device on every level. Logic: levels of gates, clocked flip-flops,
+// indicators and sub-macros with input and output tags, most sub-macros without sources, so that
+// most levels are of the kind the loop may leave alone once settled; now and then a device that
+// is not (a latch, a tri-state buffer or tag) mixes in.
+enum class TMix { Everything, Logic };
+
 class TCircuitGenerator {
  public:
   // feedback: the percentage of readers that may read a net driven further on.
-  explicit TCircuitGenerator(std::uint64_t seed, int feedback = 10)
-      : state_(seed * 0x9E3779B97F4A7C15ull + 1), feedback_(feedback) {}
+  explicit TCircuitGenerator(std::uint64_t seed, int feedback = 10, TMix mix = TMix::Everything)
+      : state_(seed * 0x9E3779B97F4A7C15ull + 1), feedback_(feedback), mix_(mix) {}
 
   // An open root shown to the user, with `devices` devices on each level and sub-macros nested
   // `depth` levels deep.
@@ -149,7 +155,32 @@ class TCircuitGenerator {
     }
   }
 
+  void AddLogicDevice(TMacro& level, int depth, TLevelNets& nets) {
+    const int pick = Below(100);
+    if (pick < 58) {
+      Sort(*Add(level, RandomGate()), nets);
+    } else if (pick < 66) {
+      Sort(*Add<TDFlipFlop>(level), nets);
+    } else if (pick < 74) {
+      Sort(*Add<TJKFlipFlop>(level), nets);
+    } else if (pick < 76) {
+      Sort(*Add<TRSFlipFlop>(level), nets);
+    } else if (pick < 78) {
+      Sort(*Add<TTriState>(level), nets);
+    } else if (pick < 86) {
+      Sort(*Add<TLEDDevice>(level), nets);
+    } else if (depth > 0) {
+      AddSubMacro(level, depth - 1, nets);
+    } else {
+      Sort(*Add(level, RandomGate()), nets);
+    }
+  }
+
   void AddDevice(TMacro& level, int depth, TLevelNets& nets) {
+    if (mix_ == TMix::Logic) {
+      AddLogicDevice(level, depth, nets);
+      return;
+    }
     const int pick = Below(100);
     if (pick < 50) {
       Sort(*Add(level, RandomGate()), nets);
@@ -192,7 +223,7 @@ class TCircuitGenerator {
     const int outside = ++device_;
     TLevelNets inner;
     for (int i = 1 + Below(4); i > 0; --i) {
-      const int direction = 1 + Below(3);
+      const int direction = mix_ == TMix::Logic && Below(20) != 0 ? 1 + Below(2) : 1 + Below(3);
       auto* tag = Add<TTagDevice>(*macro);
       tag->Direction = direction;
       auto outline = std::make_unique<TMacroPin>();
@@ -217,9 +248,20 @@ class TCircuitGenerator {
           break;
       }
     }
-    Fill(*macro, 6 + Below(10), depth, inner);
+    if (mix_ == TMix::Logic) {
+      FillLogic(*macro, 6 + Below(10), depth, inner);
+    } else {
+      Fill(*macro, 6 + Below(10), depth, inner);
+    }
     Wire(*macro, inner);
     Add(parent, std::move(macro));
+  }
+
+  // A sub-macro level of the logic mix: a third of them with sources, none with a pass counter.
+  void FillLogic(TMacro& level, int devices, int depth, TLevelNets& nets) {
+    if (Chance(30)) AddSources(level, nets);
+    for (int i = 0; i < devices; ++i)
+      AddDevice(level, depth, nets);
   }
 
   // Registers a pin of the sub-macro numbered `number` on the outer level.
@@ -296,6 +338,7 @@ class TCircuitGenerator {
 
   std::uint64_t state_;
   int feedback_;
+  TMix mix_;
   int device_ = 0;  // the number of the device being added
 };
 
