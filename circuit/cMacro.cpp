@@ -20,6 +20,22 @@ void TakeResult(EvalResult& macroResult, const EvalResult& deviceResult) {
   macroResult.Reserved = deviceResult.Reserved;
 }
 
+// The output and tri-state tags carry their values out of the macro.
+void DriveOutputTags(const TEvalPlan& plan, EvalResult& result, bool& moved) {
+  EvalResult device;
+  for (TTagDevice* tag : plan.Tags) {
+    if (tag->Direction != TTagDevice::tdOutput && tag->Direction != TTagDevice::tdTriState)
+      continue;
+    tag->Calculate(device);
+    if (device.Changed) {
+      // A value leaving the macro never hides a race found above.
+      if (!result.Stops()) result.Source = device.Source;
+      result.Changed = true;
+      moved = moved || !device.Yielded;
+    }
+  }
+}
+
 }  // namespace
 
 TMacro::TMacro()
@@ -112,6 +128,7 @@ TEvalPlan& TMacro::Plan() {
   if (!plan_.Fits(*this)) {
     Unsettle();
     plan_.Build(*this, Compiled);
+    settledInputs_.assign(plan_.Tags.size(), {});
     // A wire or joint the last step recoloured may be gone.
     recolouredWires_.clear();
     recolouredJoints_.clear();
@@ -230,10 +247,14 @@ void TMacro::Calculate(EvalResult& result) {
     plan.TakeSources();
     if (Embedded) InputsPending = false;
   }
-  for (TTagDevice* tag : plan.Tags) {
-    if (tag->Direction == TTagDevice::tdInput) tag->Calculate(device);
+  // What the input tags carry in is kept, for a level that may be left alone once settled.
+  const bool remember = Embedded && plan.PureLevel();
+  for (std::size_t t = 0; t < plan.Tags.size(); ++t) {
+    TTagDevice* tag = plan.Tags[t];
+    if (tag->Direction != TTagDevice::tdInput) continue;
+    tag->Calculate(device);
+    if (remember) settledInputs_[t] = CarriedIn(*tag);
   }
-  if (Embedded) RememberInputs(plan);
 
   TDevice* lastChange = nullptr;  // what the latest change named, in whichever pass it fell
   bool moved = false;             // a value changed in the latest pass, beyond drivers giving way
@@ -340,21 +361,6 @@ void TMacro::UnsettleAll() {
     sub->UnsettleAll();
 }
 
-void TMacro::DriveOutputTags(TEvalPlan& plan, EvalResult& result, bool& moved) {
-  EvalResult device;
-  for (TTagDevice* tag : plan.Tags) {
-    if (tag->Direction != TTagDevice::tdOutput && tag->Direction != TTagDevice::tdTriState)
-      continue;
-    tag->Calculate(device);
-    if (device.Changed) {
-      // A value leaving the macro never hides a race found above.
-      if (!result.Stops()) result.Source = device.Source;
-      result.Changed = true;
-      moved = moved || !device.Yielded;
-    }
-  }
-}
-
 // A level settles when its loop ended on a pass that changed nothing, its clocked devices took
 // in nothing new and every sub-macro settled too. Run again on the same values and drivers at
 // its input tags, it would do nothing but drive its outline outputs once more (what the output
@@ -374,24 +380,18 @@ void TMacro::RememberIfSettled(const TEvalPlan& plan, const EvalResult& result) 
       settled_ && plan.Inputs.empty() && subsAre(&TMacro::settledWithoutSources_);
 }
 
-// What the input tags carried in, as the run took it.
-void TMacro::RememberInputs(const TEvalPlan& plan) {
-  settledInputs_.clear();
-  for (const TTagDevice* tag : plan.Tags) {
-    const TMacroPin* outside = tag->LinkPin->Partner;
-    if (tag->Direction == TTagDevice::tdInput && outside != nullptr)
-      settledInputs_.emplace_back(outside->Value, outside->Driver);
-  }
+// The value and driver an input tag carries in from its outline pin.
+std::pair<std::int32_t, const TDevice*> TMacro::CarriedIn(const TTagDevice& tag) {
+  const TMacroPin* outside = tag.LinkPin->Partner;
+  if (outside == nullptr) return {0, nullptr};
+  return {outside->Value, outside->Driver};
 }
 
 // On a plan that fits: this level ran in this step.
 bool TMacro::InputsAsSettled() const {
-  std::size_t next = 0;
-  for (const TTagDevice* tag : plan_.Tags) {
-    const TMacroPin* outside = tag->LinkPin->Partner;
-    if (tag->Direction != TTagDevice::tdInput || outside == nullptr) continue;
-    const auto [value, driver] = settledInputs_[next++];
-    if (outside->Value != value || outside->Driver != driver) return false;
+  for (std::size_t t = 0; t < plan_.Tags.size(); ++t) {
+    const TTagDevice* tag = plan_.Tags[t];
+    if (tag->Direction == TTagDevice::tdInput && CarriedIn(*tag) != settledInputs_[t]) return false;
   }
   return true;
 }

@@ -107,9 +107,8 @@ class TMacro final : public TDevice {
 
  private:
   TEvalPlan& Plan();
-  void DriveOutputTags(TEvalPlan& plan, EvalResult& result, bool& moved);
   void RememberIfSettled(const TEvalPlan& plan, const EvalResult& result);
-  void RememberInputs(const TEvalPlan& plan);
+  static std::pair<std::int32_t, const TDevice*> CarriedIn(const TTagDevice& tag);
   bool InputsAsSettled() const;
   // What a level and the levels inside it hold, at any depth.
   struct TInside {
@@ -136,8 +135,9 @@ class TMacro final : public TDevice {
   void CheckListItems() const;
 
   TEvalPlan plan_;
-  // The level settled in its latest run, on these values and drivers at its input tags; with no
-  // source inside, it stays settled from step to step, keeping the drivers that run gave.
+  // The level settled in its latest run, on these values and drivers at its input tags (a pair
+  // for each tag, in the order of Tags); with no source inside, it stays settled from step to
+  // step, keeping the drivers that run gave.
   bool settled_ = false;
   bool settledWithoutSources_ = false;
   bool driversKept_ = false;  // since the step began, and not run yet
