@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <sstream>
 
 #include "cli/cCliOptions.h"
 #include "cli/cCompare.h"
@@ -281,8 +282,10 @@ int Compare(const TCliOptions& options, std::ostream& out, std::ostream& err,
                               std::to_string(options.SequenceSteps) + " steps")
                 << '\n';
           } else {
-            out << "they differ; the first difference, as vectors for velmora-cli test:\n"
-                << TerminalUtf8(comparison.Vectors);
+            out << "they differ; the first difference, as vectors for velmora-cli test:\n";
+            std::istringstream lines(comparison.Vectors);
+            for (std::string line; std::getline(lines, line);)
+              out << TerminalUtf8(line) << '\n';
           }
         }
         Leave(ours, keep);
