@@ -154,6 +154,13 @@ TEST_F(Compare, TableInEachFormat) {
 TEST_F(Compare, TableRefusals) {
   const std::string adder = (kExamples / "full-adder.vlx").string();
   const std::string counter = (kExamples / "counter.vlx").string();
+  auto wide = OpenRoot();
+  for (int i = 0; i < 21; ++i) {
+    auto input = std::make_unique<TInteractiveInput>();
+    input->SetLabelText("I" + std::to_string(i));
+    wide->AddObject(std::move(input));
+  }
+  const std::string inputs21 = Saved(*wide, "wide.vlx");
   struct TCase {
     std::vector<std::string> Args;
     int Exit;
@@ -171,6 +178,9 @@ TEST_F(Compare, TableRefusals) {
        adder + ": 'S' is neither an interactive input nor a switch\n"},
       {{"table", (kExamples / "tristate-bus.vlx").string()}, exHalted, ""},
       {{"table", adder, "--steps", "3"}, exUsage, ""},
+      {{"table", inputs21},
+       exUsage,
+       inputs21 + ": a table takes at most 20 inputs, not 21: name fewer with --inputs\n"},
   };
   for (const TCase& each : cases) {
     const TCliRun run = Cli(each.Args);
