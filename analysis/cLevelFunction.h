@@ -75,7 +75,7 @@ class TLevelFunction {
   void Simulate(std::uint64_t first, std::span<std::uint64_t> columns);
 
   TMacro& level_;
-  const TDeviceNamer& nameOf_;
+  TDeviceNamer nameOf_;
   std::vector<std::string> inputNames_;
   std::vector<std::string> columnNames_;
   std::vector<TDevice*> inputs_;
