@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <sstream>
 
 #include "cli/cCliOptions.h"
+#include "cli/cCompare.h"
 #include "cli/cPartBench.h"
 #include "cli/cSignals.h"
 #include "cli/cStreams.h"
+#include "cli/cTables.h"
 #include "cli/cText.h"
 #include "cli/cTrace.h"
 #include "cli/cVectorTest.h"
@@ -177,12 +180,12 @@ const char* ErrorType(int exit) {
   }
 }
 
-// Every outcome has its reports: a test that cannot run, or halts, says so in each.
-int Test(const TCliOptions& options, std::ostream& out, std::ostream& err,
-         const TCircuitKeeper& keep) {
-  const std::string suite = !options.Name.empty()
-                                ? options.Name
-                                : std::filesystem::path(options.File).filename().string();
+// Runs the checks into the reports the options ask for. Every outcome has its reports: checks
+// that cannot run, or halt, say so in each. checks(reports, text) gives the exit code; text is
+// whether standard output takes the text report.
+template <class Checks>
+int WithReports(const TCliOptions& options, const std::string& suite, std::ostream& out,
+                std::ostream& err, Checks&& checks) {
   TTextReport text(out);
   TTapReport tap(out);
   TJUnitReport junit;
@@ -192,7 +195,7 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err,
   } else if (options.JUnitPath != "-") {  // standard output takes the JUnit report alone
     reports.push_back(&text);
   }
-  // Opened first, so that a report that cannot be written stops the test before it runs.
+  // Opened first, so that a report that cannot be written stops the checks before they run.
   std::optional<TOutput> junitFile;
   if (!options.JUnitPath.empty()) {
     junitFile.emplace(options.JUnitPath, out);
@@ -200,8 +203,7 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err,
   }
   int exit = exDone;
   try {
-    const TRunCounts counts = CheckCircuit(options, reports, keep);
-    exit = counts.Halted ? exHalted : counts.Failures == 0 ? exDone : exChecksFailed;
+    exit = checks(reports, !options.Tap && options.JUnitPath != "-");
   } catch (const EFailure& e) {
     exit = e.Exit;
     err << e.what() << '\n';
@@ -214,6 +216,82 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err,
     junitFile->Commit();
   }
   return exit;
+}
+
+std::string SuiteName(const TCliOptions& options) {
+  return !options.Name.empty() ? options.Name
+                               : std::filesystem::path(options.File).filename().string();
+}
+
+int Test(const TCliOptions& options, std::ostream& out, std::ostream& err,
+         const TCircuitKeeper& keep) {
+  return WithReports(
+      options, SuiteName(options), out, err, [&](const std::vector<TCheckReport*>& reports, bool) {
+        const TRunCounts counts = CheckCircuit(options, reports, keep);
+        return counts.Halted ? exHalted : counts.Failures == 0 ? exDone : exChecksFailed;
+      });
+}
+
+int Table(const TCliOptions& options, std::ostream& out, const TCircuitKeeper& keep) {
+  TCircuitFile file = Load(options.File);
+  std::unique_ptr<TMacro> level = TableLevel(std::move(file.Macro), options);
+  const TLevelSignals signals = TableSignals(NameDevices(*level), options);
+  if (signals.Inputs.size() > kMaxTableInputs) {
+    throw EFailure(exUsage, Shown(options.File) + ": a table takes at most " +
+                                std::to_string(kMaxTableInputs) + " inputs, not " +
+                                std::to_string(signals.Inputs.size()) +
+                                ": name fewer with --inputs");
+  }
+  const TDeviceNamer namer = NameInLevel;
+  try {
+    TLevelFunction function(*level, signals.Inputs, signals.Outputs, namer);
+    WriteTable(out, LevelTable(function), options.Format);
+  } catch (const ENotCombinational& e) {
+    throw EFailure(exUsage, Shown(options.File) + ": not combinational: " + TerminalText(e.what()));
+  } catch (const ETableHalted& e) {
+    throw EFailure(exHalted, Shown(options.File) + ": " + TerminalText(e.what()));
+  }
+  Leave(level, keep);
+  return exDone;
+}
+
+int Compare(const TCliOptions& options, std::ostream& out, std::ostream& err,
+            const TCircuitKeeper& keep) {
+  return WithReports(
+      options, SuiteName(options), out, err,
+      [&](const std::vector<TCheckReport*>& reports, bool text) {
+        TCircuitFile student = Load(options.File);
+        TCircuitFile reference = Load(options.ReferencePath);
+        std::unique_ptr<TMacro> ours, theirs;
+        TComparison comparison;
+        try {
+          ours = TableLevel(std::move(student.Macro), options);
+          theirs = TableLevel(std::move(reference.Macro), options);
+          comparison = CompareCircuits(*ours, *theirs, options, reports);
+        } catch (const ESignal& e) {
+          throw EFailure(exMissingSignal, Shown(options.File) + ": " + TerminalUtf8(e.what()));
+        }
+        const TRunCounts& counts = comparison.Counts;
+        if (text && !counts.Halted) {
+          if (counts.Failures == 0) {
+            out << "alike over "
+                << (comparison.Combinational
+                        ? "every combination of the inputs (" +
+                              std::to_string(comparison.Combinations) + ")"
+                        : std::to_string(counts.Checks) + " random sequences of " +
+                              std::to_string(options.SequenceSteps) + " steps")
+                << '\n';
+          } else {
+            out << "they differ; the first difference, as vectors for velmora-cli test:\n";
+            std::istringstream lines(comparison.Vectors);
+            for (std::string line; std::getline(lines, line);)
+              out << TerminalUtf8(line) << '\n';
+          }
+        }
+        Leave(ours, keep);
+        Leave(theirs, keep);
+        return counts.Halted ? exHalted : counts.Failures == 0 ? exDone : exChecksFailed;
+      });
 }
 
 int Export(const TCliOptions& options, const TPictureExporter& exportPicture,
@@ -299,6 +377,10 @@ int Carry(const TCliOptions& options, std::ostream& out, std::ostream& err,
       return Run(options, out, err, keep);
     case TCliOptions::cmdTest:
       return Test(options, out, err, keep);
+    case TCliOptions::cmdTable:
+      return Table(options, out, keep);
+    case TCliOptions::cmdCompare:
+      return Compare(options, out, err, keep);
     case TCliOptions::cmdExport:
       return Export(options, exportPicture, keep);
     case TCliOptions::cmdInfo:
@@ -332,6 +414,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   } catch (const EUsage& e) {
     return Usage(e, err);
   } catch (const ESignal& e) {
+    err << Shown(options.File) << ": " << TerminalUtf8(e.what()) << '\n';
+    return exMissingSignal;
+  } catch (const ETableSignal& e) {
     err << Shown(options.File) << ": " << TerminalUtf8(e.what()) << '\n';
     return exMissingSignal;
   } catch (const EFailure& e) {

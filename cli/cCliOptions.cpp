@@ -11,6 +11,9 @@ const char* const kCliUsage =
     "usage: velmora-cli run FILE [--steps N] [--set NAME=V]... [--signals NAME,NAME...]...\n"
     "                        [--format table|csv|json] [--last | --quiet] [--vcd OUT]\n"
     "       velmora-cli test FILE VECTORS [--junit OUT] [--tap] [--name NAME]\n"
+    "       velmora-cli table FILE [--inputs A,B...] [--outputs S,...] [--format table|csv|json]\n"
+    "       velmora-cli compare STUDENT REFERENCE [--inputs A,B...] [--outputs S,...]\n"
+    "                        [--steps N] [--sequences N] [--seed S] [--junit OUT] [--tap]\n"
     "       velmora-cli export FILE OUT.png|OUT.svg|OUT.pdf [--scale S]\n"
     "       velmora-cli info FILE\n"
     "       velmora-cli check FILE\n"
@@ -18,16 +21,24 @@ const char* const kCliUsage =
     "       velmora-cli --help | --version\n";
 
 const char* const kCliHelp =
-    "exit codes: 0 done, every check passed\n"
-    "            1 the command line is wrong\n"
+    "table: the truth table of a circuit whose outputs depend on its inputs alone, every\n"
+    "  combination of its interactive inputs and switches (at most 20; --inputs names them,\n"
+    "  NAME:N a pin of a part) with what its LEDs, segments and display lines show.\n"
+    "compare: whether STUDENT behaves as REFERENCE on the same named inputs and outputs (by\n"
+    "  default the reference's): over every combination when both are combinational (at most\n"
+    "  24 inputs), otherwise over --sequences random input sequences (1000) of --steps steps\n"
+    "  (64) from reset, seeded by --seed (1); the first difference is printed as vectors that\n"
+    "  velmora-cli test takes.\n"
+    "exit codes: 0 done, every check passed, the circuits behave alike\n"
+    "            1 the command line is wrong; table: the circuit is not combinational\n"
     "            2 a file cannot be read or written\n"
     "            3 the simulation halted (race condition, bus contention)\n"
-    "            4 a check failed\n"
+    "            4 a check failed; compare: the circuits differ\n"
     "            5 the circuit lacks a signal named, or it is of the wrong kind\n";
 
 namespace {
 
-std::vector<std::string> SplitNames(const std::string& list) {
+std::vector<std::string> SplitNames(const std::string& list, const std::string& option) {
   std::vector<std::string> names;
   std::string name;
   for (char c : list) {
@@ -40,18 +51,24 @@ std::vector<std::string> SplitNames(const std::string& list) {
   }
   names.push_back(name);
   for (const std::string& each : names) {
-    if (each.empty()) throw EUsage("--signals names an empty signal");
+    if (each.empty()) throw EUsage(option + " names an empty signal");
   }
   return names;
 }
 
-long ParseSteps(const std::string& text) {
-  long steps = -1;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), steps);
-  if (error != std::errc() || end != text.data() + text.size() || steps < 0) {
-    throw EUsage("--steps needs a whole number of steps, not '" + text + "'");
+// A whole number of at least `least`, the value of the option.
+template <class T>
+T ParseCount(const std::string& text, const std::string& option, T least, const char* what) {
+  T count = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < least) {
+    throw EUsage(option + " needs " + what + ", not '" + text + "'");
   }
-  return steps;
+  return count;
+}
+
+long ParseSteps(const std::string& text) {
+  return ParseCount<long>(text, "--steps", 0, "a whole number of steps");
 }
 
 double ParseScale(const std::string& text) {
@@ -77,6 +94,34 @@ const std::string& ValueOf(const std::vector<std::string>& args, std::size_t& i)
   return args[++i];
 }
 
+// The options that table and compare share, and compare's own; false for an option neither knows.
+bool ParseTableOption(const std::vector<std::string>& args, std::size_t& i, TCliOptions& options) {
+  const std::string& option = args[i];
+  const bool compare = options.Command == TCliOptions::cmdCompare;
+  if (option == "--inputs" || option == "--outputs") {
+    const bool inputs = option == "--inputs";
+    (inputs ? options.InputsGiven : options.OutputsGiven) = true;
+    const std::vector<std::string> names = SplitNames(ValueOf(args, i), option);
+    std::vector<std::string>& into = inputs ? options.Inputs : options.Outputs;
+    into.insert(into.end(), names.begin(), names.end());
+  } else if (option == "--format" && !compare) {
+    options.Format = ParseFormat(ValueOf(args, i));
+  } else if (option == "--steps" && compare) {
+    options.SequenceSteps = ParseCount<long>(ValueOf(args, i), option, 1, "a number of steps");
+  } else if (option == "--sequences" && compare) {
+    options.Sequences = ParseCount<long>(ValueOf(args, i), option, 1, "a number of sequences");
+  } else if (option == "--seed" && compare) {
+    options.Seed = ParseCount<std::uint64_t>(ValueOf(args, i), option, 0, "a whole number");
+  } else if (option == "--junit" && compare) {
+    options.JUnitPath = ValueOf(args, i);
+  } else if (option == "--tap" && compare) {
+    options.Tap = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void ParseRunOption(const std::vector<std::string>& args, std::size_t& i, TCliOptions& options) {
   const std::string& option = args[i];
   if (option == "--steps") {
@@ -91,7 +136,7 @@ void ParseRunOption(const std::vector<std::string>& args, std::size_t& i, TCliOp
   } else if (option == "--signals") {
     // Each further list adds to those before.
     options.SignalsGiven = true;
-    const std::vector<std::string> names = SplitNames(ValueOf(args, i));
+    const std::vector<std::string> names = SplitNames(ValueOf(args, i), option);
     options.Signals.insert(options.Signals.end(), names.begin(), names.end());
   } else if (option == "--format") {
     options.Format = ParseFormat(ValueOf(args, i));
@@ -124,6 +169,10 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     options.Command = TCliOptions::cmdRun;
   } else if (command == "test") {
     options.Command = TCliOptions::cmdTest;
+  } else if (command == "table") {
+    options.Command = TCliOptions::cmdTable;
+  } else if (command == "compare") {
+    options.Command = TCliOptions::cmdCompare;
   } else if (command == "export") {
     options.Command = TCliOptions::cmdExport;
   } else if (command == "info") {
@@ -141,6 +190,9 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     if (arg.size() > 1 && arg[0] == '-') {
       if (options.Command == TCliOptions::cmdRun) {
         ParseRunOption(args, i, options);
+      } else if ((options.Command == TCliOptions::cmdTable ||
+                  options.Command == TCliOptions::cmdCompare) &&
+                 ParseTableOption(args, i, options)) {
       } else if (options.Command == TCliOptions::cmdUpgrade && arg == "-o") {
         options.OutPath = ValueOf(args, i);
       } else if (options.Command == TCliOptions::cmdTest && arg == "--junit") {
@@ -158,6 +210,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       options.File = arg;
     } else if (options.Command == TCliOptions::cmdTest && options.VectorsPath.empty()) {
       options.VectorsPath = arg;
+    } else if (options.Command == TCliOptions::cmdCompare && options.ReferencePath.empty()) {
+      options.ReferencePath = arg;
     } else if (options.Command == TCliOptions::cmdExport && options.OutPath.empty()) {
       options.OutPath = arg;
     } else {
@@ -167,6 +221,12 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
   if (options.File.empty()) throw EUsage(command + " needs a FILE");
   if (options.Command == TCliOptions::cmdTest && options.VectorsPath.empty()) {
     throw EUsage("test needs a file of VECTORS");
+  }
+  if (options.Command == TCliOptions::cmdCompare && options.ReferencePath.empty()) {
+    throw EUsage("compare needs a STUDENT and a REFERENCE circuit");
+  }
+  if (options.File == "-" && options.ReferencePath == "-") {
+    throw EUsage("STUDENT and REFERENCE cannot both be standard input");
   }
   if (options.Command == TCliOptions::cmdExport &&
       PictureFormatOf(options.OutPath) == TPictureFormat::None) {

@@ -3,6 +3,7 @@
 // cCliOptions.h: TCliOptions and EUsage, the arguments of velmora-cli.
 // The command line of velmora-cli.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -17,7 +18,18 @@ class EUsage : public std::runtime_error {
 };
 
 struct TCliOptions {
-  enum TCommand { cmdRun, cmdTest, cmdExport, cmdInfo, cmdCheck, cmdUpgrade, cmdHelp, cmdVersion };
+  enum TCommand {
+    cmdRun,
+    cmdTest,
+    cmdTable,
+    cmdCompare,
+    cmdExport,
+    cmdInfo,
+    cmdCheck,
+    cmdUpgrade,
+    cmdHelp,
+    cmdVersion
+  };
   enum TFormat { fmtTable, fmtCsv, fmtJson };
 
   TCommand Command = cmdHelp;
@@ -36,6 +48,15 @@ struct TCliOptions {
   std::string JUnitPath;
   bool Tap = false;
   std::string Name;  // test: the report's suite, in the place of the circuit's file name
+  // table and compare: the inputs and outputs named, in order given, or else the circuit's own.
+  bool InputsGiven = false;
+  std::vector<std::string> Inputs;
+  bool OutputsGiven = false;
+  std::vector<std::string> Outputs;
+  std::string ReferencePath;  // compare
+  long SequenceSteps = 64;    // compare, when either circuit has state
+  long Sequences = 1000;
+  std::uint64_t Seed = 1;
 };
 
 TCliOptions ParseCliOptions(const std::vector<std::string>& args);

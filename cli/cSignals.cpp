@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "analysis/cLevelFunction.h"
 #include "cli/cCliOptions.h"
 #include "cli/cText.h"
-#include "devices/cInteractive.h"
 #include "devices/cOutput.h"
 
 namespace velmora {
@@ -48,13 +48,7 @@ void ApplySetting(TDevice& device, const std::string& name, const std::string& v
   if (value != "0" && value != "1") {
     throw EUsage("--set " + name + " takes 0 or 1, not '" + value + "'");
   }
-  const bool high = value == "1";
-  if (auto* input = dynamic_cast<TInteractiveInput*>(&device)) {
-    // As if the user had clicked it to that level; the reset before the run drives it.
-    if ((input->UserState != 0) != high) input->Press();
-  } else if (auto* contact = dynamic_cast<TInteractiveSwitch*>(&device)) {
-    contact->ContactClosed = high;
-  } else {
+  if (!SetInputLevel(device, value == "1")) {
     throw ESignal("'" + name + "' is neither an interactive input nor a switch");
   }
 }

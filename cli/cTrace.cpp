@@ -8,8 +8,6 @@
 
 namespace velmora {
 
-namespace {
-
 void AppendJsonString(std::string& out, const std::string& text) {
   out += '"';
   for (char c : Utf8FromWin1252(text)) {
@@ -42,7 +40,6 @@ void AppendJsonString(std::string& out, const std::string& text) {
   out += '"';
 }
 
-// A field quoted as RFC 4180 has it when it holds a comma, a quote or a line break.
 void AppendCsvField(std::string& out, const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) {
     out += text;
@@ -56,13 +53,10 @@ void AppendCsvField(std::string& out, const std::string& text) {
   out += '"';
 }
 
-// A table cell and the spaces that pad it to its column, two more between columns.
 void AppendCell(std::string& out, const std::string& text, std::size_t width, bool last) {
   out += text;
   if (!last) out.append(width - std::min(width, text.size()) + 2, ' ');
 }
-
-}  // namespace
 
 TTraceWriter::TTraceWriter(std::ostream& out, TTraceColumns columns, TCliOptions::TFormat format,
                            bool lastOnly)

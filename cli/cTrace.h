@@ -13,6 +13,13 @@
 
 namespace velmora {
 
+// A Windows-1252 text as a JSON string, in UTF-8.
+void AppendJsonString(std::string& out, const std::string& text);
+// A field quoted as RFC 4180 has it when it holds a comma, a quote or a line break.
+void AppendCsvField(std::string& out, const std::string& text);
+// A table cell and the spaces that pad it to its column, two more between columns.
+void AppendCell(std::string& out, const std::string& text, std::size_t width, bool last);
+
 // What the header names and how wide a table's columns are.
 struct TTraceColumns {
   std::string DisplayName;

@@ -168,7 +168,8 @@ std::int64_t CheckRows(const std::vector<TColumn>& columns, const TVectorFile& v
   return checks;
 }
 
-std::string CheckName(int line, std::int64_t repeat) {
+std::string CheckName(int line, std::int64_t repeat, const std::string& own = {}) {
+  if (!own.empty()) return own;
   std::string name = "line " + std::to_string(line);
   if (repeat > 1) name += " (repeat " + std::to_string(repeat) + ")";
   return name;
@@ -201,7 +202,7 @@ TRunCounts RunVectors(TMacro& root, const TVectorFile& vectors,
     const bool pulsed = PulsesOf(columns, row) > 0;
     const std::int64_t steps = *StepsOf(columns, row, stepLimit);
     for (std::int64_t repeat = 1; repeat <= row.Repeats && !counts.Halted; ++repeat) {
-      TCheckResult result{row.Line, repeat, {}, false};
+      TCheckResult result{row.Line, repeat, {}, false, {}};
       for (std::int64_t step = 0; step < steps && !result.Halted; ++step) {
         if (step == 0 || pulsed) SetInputs(columns, row, step);
         const EvalResult outcome = root.Step();
@@ -228,7 +229,8 @@ TRunCounts RunVectors(TMacro& root, const TVectorFile& vectors,
 
 void TTextReport::Add(const TCheckResult& result) {
   if (result.Failure.empty()) return;
-  out_ << CheckName(result.Line, result.Repeat) << ": " << TerminalUtf8(result.Failure) << '\n';
+  out_ << CheckName(result.Line, result.Repeat, result.Name) << ": " << TerminalUtf8(result.Failure)
+       << '\n';
 }
 
 void TTextReport::Begin(std::int64_t checks) {
@@ -252,12 +254,12 @@ void TTapReport::Begin(std::int64_t checks) {
 
 void TTapReport::Add(const TCheckResult& result) {
   if (result.Halted) {
-    out_ << "Bail out! " << CheckName(result.Line, result.Repeat) << ": "
+    out_ << "Bail out! " << CheckName(result.Line, result.Repeat, result.Name) << ": "
          << TerminalUtf8(result.Failure) << '\n';
     return;
   }
   out_ << (result.Failure.empty() ? "ok " : "not ok ") << ++number_ << " - "
-       << CheckName(result.Line, result.Repeat);
+       << CheckName(result.Line, result.Repeat, result.Name);
   if (!result.Failure.empty()) out_ << ": " << TerminalUtf8(result.Failure);
   out_ << '\n';
 }
@@ -279,16 +281,17 @@ double TJUnitReport::Lap() {
 void TJUnitReport::Add(const TCheckResult& result) {
   const double seconds = Lap();
   if (result.Halted) {
-    errors_.push_back({CheckName(result.Line, result.Repeat), "halted", result.Failure, seconds});
+    errors_.push_back(
+        {CheckName(result.Line, result.Repeat, result.Name), "halted", result.Failure, seconds});
     return;
   }
   const bool failed = !result.Failure.empty();
   const bool detailed = detail_ < kDetailBytes;
   // In detail, a failure is a case of its own and the passing repeats between failures share
   // one; past that, the rest of the row is one case.
-  if (cases_.empty() || cases_.back().Line != result.Line ||
+  if (cases_.empty() || cases_.back().Line != result.Line || cases_.back().Name != result.Name ||
       (detailed && (failed || cases_.back().Failed > 0))) {
-    cases_.push_back({result.Line, result.Repeat, result.Repeat, 0, 0, {}, 0});
+    cases_.push_back({result.Line, result.Name, result.Repeat, result.Repeat, 0, 0, {}, 0});
     if (detailed) detail_ += sizeof(TCase);
   }
   TCase& last = cases_.back();
@@ -375,7 +378,7 @@ std::string TJUnitReport::Xml(const std::string& suite) const {
   for (const TCase& each : cases_) {
     const bool one = each.First == each.Last;
     StartCase(xml, suite,
-              one ? CheckName(each.Line, each.First)
+              one ? CheckName(each.Line, each.First, each.Name)
                   : "line " + std::to_string(each.Line) + " (repeats " +
                         std::to_string(each.First) + " to " + std::to_string(each.Last) + ")",
               each.Seconds);

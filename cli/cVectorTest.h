@@ -21,6 +21,9 @@ struct TCheckResult {
   std::int64_t Repeat = 1;  // from 1; more than 1 only for a repeated row
   std::string Failure;      // what differed, or why it halted; empty when the check passed
   bool Halted = false;      // a step of it halted the simulation, and the test with it
+  // What reports call it, in the place of "line N (repeat R)": a check that is no row of a file.
+  // Checks of one name and line are one row's repeats.
+  std::string Name = {};
 };
 
 struct TRunCounts {
@@ -103,6 +106,7 @@ class TJUnitReport : public TCheckReport {
   // Repeats First to Last of the row on Line.
   struct TCase {
     int Line;
+    std::string Name;  // the checks' own, or none
     std::int64_t First;
     std::int64_t Last;
     std::int64_t Failed;       // how many of them

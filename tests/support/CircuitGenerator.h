@@ -6,6 +6,7 @@
 // random with feedback, shared buses and unconnected inputs, so that they settle, race and fight;
 // and a text of everything a step leaves behind, to compare two runs of the same circuit.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -29,8 +30,9 @@ namespace velmora::test {
 // Everything: every kind of device on every level. Logic: levels of gates, clocked flip-flops,
 // indicators and sub-macros with input and output tags, most sub-macros without sources, so that
 // most levels are of the kind the loop may leave alone once settled; now and then a device that
-// is not (a latch, a tri-state buffer or tag) mixes in.
-enum class TMix { Everything, Logic };
+// is not (a latch, a tri-state buffer or tag) mixes in. Combinational: what CombinationalRoot
+// makes.
+enum class TMix { Everything, Logic, Combinational };
 
 class TCircuitGenerator {
  public:
@@ -46,6 +48,33 @@ class TCircuitGenerator {
     root->Current = true;
     TLevelNets nets;
     Fill(*root, devices, depth, nets);
+    Wire(*root, nets);
+    return root;
+  }
+
+  // A root whose outputs depend on its inputs alone: gates, constants, indicators and sub-macros
+  // of input and output tags, each reading only what devices before it drive, so that no net
+  // depends on itself; the interactive inputs "I0", "I1", ... and the LEDs "L0", "L1", ... last.
+  std::unique_ptr<TMacro> CombinationalRoot(int devices, int depth, int inputs, int leds) {
+    mix_ = TMix::Combinational;
+    feedback_ = 0;
+    auto root = std::make_unique<TMacro>();
+    root->Closed = false;
+    root->Current = true;
+    TLevelNets nets;
+    ++device_;
+    for (int i = 0; i < inputs; ++i) {
+      auto* input = Add<TInteractiveInput>(*root);
+      input->SetLabelText("I" + std::to_string(i));
+      Drives(nets, input->Pin(0));
+    }
+    Fill(*root, devices, depth, nets);
+    for (int i = 0; i < leds; ++i) {
+      ++device_;
+      auto* led = Add<TLEDDevice>(*root);
+      led->SetLabelText("L" + std::to_string(i));
+      Reads(nets, led->Pin(0));
+    }
     Wire(*root, nets);
     return root;
   }
@@ -104,6 +133,14 @@ class TCircuitGenerator {
 
   void AddSources(TMacro& level, TLevelNets& nets) {
     ++device_;
+    if (Combinational()) {
+      Drives(nets, Add<TSupply>(level)->Pin(0));
+      Drives(nets, Add<TGround>(level)->Pin(0));
+      auto* constant = Add<TInteractiveInput>(level);
+      if (Chance(50)) constant->Press();
+      Drives(nets, constant->Pin(0));
+      return;
+    }
     Drives(nets, Add<TClockDevice>(level)->Pin(0));
     auto* pattern = Add<TBitGenerator>(level);
     std::string bits;
@@ -182,6 +219,16 @@ class TCircuitGenerator {
       return;
     }
     const int pick = Below(100);
+    if (Combinational()) {
+      if (pick < 80 || depth == 0) {
+        Sort(*Add(level, RandomGate()), nets);
+      } else if (pick < 88) {
+        Sort(*Add<TLEDDevice>(level), nets);
+      } else {
+        AddSubMacro(level, depth - 1, nets);
+      }
+      return;
+    }
     if (pick < 50) {
       Sort(*Add(level, RandomGate()), nets);
     } else if (pick < 56) {
@@ -222,8 +269,10 @@ class TCircuitGenerator {
     macro->Embedded = true;
     const int outside = ++device_;
     TLevelNets inner;
+    std::vector<TPin*> outputTags;  // read after the inner devices, when combinational
     for (int i = 1 + Below(4); i > 0; --i) {
-      const int direction = mix_ == TMix::Logic && Below(20) != 0 ? 1 + Below(2) : 1 + Below(3);
+      const bool carriesValues = Combinational() || (mix_ == TMix::Logic && Below(20) != 0);
+      const int direction = carriesValues ? 1 + Below(2) : 1 + Below(3);
       auto* tag = Add<TTagDevice>(*macro);
       tag->Direction = direction;
       auto outline = std::make_unique<TMacroPin>();
@@ -239,7 +288,11 @@ class TCircuitGenerator {
           Outside(outside, [&] { Reads(outer, outerPin); });
           break;
         case TTagDevice::tdOutput:
-          Reads(inner, inside);
+          if (Combinational()) {
+            outputTags.push_back(inside);
+          } else {
+            Reads(inner, inside);
+          }
           Outside(outside, [&] { Drives(outer, outerPin); });
           break;
         default:
@@ -253,6 +306,9 @@ class TCircuitGenerator {
     } else {
       Fill(*macro, 6 + Below(10), depth, inner);
     }
+    ++device_;
+    for (TPin* inside : outputTags)
+      Reads(inner, inside);
     Wire(*macro, inner);
     Add(parent, std::move(macro));
   }
@@ -277,7 +333,7 @@ class TCircuitGenerator {
     AddSources(level, nets);
     for (int i = 0; i < devices; ++i) {
       AddDevice(level, depth, nets);
-      if (i == devices / 2) Add<TPassCounter>(level);
+      if (i == devices / 2 && !Combinational()) Add<TPassCounter>(level);
     }
   }
 
@@ -292,8 +348,16 @@ class TCircuitGenerator {
           if (back || net.Latest < reader.Device) choices.push_back(&net);
         }
         if (choices.empty()) return nullptr;
+        // Combinational circuits read mostly the latest nets, to be deep rather than constant.
+        const int recent = std::min(static_cast<int>(choices.size()), 6);
+        if (Combinational() && Chance(60))
+          return choices[choices.size() - 1 - static_cast<std::size_t>(Below(recent))];
         return choices[static_cast<std::size_t>(Below(static_cast<int>(choices.size())))];
       };
+      if (Combinational()) {
+        if (TNet* net = pickFrom(nets.Driven)) net->Pins.push_back(reader.Pin);
+        continue;
+      }
       const int pick = Below(100);
       TNet* net = pick < 70 ? pickFrom(nets.Driven) : pick < 88 ? pickFrom(nets.Buses) : nullptr;
       if (net != nullptr) net->Pins.push_back(reader.Pin);
@@ -338,6 +402,8 @@ class TCircuitGenerator {
 
   std::uint64_t state_;
   int feedback_;
+  bool Combinational() const { return mix_ == TMix::Combinational; }
+
   TMix mix_;
   int device_ = 0;  // the number of the device being added
 };

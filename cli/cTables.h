@@ -1,0 +1,39 @@
+#pragma once
+
+// cTables.h: TableSignals, TableLevel, NameInLevel and WriteTable, for `velmora-cli table` and
+// `velmora-cli compare`: the signals of a circuit's truth table and the table as text.
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "analysis/cLevelFunction.h"
+#include "circuit/cMacro.h"
+#include "cli/cCliOptions.h"
+#include "cli/cSignals.h"
+
+namespace velmora {
+
+struct TLevelSignals {
+  std::vector<TTableSignal> Inputs;
+  std::vector<TTableSignal> Outputs;
+};
+
+// The inputs named, or else every interactive input and switch of the level; the outputs named,
+// or else every LED, 7-segment LED and numeric display; in list order. ESignal for a name the
+// level lacks or a device of another kind.
+TLevelSignals TableSignals(const std::vector<TNamedDevice>& devices, const TCliOptions& options);
+
+// The level to tabulate: a bench holding the part when a name is a pin's ("A:1", cPartBench),
+// otherwise the root itself.
+std::unique_ptr<TMacro> TableLevel(std::unique_ptr<TMacro> root, const TCliOptions& options);
+
+// The name velmora-cli gives a device of a level (NameDevices).
+std::string NameInLevel(const TMacro& level, const TDevice& device);
+
+// The inputs, then the outputs, a row per combination: "x" for don't care. Aligned columns under
+// a header line, CSV, or JSON.
+void WriteTable(std::ostream& out, const TTruthTable& table, TCliOptions::TFormat format);
+
+}  // namespace velmora
