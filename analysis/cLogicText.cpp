@@ -14,7 +14,8 @@ ELogicText::ELogicText(std::size_t line, std::size_t column, const std::string& 
     : std::invalid_argument("line " + std::to_string(line) + ", column " + std::to_string(column) +
                             ": " + message),
       Line(line),
-      Column(column) {}
+      Column(column),
+      Reason(message) {}
 
 namespace {
 
@@ -224,6 +225,8 @@ bool IsRowText(const std::string& text) {
   });
 }
 
+}  // namespace
+
 std::vector<std::string> DefaultNames(std::size_t count, bool inputs) {
   std::vector<std::string> names;
   for (std::size_t i = 0; i < count; ++i) {
@@ -232,8 +235,6 @@ std::vector<std::string> DefaultNames(std::size_t count, bool inputs) {
   }
   return names;
 }
-
-}  // namespace
 
 std::vector<std::string> NamesInExpression(const std::string& expression) {
   std::vector<std::string> names;

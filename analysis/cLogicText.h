@@ -32,6 +32,7 @@ class ELogicText : public std::invalid_argument {
   ELogicText(std::size_t line, std::size_t column, const std::string& message);
   std::size_t Line;
   std::size_t Column;
+  std::string Reason;  // the message without the place
 };
 
 struct TOutputExpression {
@@ -47,6 +48,8 @@ TTruthTable TableFromExpressions(std::vector<std::string> inputs,
 std::vector<std::string> NamesInExpression(const std::string& expression);
 
 TTruthTable TableFromText(const std::string& text);
+// The names a table gets when none are given: A, B, C ... for inputs, F1, F2 ... for outputs.
+std::vector<std::string> DefaultNames(std::size_t count, bool inputs);
 // The text TableFromText reads back: the names line, then the rows in order.
 std::string TableText(const TTruthTable& table);
 
