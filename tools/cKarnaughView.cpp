@@ -1,6 +1,8 @@
 #include "tools/cKarnaughView.h"
 
 #include <QPainter>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -19,6 +21,20 @@ QString Joined(const std::vector<std::string>& names) {
   for (const std::string& name : names)
     text += Text(name);
   return text;
+}
+
+// The runs of neighbouring true places, each as its first and last.
+std::vector<std::pair<std::size_t, std::size_t>> Runs(const std::vector<bool>& used) {
+  std::vector<std::pair<std::size_t, std::size_t>> runs;
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    if (!used[i]) continue;
+    if (!runs.empty() && runs.back().second + 1 == i) {
+      runs.back().second = i;
+    } else {
+      runs.emplace_back(i, i);
+    }
+  }
+  return runs;
 }
 
 }  // namespace
@@ -99,17 +115,28 @@ void TKarnaughView::paintEvent(QPaintEvent*) {
       }
     }
   }
-  // Each group as a translucent fill and an outline inset by its place in the list, so that
-  // overlapping groups stay apart.
+  // A group's cells in a map are some rows by some columns; each run of neighbouring rows by
+  // each run of neighbouring columns is one rounded box (a group wrapping round an edge is two or
+  // four), inset by the group's place in the list so that overlapping groups stay apart.
   for (const TMapGroup& group : map.Groups) {
     QColor fill = GroupColour(group.Colour);
     fill.setAlpha(60);
     const int inset = 3 + static_cast<int>(group.Term % 4) * 3;
     painter.setPen(QPen(GroupColour(group.Colour), 2));
-    for (const TMapCell& cell : group.Cells) {
-      const QRect box = CellRect(cell).adjusted(inset, inset, -inset, -inset);
-      painter.fillRect(box, fill);
-      painter.drawRoundedRect(box, 6, 6);
+    painter.setBrush(fill);
+    for (std::size_t m = 0; m < map.MapCount(); ++m) {
+      std::vector<bool> rows(map.Rows, false), columns(map.Columns, false);
+      for (const TMapCell& cell : group.Cells) {
+        if (cell.Map != m) continue;
+        rows[cell.Row] = true;
+        columns[cell.Column] = true;
+      }
+      for (const auto& [top, bottom] : Runs(rows)) {
+        for (const auto& [left, right] : Runs(columns)) {
+          const QRect box = CellRect({m, top, left}).united(CellRect({m, bottom, right}));
+          painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), 8, 8);
+        }
+      }
     }
   }
 }
