@@ -283,6 +283,7 @@ class TMainForm : public QMainWindow {
   // the changes it had are no longer offered for saving.
   void CreateTemplateEditor();
   void CreateCombinationalAnalysis();
+  void InsertBuiltCircuit(TMacro& circuit);
   void ForgetTemplateChanges();
 
   // Printing the level shown, and its preview.

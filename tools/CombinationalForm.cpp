@@ -226,11 +226,17 @@ QWidget* TCombinationalForm::MakeBuildTab() {
   }
   gateChoice_->button(0)->setChecked(true);
   auto* build = new QPushButton(QStringLiteral("&Build Circuit"), tab);
+  auto* insert = new QPushButton(QStringLiteral("&Insert Into Shown Level"), tab);
   layout->addWidget(build);
   layout->addWidget(new QLabel(QStringLiteral("The circuit opens as a new untitled circuit.")));
+  layout->addWidget(insert);
+  layout->addWidget(
+      new QLabel(QStringLiteral("The circuit goes below what the level shown holds, as one step "
+                                "that Undo takes back.")));
   layout->addStretch();
-  connect(build, &QPushButton::clicked, this,
-          [this] { BuildClick(static_cast<TGateChoice>(gateChoice_->checkedId())); });
+  auto chosen = [this] { return static_cast<TGateChoice>(gateChoice_->checkedId()); };
+  connect(build, &QPushButton::clicked, this, [this, chosen] { BuildClick(chosen()); });
+  connect(insert, &QPushButton::clicked, this, [this, chosen] { InsertClick(chosen()); });
   return tab;
 }
 
@@ -362,6 +368,12 @@ void TCombinationalForm::NamesEdited() {
 void TCombinationalForm::BuildClick(TGateChoice gates) {
   Guarded([this, gates] {
     if (OpenCircuit) OpenCircuit(BuildTableCircuit(table_, gates));
+  });
+}
+
+void TCombinationalForm::InsertClick(TGateChoice gates) {
+  Guarded([this, gates] {
+    if (InsertCircuit) InsertCircuit(BuildTableCircuit(table_, gates));
   });
 }
 

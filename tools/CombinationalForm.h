@@ -10,7 +10,7 @@
 // minimal sum and product shown in plain notation and in Verilog), each output's Karnaugh map with
 // the groups of its minimal form, and the circuit built from the table. The caller gives the
 // table (SetTable), says how to get the table of the level shown (ShownLevelTable) and takes the
-// circuits built (OpenCircuit).
+// circuits built (OpenCircuit, InsertCircuit).
 
 #include <QMainWindow>
 #include <functional>
@@ -49,8 +49,10 @@ class TCombinationalForm : public QMainWindow {
   // The table of the level shown, for "From Shown Level"; the command is disabled while none is
   // given. It may throw: the window shows the error.
   void SetShownLevelTable(std::function<TTruthTable()> source);
-  // Takes a circuit built from the table, to open as a new circuit.
+  // Take a circuit built from the table, to open as a new circuit or to insert into the level
+  // shown; a command whose function is not given does nothing.
   std::function<void(std::unique_ptr<TMacro>)> OpenCircuit;
+  std::function<void(std::unique_ptr<TMacro>)> InsertCircuit;
 
   // The parts a test drives.
   QTabWidget& Tabs() const { return *tabs_; }
@@ -72,6 +74,7 @@ class TCombinationalForm : public QMainWindow {
   void ApplyExpressionClick();
   void MoveClick(bool outputs, int step);
   void BuildClick(TGateChoice gates);
+  void InsertClick(TGateChoice gates);
 
  private:
   TTruthTable table_;

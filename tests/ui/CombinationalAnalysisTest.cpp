@@ -197,5 +197,29 @@ TEST_F(MainWindow, ABuiltCircuitOpensAsTheNewCircuit) {
   EXPECT_EQ(Surface().Root().Devices->Item(0), first);
 }
 
+TEST_F(MainWindow, ABuiltCircuitGoesIntoTheShownLevelAsOneStep) {
+  Start();
+  TLEDDevice& kept = Add<TLEDDevice>({100, 300});
+  Surface().CommitEdit("Place");  // the LED is a step of its own, before the insertion
+  const TRect keptBounds = kept.GetBounds();
+  TCombinationalForm& window = form->CombinationalAnalysis();
+  window.SetTable(TableFromExpressions({"A", "B", "C"}, {{"F", "A B + C'"}}));
+  window.InsertClick(TGateChoice::AndOrNot);
+  TMacro& level = *Surface().CurrentMacro;
+  EXPECT_EQ(level.Inputs->Count(), 3);
+  EXPECT_EQ(level.Outputs->Count(), 2);  // the LED there before and the built one
+  EXPECT_TRUE(Surface().HasGroupSelection());
+  // Below what was there: nothing inserted overlaps it.
+  for (const TGraphicList* list : {level.Devices.get(), level.Inputs.get(), level.Wires.get()}) {
+    for (int i = 0; i < list->Count(); ++i)
+      EXPECT_GT(list->Item(i)->GetBounds().Top, keptBounds.Bottom);
+  }
+  ASSERT_TRUE(Surface().Undo());
+  const TMacro& before = *Surface().CurrentMacro;  // undoing may put a new level in its place
+  EXPECT_EQ(before.Inputs->Count(), 0);
+  EXPECT_EQ(before.Devices->Count() + before.Wires->Count() + before.Solders->Count(), 0);
+  EXPECT_EQ(before.Outputs->Count(), 1);
+}
+
 }  // namespace
 }  // namespace velmora::test
