@@ -30,23 +30,28 @@ bool IsNamePart(char c) {
 // ---------------------------------------------------------------------------------------------
 // Expressions
 
+// A name or constant, or the AND, XOR or OR of its arguments; negated or not. Chains of one
+// operator are one node and a negation is a flag, so only parentheses make the tree deeper.
 struct TNode {
-  enum TOp { opInput, opConstant, opNot, opAnd, opXor, opOr } Op;
+  enum TOp { opInput, opConstant, opAnd, opXor, opOr } Op = opInput;
+  bool Negated = false;
   std::string Name;  // of an input
   bool Value = false;
-  std::size_t Column = 0;
-  std::unique_ptr<TNode> Left, Right;
+  std::size_t Offset = 0;  // of its first byte in the text
+  std::vector<std::unique_ptr<TNode>> Args;
 };
 
 using TNodePtr = std::unique_ptr<TNode>;
 
-TNodePtr Make(TNode::TOp op, TNodePtr left, TNodePtr right = nullptr) {
-  auto node = std::make_unique<TNode>();
-  node->Op = op;
-  node->Left = std::move(left);
-  node->Right = std::move(right);
-  return node;
+// The column of a byte of UTF-8 text, counting characters from 1.
+std::size_t ColumnOf(const std::string& text, std::size_t offset) {
+  return 1 + static_cast<std::size_t>(std::count_if(
+                 text.begin(), text.begin() + static_cast<long>(offset),
+                 [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
+
+// Deeper parentheses are refused before they could exhaust the stack.
+constexpr int kMaxNesting = 100;
 
 class TExpressionParser {
  public:
@@ -64,6 +69,7 @@ class TExpressionParser {
   const std::string& text_;
   std::size_t line_;
   std::size_t at_ = 0;
+  int nesting_ = 0;
 
   bool AtEnd() const { return at_ >= text_.size(); }
   // The character at the position, whole (a UTF-8 sequence).
@@ -73,13 +79,8 @@ class TExpressionParser {
       ++end;
     return text_.substr(at_, end - at_);
   }
-  std::size_t Column() const {
-    return 1 + static_cast<std::size_t>(std::count_if(
-                   text_.begin(), text_.begin() + static_cast<long>(at_),
-                   [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-  }
-  [[noreturn]] void Fail(const std::string& message) const {
-    throw ELogicText(line_, Column(), message);
+  [[noreturn]] void Fail(const std::string& message, std::optional<std::size_t> at = {}) const {
+    throw ELogicText(line_, ColumnOf(text_, at.value_or(at_)), message);
   }
   void Skip() {
     while (!AtEnd() && std::isspace(static_cast<unsigned char>(text_[at_])))
@@ -102,37 +103,50 @@ class TExpressionParser {
     return IsNameStart(c) || c == '0' || c == '1' || c == '(' || c == '!' || c == '~';
   }
 
-  TNodePtr ParseOr() {
-    TNodePtr node = ParseXor();
-    while (Take({"+", "|"}))
-      node = Make(TNode::opOr, std::move(node), ParseXor());
+  // Operands of one operator for as long as they come, in one node.
+  template <class Next, class More>
+  TNodePtr ParseChain(TNode::TOp op, Next next, More more) {
+    TNodePtr first = (this->*next)();
+    if (!(this->*more)()) return first;
+    auto node = std::make_unique<TNode>();
+    node->Op = op;
+    node->Args.push_back(std::move(first));
+    do {
+      node->Args.push_back((this->*next)());
+    } while ((this->*more)());
     return node;
+  }
+  bool TakeOr() { return Take({"+", "|"}); }
+  bool TakeXor() { return Take({"^"}); }
+  bool TakeAnd() { return Take({"\xC2\xB7", "*", "&"}) || StartsFactor(); }
+  TNodePtr ParseOr() {
+    return ParseChain(TNode::opOr, &TExpressionParser::ParseXor, &TExpressionParser::TakeOr);
   }
   TNodePtr ParseXor() {
-    TNodePtr node = ParseAnd();
-    while (Take({"^"}))
-      node = Make(TNode::opXor, std::move(node), ParseAnd());
-    return node;
+    return ParseChain(TNode::opXor, &TExpressionParser::ParseAnd, &TExpressionParser::TakeXor);
   }
   TNodePtr ParseAnd() {
-    TNodePtr node = ParseUnary();
-    while (Take({"\xC2\xB7", "*", "&"}) || StartsFactor())
-      node = Make(TNode::opAnd, std::move(node), ParseUnary());
-    return node;
+    return ParseChain(TNode::opAnd, &TExpressionParser::ParseUnary, &TExpressionParser::TakeAnd);
   }
   TNodePtr ParseUnary() {
-    if (Take({"!", "~"})) return Make(TNode::opNot, ParseUnary());
+    bool negated = false;
+    while (Take({"!", "~"}))
+      negated = !negated;
     TNodePtr node = ParsePrimary();
     while (Take({"'"}))
-      node = Make(TNode::opNot, std::move(node));
+      negated = !negated;
+    node->Negated = node->Negated != negated;
     return node;
   }
   TNodePtr ParsePrimary() {
     if (AtEnd()) Fail("the expression ends where a name, 0, 1 or '(' should be");
-    const std::size_t column = Column();
+    const std::size_t offset = at_;
     if (Take({"("})) {
+      if (++nesting_ > kMaxNesting)
+        Fail("parentheses nest deeper than " + std::to_string(kMaxNesting), offset);
       TNodePtr node = ParseOr();
       if (!Take({")"})) Fail(AtEnd() ? "a '(' is not closed" : "expected ')'");
+      --nesting_;
       return node;
     }
     const std::size_t start = at_;
@@ -141,7 +155,7 @@ class TExpressionParser {
     const std::string word = text_.substr(start, at_ - start);
     if (word.empty()) Fail("unexpected '" + Peek() + "'");
     auto node = std::make_unique<TNode>();
-    node->Column = column;
+    node->Offset = offset;
     if (IsNameStart(word[0])) {
       node->Op = TNode::opInput;
       node->Name = word;
@@ -160,46 +174,44 @@ class TExpressionParser {
 void CollectNames(const TNode& node, std::vector<std::string>& names) {
   if (node.Op == TNode::opInput && std::find(names.begin(), names.end(), node.Name) == names.end())
     names.push_back(node.Name);
-  if (node.Left) CollectNames(*node.Left, names);
-  if (node.Right) CollectNames(*node.Right, names);
+  for (const TNodePtr& arg : node.Args)
+    CollectNames(*arg, names);
 }
 
 // A value for each row of the table, 64 rows to a word.
 using TRows = std::vector<std::uint64_t>;
 
-TRows Evaluate(const TNode& node, const TTruthTable& table, std::size_t line) {
+TRows Evaluate(const TNode& node, const TTruthTable& table, std::size_t line,
+               const std::string& text) {
   const std::size_t words = (table.RowCount() + 63) / 64;
-  switch (node.Op) {
-    case TNode::opConstant:
-      return TRows(words, node.Value ? ~std::uint64_t{0} : 0);
-    case TNode::opInput: {
-      const auto& inputs = table.Inputs();
-      const auto found = std::find(inputs.begin(), inputs.end(), node.Name);
-      if (found == inputs.end()) throw ELogicText(line, node.Column, "no input named " + node.Name);
-      const auto input = static_cast<std::size_t>(found - inputs.begin());
-      TRows rows(words, 0);
-      for (std::size_t row = 0; row < table.RowCount(); ++row) {
-        if (table.InputIn(row, input)) rows[row / 64] |= std::uint64_t{1} << (row % 64);
-      }
-      return rows;
+  TRows rows(words, 0);
+  if (node.Op == TNode::opConstant) {
+    if (node.Value) rows.assign(words, ~std::uint64_t{0});
+  } else if (node.Op == TNode::opInput) {
+    const auto& inputs = table.Inputs();
+    const auto found = std::find(inputs.begin(), inputs.end(), node.Name);
+    if (found == inputs.end())
+      throw ELogicText(line, ColumnOf(text, node.Offset), "no input named " + node.Name);
+    const auto input = static_cast<std::size_t>(found - inputs.begin());
+    for (std::size_t row = 0; row < table.RowCount(); ++row) {
+      if (table.InputIn(row, input)) rows[row / 64] |= std::uint64_t{1} << (row % 64);
     }
-    case TNode::opNot: {
-      TRows rows = Evaluate(*node.Left, table, line);
-      for (auto& word : rows)
-        word = ~word;
-      return rows;
-    }
-    default: {
-      TRows rows = Evaluate(*node.Left, table, line);
-      const TRows right = Evaluate(*node.Right, table, line);
+  } else {
+    rows = Evaluate(*node.Args[0], table, line, text);
+    for (std::size_t a = 1; a < node.Args.size(); ++a) {
+      const TRows more = Evaluate(*node.Args[a], table, line, text);
       for (std::size_t i = 0; i < words; ++i) {
-        rows[i] = node.Op == TNode::opAnd   ? rows[i] & right[i]
-                  : node.Op == TNode::opXor ? rows[i] ^ right[i]
-                                            : rows[i] | right[i];
+        rows[i] = node.Op == TNode::opAnd   ? rows[i] & more[i]
+                  : node.Op == TNode::opXor ? rows[i] ^ more[i]
+                                            : rows[i] | more[i];
       }
-      return rows;
     }
   }
+  if (node.Negated) {
+    for (auto& word : rows)
+      word = ~word;
+  }
+  return rows;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -250,7 +262,7 @@ TTruthTable TableFromExpressions(std::vector<std::string> inputs,
   TTruthTable table(std::move(inputs), std::move(names));
   for (std::size_t output = 0; output < outputs.size(); ++output) {
     const TNodePtr tree = TExpressionParser(outputs[output].Expression, output + 1).Parse();
-    const TRows rows = Evaluate(*tree, table, output + 1);
+    const TRows rows = Evaluate(*tree, table, output + 1, outputs[output].Expression);
     for (std::size_t row = 0; row < table.RowCount(); ++row) {
       const bool one = ((rows[row / 64] >> (row % 64)) & 1) != 0;
       table.Set(row, output, one ? TTableValue::One : TTableValue::Zero);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <climits>
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -115,56 +117,96 @@ std::vector<int> GreedyCover(const TCoverProblem& problem) {
   return chosen;
 }
 
-// Petrick's method: the clauses multiplied out into sums of products of candidates, each
-// product absorbing its supersets, and any product already dearer than `bound` dropped (its cost
-// only grows as clauses add to it). Empty when the products grew past a working limit.
-std::vector<int> PetrickCover(const TCoverProblem& problem, TCost bound) {
-  constexpr std::size_t kMaxProducts = 20000;
-  using TProduct = std::vector<int>;  // sorted candidates
-  auto costOf = [&](const TProduct& product) {
-    TCost cost{product.size(), 0};
-    for (int i : product)
-      cost.Literals += problem.Primes[i].Literals();
-    return cost;
-  };
-  std::vector<TProduct> products{{}};
-  for (const auto& clause : problem.Clauses) {
-    std::set<TProduct> next;
-    for (const TProduct& product : products) {
-      const bool met = std::any_of(clause.begin(), clause.end(), [&](int c) {
-        return std::binary_search(product.begin(), product.end(), c);
-      });
-      if (met) {
-        next.insert(product);
-        continue;
-      }
-      for (int candidate : clause) {
-        TProduct grown = product;
-        grown.insert(std::upper_bound(grown.begin(), grown.end(), candidate), candidate);
-        if (costOf(grown) <= bound) next.insert(std::move(grown));
-      }
+// Petrick's method, its product of sums expanded depth first rather than multiplied out whole:
+// the clause with fewest candidates is met by each of them in turn, a candidate tried is left
+// out of the branches after it, and a branch stops once a lower bound on its cost (the clauses
+// no two of which one prime meets each need a prime of their own) reaches the best cover found.
+// Starting from the greedy cover, it returns the cheapest; or, past a limit of steps, the best
+// found so far, with exact cleared.
+class TPetrickSearch {
+ public:
+  TPetrickSearch(const TCoverProblem& problem, std::vector<int> start)
+      : problem_(problem), best_(std::move(start)), bestCost_(CostOf(best_)) {
+    const std::size_t clauses = problem.Clauses.size();
+    meets_.assign(problem.Primes.size(), TClauses(clauses, false));
+    for (std::size_t c = 0; c < clauses; ++c) {
+      for (int prime : problem.Clauses[c])
+        meets_[prime][c] = true;
     }
-    // A product that holds another adds nothing to it.
-    products.clear();
-    std::vector<TProduct> bySize(next.begin(), next.end());
-    std::stable_sort(bySize.begin(), bySize.end(),
-                     [](const TProduct& a, const TProduct& b) { return a.size() < b.size(); });
-    for (TProduct& product : bySize) {
-      const bool absorbed = std::any_of(products.begin(), products.end(), [&](const TProduct& p) {
-        return std::includes(product.begin(), product.end(), p.begin(), p.end());
-      });
-      if (!absorbed) products.push_back(std::move(product));
-    }
-    if (products.size() > kMaxProducts) return {};
   }
-  const auto best =
-      std::min_element(products.begin(), products.end(),
-                       [&](const TProduct& a, const TProduct& b) { return costOf(a) < costOf(b); });
-  return best == products.end() ? TProduct{} : *best;
-}
+
+  std::vector<int> Run(bool& exact) {
+    std::vector<int> chosen;
+    Search(TClauses(problem_.Clauses.size(), true), std::vector<bool>(problem_.Primes.size()),
+           chosen, {0, 0});
+    exact = exact && steps_ <= kMaxSteps;
+    return best_;
+  }
+
+ private:
+  using TClauses = std::vector<bool>;
+  static constexpr long kMaxSteps = 2000000;
+
+  const TCoverProblem& problem_;
+  std::vector<TClauses> meets_;  // of each prime, the clauses it meets
+  std::vector<int> best_;
+  TCost bestCost_;
+  long steps_ = 0;
+
+  TCost CostOf(const std::vector<int>& primes) const {
+    TCost cost{primes.size(), 0};
+    for (int prime : primes)
+      cost.Literals += problem_.Primes[prime].Literals();
+    return cost;
+  }
+
+  void Search(const TClauses& open, std::vector<bool> left, std::vector<int>& chosen, TCost cost) {
+    if (++steps_ > kMaxSteps) return;
+    const std::size_t clauses = open.size();
+    // The bound, and the open clause with fewest candidates still allowed.
+    TClauses blocked(clauses, false);
+    TCost bound = cost;
+    std::size_t branch = clauses, fewest = SIZE_MAX;
+    for (std::size_t c = 0; c < clauses; ++c) {
+      if (!open[c]) continue;
+      std::size_t allowed = 0;
+      int cheapest = INT_MAX;
+      for (int prime : problem_.Clauses[c]) {
+        if (left[prime]) continue;
+        ++allowed;
+        cheapest = std::min(cheapest, problem_.Primes[prime].Literals());
+      }
+      if (allowed == 0) return;  // the primes left out were its only ones
+      if (allowed < fewest) fewest = allowed, branch = c;
+      if (blocked[c]) continue;
+      ++bound.Terms;
+      bound.Literals += cheapest;
+      for (int prime : problem_.Clauses[c]) {
+        for (std::size_t other = 0; other < clauses; ++other)
+          if (meets_[prime][other]) blocked[other] = true;
+      }
+    }
+    if (branch == clauses) {
+      if (cost < bestCost_) best_ = chosen, bestCost_ = cost;
+      return;
+    }
+    if (bound >= bestCost_) return;
+    for (int prime : problem_.Clauses[branch]) {
+      if (left[prime]) continue;
+      TClauses rest = open;
+      for (std::size_t c = 0; c < clauses; ++c)
+        if (meets_[prime][c]) rest[c] = false;
+      chosen.push_back(prime);
+      Search(rest, left, chosen,
+             {cost.Terms + 1, cost.Literals + problem_.Primes[prime].Literals()});
+      chosen.pop_back();
+      left[prime] = true;
+    }
+  }
+};
 
 // The cheapest cover of the rows on by primes: the essential primes first, then Petrick's method
-// on what they leave, bounded by a greedy cover (and falling back to it).
+// on what they leave.
 std::vector<TImplicant> ExactCover(const TFunction& function, bool& exact) {
   TCoverProblem problem{PrimesOf(function), {}};
   for (std::uint32_t row = 0; row < function.Rows.size(); ++row) {
@@ -198,17 +240,7 @@ std::vector<TImplicant> ExactCover(const TFunction& function, bool& exact) {
   problem.Clauses = std::move(kept);
 
   std::vector<int> rest;
-  if (!problem.Clauses.empty()) {
-    const std::vector<int> greedy = GreedyCover(problem);
-    std::vector<TImplicant> greedyTerms;
-    for (int i : greedy)
-      greedyTerms.push_back(problem.Primes[i]);
-    rest = PetrickCover(problem, CostOf(greedyTerms));
-    if (rest.empty()) {
-      rest = greedy;
-      exact = false;
-    }
-  }
+  if (!problem.Clauses.empty()) rest = TPetrickSearch(problem, GreedyCover(problem)).Run(exact);
   chosen.insert(chosen.end(), rest.begin(), rest.end());
   std::vector<TImplicant> terms;
   for (int i : chosen)

@@ -6,9 +6,10 @@
 // Layer: the combinational analysis; plain C++.
 //
 // Up to kExactInputs inputs the forms are exact: Quine-McCluskey finds the prime implicants and
-// Petrick's method picks the cheapest cover (fewest terms, then fewest literals). Beyond, an
-// expand/irredundant heuristic in the manner of Espresso gives a small cover of primes that need
-// not be the smallest.
+// Petrick's method, searched depth first with bounds, picks the cheapest cover (fewest terms,
+// then fewest literals); should the search run past its limit of steps, the best cover found is
+// given and marked not exact. Beyond, an expand/irredundant heuristic in the manner of Espresso
+// gives a small cover of primes that need not be the smallest.
 
 #include <cstddef>
 #include <cstdint>

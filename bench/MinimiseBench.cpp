@@ -1,7 +1,8 @@
 // Speed of the combinational analysis on a table of ten inputs: the minimal sum and product of
 // each output (the heuristic, past the exact limit) and the circuit built from the table, for
 // a function of some structure (a 5-bit comparator's A > B) and for random ones with don't
-// cares. Run: build/bench/velmora-bench --benchmark_filter=Minimise
+// cares; and the exact forms of random functions of eight inputs. Run:
+// build/bench/velmora-bench --benchmark_filter=Minimise
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +50,29 @@ BENCHMARK(BM_MinimiseTenInputs)
     ->Arg(0)
     ->ArgNames({"structured"})
     ->Unit(benchmark::kMillisecond);
+
+// The exact forms at their limit: Quine-McCluskey and Petrick's method on random functions of
+// eight inputs, a third of the rows ones, a tenth don't care.
+void BM_MinimiseEightInputsExactly(benchmark::State& state) {
+  TTruthTable table({"A", "B", "C", "D", "E", "F", "G", "H"}, {"F"});
+  std::mt19937 random(static_cast<unsigned>(state.range(0)));
+  std::uniform_int_distribution<int> draw(0, 9);
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    const int d = draw(random);
+    table.Set(row, 0,
+              d == 0  ? TTableValue::DontCare
+              : d < 4 ? TTableValue::One
+                      : TTableValue::Zero);
+  }
+  bool exact = true;
+  for (auto _ : state) {
+    const TMinimalForm sum = MinimalSum(table, 0);
+    exact = sum.Exact;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["exact"] = exact ? 1 : 0;
+}
+BENCHMARK(BM_MinimiseEightInputsExactly)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 void BM_BuildTenInputCircuit(benchmark::State& state) {
   const TTruthTable table = TenInputTable(state.range(0) == 1);

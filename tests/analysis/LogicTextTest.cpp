@@ -94,6 +94,34 @@ TEST(LogicTextTest, ABadExpressionSaysWhereAndWhy) {
   }
 }
 
+// Long chains and runs of negations are flat; only parentheses nest, and not without end.
+TEST(LogicTextTest, LongExpressionsParseAndDeepNestingIsRefused) {
+  std::string chain = "A C";
+  for (int i = 0; i < 50000; ++i)
+    chain += " + B C";
+  std::string negations(100001, '!');
+  negations.append("A").append(100000, '\'');
+  const TTruthTable table =
+      TableFromExpressions(test::Letters(3), {{"F", chain}, {"G", negations}});
+  for (std::size_t row = 0; row < 8; ++row) {
+    const bool a = row & 4, b = row & 2, c = row & 1;
+    EXPECT_EQ(table.At(row, 0) == TTableValue::One, (a && c) || (b && c)) << row;
+    EXPECT_EQ(table.At(row, 1) == TTableValue::One, !a) << row;
+  }
+  std::string deep(100000, '(');
+  deep.append("A").append(100000, ')');
+  try {
+    TableFromExpressions(test::Letters(1), {{"F", deep}});
+    ADD_FAILURE() << "no error";
+  } catch (const ELogicText& error) {
+    EXPECT_EQ(error.Column, 101u);
+    EXPECT_NE(std::string(error.what()).find("nest deeper"), std::string::npos);
+  }
+  std::string fine(100, '(');
+  fine.append("A").append(100, ')');
+  EXPECT_NO_THROW(TableFromExpressions(test::Letters(1), {{"F", fine}}));
+}
+
 TEST(LogicTextTest, TableTextReadsBackWhatItWrites) {
   std::mt19937 random(3);
   const TTruthTable table = test::RandomTable(random, 4, 3);
