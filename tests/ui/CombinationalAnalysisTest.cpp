@@ -168,6 +168,24 @@ TEST_F(CombinationalAnalysis, TheMapColoursTheGroupsOfTheMinimalForm) {
   EXPECT_EQ(tinted, 3);  // the cells 011, 101 and 110 lie in one group each
 }
 
+TEST_F(CombinationalAnalysis, TheShownLevelsTableComesFromTheCaller) {
+  QPushButton* button = nullptr;
+  for (QPushButton* candidate : window.findChildren<QPushButton*>())
+    if (candidate->text().startsWith("From")) button = candidate;
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->isEnabled());
+  const TTruthTable level = TableFromExpressions({"P", "Q"}, {{"R", "P ^ Q"}});
+  window.SetShownLevelTable([&] { return level; });
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(window.Table(), level);
+  EXPECT_EQ(window.InputList().item(1)->text(), "Q");
+  window.SetShownLevelTable([]() -> TTruthTable { throw std::runtime_error("no inputs here"); });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(window.Status().text(), "no inputs here");
+  EXPECT_EQ(window.Table(), level);
+}
+
 TEST_F(MainWindow, ABuiltCircuitOpensAsTheNewCircuit) {
   Start();
   Trigger("ToolsCombinationalAnalysis");
