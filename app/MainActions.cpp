@@ -202,6 +202,8 @@ void TMainForm::CreateToolsMenu() {
   probeWindow_->setCheckable(true);
   templateEditor_ = AddCommand(menu, "ToolsTemplateEditor", QStringLiteral("&Template Editor..."),
                                {}, &TMainForm::ToolsTemplateEditorClick);
+  AddCommand(menu, "ToolsCombinationalAnalysis", QStringLiteral("&Combinational Analysis..."), {},
+             &TMainForm::ToolsCombinationalAnalysisClick);
   QMenu* options = menu->addMenu(QStringLiteral("&Options"));
   attachDatasheet_ =
       AddCommand(options, "OptionsAttachDatasheet", QStringLiteral("&Attach Datasheet..."), {},

@@ -169,9 +169,17 @@ void TMainForm::SaveCircuit(const QString& path, bool wholeCircuit) {
 }
 
 void TMainForm::SpeedNewClick() {
+  NewCircuit(nullptr);
+}
+
+void TMainForm::NewCircuit(std::unique_ptr<TMacro> root) {
   if (!OfferToSave(true)) return;
   view_->SetBusy(true);
-  Surface().Clear();
+  if (root) {
+    Surface().ShowNewCircuit(std::move(root));
+  } else {
+    Surface().Clear();
+  }
   closeMacro_->setVisible(false);
   setWindowTitle(CircuitTitle({}));
   RebuildHistory();

@@ -44,6 +44,7 @@ TMainForm::TMainForm(QStringList arguments, QString programFolder, QWidget* pare
   setWindowTitle(QStringLiteral("Velmora - Untitled"));
   CreateDialogs();
   CreateTemplateEditor();
+  CreateCombinationalAnalysis();
   CreatePrintPreview();
   CreateMenus();
   CreateToolBars();

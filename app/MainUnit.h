@@ -32,6 +32,7 @@ class QScrollArea;
 namespace velmora {
 
 class TAnalyserForm;
+class TCombinationalForm;
 class TAssociateHelpDialog;
 class TChangeMemoryDialog;
 class TDatasheetPathDialog;
@@ -88,6 +89,9 @@ class TMainForm : public QMainWindow {
 
   // File commands.
   void SpeedNewClick();
+  // The New command's path with a built circuit in place of an empty one: offers to save the
+  // circuit shown first, and does nothing when that is cancelled.
+  void NewCircuit(std::unique_ptr<TMacro> root);
   void SpeedOpenClick();
   void SpeedSaveClick();
   void MenuSaveAsClick();
@@ -152,6 +156,8 @@ class TMainForm : public QMainWindow {
   void EditMacroClick();
   void PopViewDatasheetClick();
   void ToolsTemplateEditorClick();
+  void ToolsCombinationalAnalysisClick();
+  TCombinationalForm& CombinationalAnalysis() { return *combinational_; }
   void SpeedProbeWindowClick();
   void ObjectDblClick(TGraphicObject* selected);
   TEditContentsDialog& MemoryEditor() const { return *memoryEditor_; }
@@ -276,6 +282,8 @@ class TMainForm : public QMainWindow {
   // The Template Editor. Its outline is another circuit's once a circuit is made or loaded, and
   // the changes it had are no longer offered for saving.
   void CreateTemplateEditor();
+  void CreateCombinationalAnalysis();
+  void InsertBuiltCircuit(TMacro& circuit);
   void ForgetTemplateChanges();
 
   // Printing the level shown, and its preview.
@@ -338,6 +346,7 @@ class TMainForm : public QMainWindow {
   TNameMacroDialog* nameMacroDialog_ = nullptr;
   TNumberOutDialog* numberDialog_ = nullptr;
   TAnalyserForm* analyser_ = nullptr;
+  TCombinationalForm* combinational_ = nullptr;
   TAssociateHelpDialog* associateHelp_ = nullptr;
   TDatasheetPathDialog* datasheetPathDialog_ = nullptr;
   TPartsForm* partsCentre_ = nullptr;

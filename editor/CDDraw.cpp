@@ -127,6 +127,18 @@ void TDigitalDrawing::Clear() {
   ResetUndo();
 }
 
+void TDigitalDrawing::ShowNewCircuit(std::unique_ptr<TMacro> root) {
+  Clear();
+  root_ = std::move(root);
+  root_->Closed = false;
+  root_->Current = true;
+  root_->Embedded = false;
+  CurrentMacro = root_.get();
+  host_.InvalidateAll();
+  ResetUndo();
+  SetModified(true);
+}
+
 void TDigitalDrawing::SetModified(bool modified) {
   Modified = modified;
   HideMessage();

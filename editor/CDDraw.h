@@ -112,6 +112,9 @@ class TDigitalDrawing : private TTidyObserver {
   void PaintPart(TCanvas& canvas, const TRect& part);
   // A new, empty circuit: every open level closes and the root is emptied.
   void Clear();
+  // A new circuit, untitled, whose root is the one given (a built circuit): as Clear, then that
+  // root in place of the empty one, marked modified as it is not saved anywhere.
+  void ShowNewCircuit(std::unique_ptr<TMacro> root);
   void SetModified(bool modified);
 
   // FileName is the whole circuit's own file (not one a level was saved to).

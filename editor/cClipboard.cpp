@@ -99,24 +99,29 @@ void TClipboard::PasteClipboard() {
       tag->LinkPin->Unlink();
       tag->SetNumber(-1);
     }
-    surface_.Handles.ClearSelection();
-    copy->Move(static_cast<float>(PasteOffset.X), static_cast<float>(PasteOffset.Y));
-    copy->UpdateVertices();
-    TGraphicList pasted(TListOwnership::Borrowing);
-    copy->CollectInside(copy->GetBounds(), pasted);
-    // The objects move over into the same lists of the level, in order.
-    const std::array<TGraphicList*, 6> from = copy->ListsInPaintOrder();
-    const std::array<TGraphicList*, 6> to = level.ListsInPaintOrder();
-    for (std::size_t i = 0; i < from.size(); ++i) {
-      for (std::unique_ptr<TSerialize>& item : from[i]->Items->TakeAll())
-        to[i]->Items->Add(std::move(item));
-    }
-    if (pasted.Count() > 0) surface_.Handles.Select(pasted.Count() == 1 ? pasted.Item(0) : &pasted);
+    PasteMacro(*copy, PasteOffset, "Paste");
     PasteOffset = {PasteOffset.X + kPasteStep.X, PasteOffset.Y + kPasteStep.Y};
-    surface_.SetModified(true);
-    surface_.CommitEdit("Paste");
   }
   surface_.Host().SetBusy(false);
+}
+
+void TClipboard::PasteMacro(TMacro& copy, TPoint offset, const std::string& editName) {
+  TMacro& level = *surface_.CurrentMacro;
+  surface_.Handles.ClearSelection();
+  copy.Move(static_cast<float>(offset.X), static_cast<float>(offset.Y));
+  copy.UpdateVertices();
+  TGraphicList pasted(TListOwnership::Borrowing);
+  copy.CollectInside(copy.GetBounds(), pasted);
+  // The objects move over into the same lists of the level, in order.
+  const std::array<TGraphicList*, 6> from = copy.ListsInPaintOrder();
+  const std::array<TGraphicList*, 6> to = level.ListsInPaintOrder();
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    for (std::unique_ptr<TSerialize>& item : from[i]->Items->TakeAll())
+      to[i]->Items->Add(std::move(item));
+  }
+  if (pasted.Count() > 0) surface_.Handles.Select(pasted.Count() == 1 ? pasted.Item(0) : &pasted);
+  surface_.SetModified(true);
+  surface_.CommitEdit(editName);
 }
 
 void TClipboard::CopyPictureToClipboard(const TMacro& macro) {

@@ -5,6 +5,7 @@
 // kept in the surface; a picture of a copied circuit also goes to the system clipboard.
 
 #include <memory>
+#include <string>
 
 #include "circuit/cMacro.h"
 
@@ -26,6 +27,9 @@ class TClipboard {
   bool CopySelection();
   void CutSelection();
   void PasteClipboard();
+  // The objects of the open macro, moved by offset, go over into the level shown, selected, as
+  // one edit of that name; the macro is left empty.
+  void PasteMacro(TMacro& copy, TPoint offset, const std::string& editName);
 
   // Outlines (a closed macro in the Template Editor).
   bool CanPasteTemplate() const { return TemplateClipboard.Count() > 0; }
