@@ -19,6 +19,7 @@
 // which only raster devices (QImage, and widgets on a raster backing store) have; on a printer,
 // a PDF or SVG writer or an OpenGL surface those modes paint as Copy, and a focus rectangle is
 // drawn in black dots. Text, pixels, FillRect and CopyRect always paint as Copy.
+// A screen canvas with a colour scheme shows every colour as the scheme maps it.
 
 #include <QFont>
 #include <QImage>
@@ -53,6 +54,8 @@ class TQtCanvas : public TCanvas {
   void LineTo(int x, int y) override;
   void Polyline(std::span<const TPoint> points) override;
   void Polygon(std::span<const TPoint> points) override;
+  void PolylineF(std::span<const TPointF> points) override;
+  void PolygonF(std::span<const TPointF> points) override;
   void Rectangle(const TRect& r) override;
   void Ellipse(const TRect& r) override;
   void FillRect(const TRect& r) override;
@@ -73,6 +76,8 @@ class TQtCanvas : public TCanvas {
   template <class TDraw>
   void DrawShape(const QRect& modelBounds, TFill fill, TDraw&& draw);
   bool HasRasterOps() const;
+  // The colour the screen's scheme shows for a stored one.
+  TColor Mapped(TColor color) const;
   const QFont& CurrentFont();
 
   QImage image_;
