@@ -120,7 +120,7 @@ TEST_F(Settings, TheUserStoreKeepsTheSubkeysAndNamesOfTheTable) {
   TSettings written = DefaultSettings(kScreen);
   written.WindowBounds = QRect(30, 40, 700, 500);
   written.View = {false, true, 15, 3, 45};
-  written.Display = {150, false};
+  written.Display = {150, false, TSchemeKind::Dark, false, true};
   written.Interval = 250;
   written.PartsCentre = {QRect(1, 2, 3, 4), true, true};
   written.LogicHistory = {QRect(5, 6, 7, 8), true, false};
@@ -132,6 +132,9 @@ TEST_F(Settings, TheUserStoreKeepsTheSubkeysAndNamesOfTheTable) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral(R"([3.04]
 Clock\Interval=250
+Display\Colour%20Scheme=2
+Display\Mark%20Free%20Pins=0
+Display\Right-Angle%20Wiring=1
 Display\Smooth%20Drawing=0
 Display\Zoom=150
 File%20History\1=/x/one.vlx
