@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace velmora {
 
@@ -36,25 +37,29 @@ void PaintPinMarks(TCanvas& canvas, const TMacro& level) {
   const TCanvasScheme* scheme = screen.Scheme;
   if (!screen.MarkFreePins && scheme == nullptr) return;
   const int half = PinMarkHalfSide(screen.PixelsPerUnit);
-  TPenBrushKeeper keep(canvas);
-  canvas.Brush.Style = TBrushStyle::Solid;
+  // The marks of each colour are filled at once.
+  std::map<TColor, std::vector<TRect>> marks;
   for (const TDevice* device : DevicesWithPins(level)) {
     TRect reach = device->GetBounds();
     InflateRectBy(reach, half + kPinsReach);
     if (!canvas.Shows(reach)) continue;
     for (int i = 0; i < device->PinCount(); ++i) {
       const TPin* pin = device->Pin(i);
-      if (pin->HasWire() && scheme == nullptr) continue;
-      if (!pin->HasWire() && !screen.MarkFreePins) continue;
       const TWire* wire = pin->Wire;
-      TColor colour = scheme != nullptr ? scheme->FreePin : kFreePinColour;
-      if (wire != nullptr) colour = scheme->StateColour(wire->Value, wire->TriStateDriven);
+      if (wire != nullptr ? scheme == nullptr : !screen.MarkFreePins) continue;
       const TPoint c = RoundPoint(pin->GetCentre());
       const TRect mark{c.X - half, c.Y - half, c.X + half, c.Y + half};
       if (!canvas.Shows(mark)) continue;
-      canvas.Brush.Color = colour;
-      canvas.FillRect(mark);
+      TColor colour = scheme != nullptr ? scheme->FreePin : kFreePinColour;
+      if (wire != nullptr) colour = scheme->StateColour(wire->Value, wire->TriStateDriven);
+      marks[colour].push_back(mark);
     }
+  }
+  TPenBrushKeeper keep(canvas);
+  canvas.Brush.Style = TBrushStyle::Solid;
+  for (const auto& [colour, rects] : marks) {
+    canvas.Brush.Color = colour;
+    canvas.FillRects(rects);
   }
 }
 

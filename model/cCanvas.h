@@ -101,6 +101,11 @@ class TCanvas {
   virtual void Rectangle(const TRect& r) = 0;
   virtual void Ellipse(const TRect& r) = 0;
   virtual void FillRect(const TRect& r) = 0;
+  // Several rectangles in the brush (the marks on a level's pins) in one call.
+  virtual void FillRects(std::span<const TRect> rects) {
+    for (const TRect& r : rects)
+      FillRect(r);
+  }
   // A dotted frame drawn by exclusive-or: drawing it again removes it.
   virtual void DrawFocusRect(const TRect& r) = 0;
   virtual void SetPixel(int x, int y, TColor color) = 0;

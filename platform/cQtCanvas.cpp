@@ -305,9 +305,35 @@ void TQtCanvas::LineTo(int x, int y) {
   penPosition_ = {x, y};
 }
 
+bool TQtCanvas::FillWideRuns(std::span<const TPoint> points) {
+  const int width = Pen.UsedWidth();
+  if (Screen.Scheme == nullptr || width < 2 || Pen.Mode != TPenMode::Copy ||
+      Pen.Style != TPenStyle::Solid) {
+    return false;
+  }
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    if (points[i].X != points[i + 1].X && points[i].Y != points[i + 1].Y) return false;
+  }
+  TPainterState state(*this);
+  if (!state.PixelAligned()) return false;
+  // Each run as wide as the pen about its line and half the pen longer at both ends, so that
+  // the runs overlap where they meet.
+  const int before = width / 2;
+  const QColor colour = ToQColor(Mapped(Pen.Color));
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const TPoint a = points[i];
+    const TPoint b = points[i + 1];
+    painter_->fillRect(QRect(std::min(a.X, b.X) - before, std::min(a.Y, b.Y) - before,
+                             std::abs(a.X - b.X) + width, std::abs(a.Y - b.Y) + width),
+                       colour);
+  }
+  return true;
+}
+
 void TQtCanvas::Polyline(std::span<const TPoint> points) {
   if (points.size() < 2) return;
   bool thin = Pen.Width <= 1;
+  if (!thin && FillWideRuns(points)) return;
   {
     TPainterState state(*this);
     if (thin && state.PixelAligned() && !state.Smoothed()) {
@@ -403,6 +429,15 @@ void TQtCanvas::FillRect(const TRect& r) {
   if (r.IsEmpty() || Brush.Style == TBrushStyle::Clear) return;
   TPainterState state(*this);
   painter_->fillRect(ToQRect(r), ToQColor(Mapped(Brush.Color)));
+}
+
+void TQtCanvas::FillRects(std::span<const TRect> rects) {
+  if (Brush.Style == TBrushStyle::Clear) return;
+  TPainterState state(*this);
+  const QColor colour = ToQColor(Mapped(Brush.Color));
+  for (const TRect& r : rects) {
+    if (!r.IsEmpty()) painter_->fillRect(ToQRect(r), colour);
+  }
 }
 
 void TQtCanvas::DrawFocusRect(const TRect& r) {

@@ -59,6 +59,7 @@ class TQtCanvas : public TCanvas {
   void Rectangle(const TRect& r) override;
   void Ellipse(const TRect& r) override;
   void FillRect(const TRect& r) override;
+  void FillRects(std::span<const TRect> rects) override;
   void DrawFocusRect(const TRect& r) override;
   void SetPixel(int x, int y, TColor color) override;
   void SetPixels(std::span<const TPoint> points, TColor color) override;
@@ -76,6 +77,9 @@ class TQtCanvas : public TCanvas {
   template <class TDraw>
   void DrawShape(const QRect& modelBounds, TFill fill, TDraw&& draw);
   bool HasRasterOps() const;
+  // A scheme's wide wire whose legs all run along the axes, filled as rectangles where drawing
+  // units are pixels: false, drawing nothing, for any other line.
+  bool FillWideRuns(std::span<const TPoint> points);
   // The colour the screen's scheme shows for a stored one.
   TColor Mapped(TColor color) const;
   const QFont& CurrentFont();
