@@ -187,5 +187,24 @@ TEST_F(CanvasScheme, AFreePinIsMarkedOnScreenAtEveryZoom) {
   }
 }
 
+// On the dark canvas the selection handles are drawn in the scheme's ink on its paper, and a
+// rubber band (inverted pixels) stands out from the paper too.
+TEST_F(CanvasScheme, HandlesAndRubberBandsShowOnTheDarkCanvas) {
+  auto* gate = Surface().AddObject(std::make_unique<T2AndGate>(), 100, 100, true);
+  Surface().Grid().ShowGrid = false;
+  Surface().Scheme = TSchemeKind::Dark;
+  const TCanvasScheme& dark = *SchemeOf(TSchemeKind::Dark);
+  Surface().SetSelectMode(true);
+  Surface().Handles.Select(gate);
+  const TRect bounds = Surface().Handles.Bounds;
+  const QImage shot = OnScreen();
+  EXPECT_EQ(shot.pixelColor(bounds.Left, bounds.Top), ToQColor(dark.Ink));  // a handle's frame
+  EXPECT_EQ(shot.pixelColor(bounds.Left + 2, bounds.Top + 2), ToQColor(dark.Paper));
+
+  TQtCanvas band(40, 40, dark.Paper);
+  band.DrawFocusRect({0, 0, 40, 40});
+  EXPECT_GT(band.Image()->pixelColor(0, 0).lightness(), 200);
+}
+
 }  // namespace
 }  // namespace velmora
