@@ -124,13 +124,11 @@ TDrawingView::~TDrawingView() {
 
 void TDrawingView::Invalidate(const TRect& r, bool) {
   if (r.IsEmpty()) return;
-  // A unit and a few pixels more all round: a smoothed edge, half a pen or the mark of a pin at
-  // the end of a wire (a few pixels across at any zoom) may reach past the bounds.
-  constexpr int kPixels = 3;
-  const int left = static_cast<int>(std::floor((r.Left - 1) * Scale())) - kPixels;
-  const int top = static_cast<int>(std::floor((r.Top - 1) * Scale())) - kPixels;
-  const int right = static_cast<int>(std::ceil((r.Right + 1) * Scale())) + kPixels;
-  const int bottom = static_cast<int>(std::ceil((r.Bottom + 1) * Scale())) + kPixels;
+  // A unit and a pixel more all round: a smoothed edge or half a pen may reach past the bounds.
+  const int left = static_cast<int>(std::floor((r.Left - 1) * Scale())) - 1;
+  const int top = static_cast<int>(std::floor((r.Top - 1) * Scale())) - 1;
+  const int right = static_cast<int>(std::ceil((r.Right + 1) * Scale())) + 1;
+  const int bottom = static_cast<int>(std::ceil((r.Bottom + 1) * Scale())) + 1;
   update(QRect(left, top, right - left, bottom - top));
 }
 

@@ -14,6 +14,8 @@
 #include <filesystem>
 
 #include "devices/cGateDevice.h"
+#include "devices/cOutput.h"
+#include "devices/cinput.h"
 #include "editor/cPinMarks.h"
 #include "editor/ui/DrawingView.h"
 #include "editor/ui/PrintPreviewForm.h"
@@ -184,6 +186,46 @@ TEST_F(CanvasScheme, AFreePinIsMarkedOnScreenAtEveryZoom) {
     Surface().MarkFreePins = false;
     EXPECT_NE(OnScreen().pixelColor(at), QColor(210, 0, 0));
     Surface().MarkFreePins = true;
+  }
+}
+
+// A step repaints what its values change: the wire, and the marks of the pins at its ends in the
+// wire's new colour, at every zoom.
+TEST_F(CanvasScheme, AStepShowsTheNewStateOfAWireAndItsPins) {
+  auto* clock = static_cast<TClockDevice*>(
+      Surface().AddObject(std::make_unique<TClockDevice>(), 30, 40, true));
+  auto* lamp =
+      static_cast<TLEDDevice*>(Surface().AddObject(std::make_unique<TLEDDevice>(), 110, 40, true));
+  auto wire = std::make_unique<TWire>();
+  wire->AddPoint(RoundPoint(clock->Pin(0)->GetCentre()));
+  wire->AddPoint(RoundPoint(lamp->Pin(0)->GetCentre()));
+  wire->AttachEnd(clock->Pin(0));
+  wire->AttachEnd(lamp->Pin(0));
+  clock->Pin(0)->AttachWire(wire.get());
+  lamp->Pin(0)->AttachWire(wire.get());
+  Surface().CurrentMacro->AddObject(std::move(wire));
+  Surface().Grid().ShowGrid = false;
+  Surface().Scheme = TSchemeKind::HighContrast;
+  const TCanvasScheme& contrast = *SchemeOf(TSchemeKind::HighContrast);
+  const TPoint pin = RoundPoint(lamp->Pin(0)->GetCentre());
+  for (const int zoom : {25, 100, 400}) {
+    SCOPED_TRACE(zoom);
+    view.SetZoom(zoom);
+    area.horizontalScrollBar()->setValue(0);
+    area.verticalScrollBar()->setValue(0);
+    const double scale = zoom / 100.0;
+    const int half = PinMarkHalfSide(scale);
+    // A corner of the mark, off the wire.
+    const QPoint corner(static_cast<int>(std::floor((pin.X + half - 0.5) * scale)),
+                        static_cast<int>(std::floor((pin.Y - half + 0.5) * scale)));
+    OnScreen();
+    for (int step = 0; step < 2; ++step) {
+      Surface().StepCircuit();
+      QApplication::processEvents();  // only what the step invalidated is painted
+      const QImage shot = area.viewport()->grab().toImage();
+      EXPECT_EQ(shot.pixelColor(corner), ToQColor(contrast.StateColour(lamp->Pin(0)->Value, false)))
+          << "step " << step;
+    }
   }
 }
 
