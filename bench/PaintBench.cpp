@@ -265,6 +265,35 @@ BENCHMARK(BM_Clock50HzWith750Gates)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 
+// The CPU time of one step of the same circuit with its repaint on screen, the way a clock tick
+// shows it: the evaluation, the wires it recolours and the parts of the view painted anew.
+void BM_StepRepaint750Gates(benchmark::State& state) {
+  const std::filesystem::path path = SaveTemporary(*GateRows(26, 29), "velmora-step-bench.vlx");
+  QScrollArea area;
+  area.resize(1920, 1200);
+  TDrawingView view(area);
+  view.Surface().LoadFromFile(path);
+  std::filesystem::remove(path);
+  view.Surface().Scheme = static_cast<TSchemeKind>(state.range(0));
+  view.Surface().MarkFreePins = state.range(0) != 0;
+  area.show();
+  QApplication::processEvents();
+  TClock::duration spent{};
+  for (auto _ : state) {
+    const auto start = TClock::now();
+    view.Surface().StepCircuit();
+    QApplication::processEvents();  // paints what the step invalidated
+    spent += TClock::now() - start;
+  }
+  state.counters["step_repaint_cpu_ms"] =
+      Milliseconds(spent) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StepRepaint750Gates)
+    ->ArgName("scheme")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
 // The Logic History at its widest range with 64 rows of full records (1,024 samples, 512 of
 // them drawn): a screenful of traces painted at each step of a scroll along them, as
 // waveforms (1) or as digits (0).
