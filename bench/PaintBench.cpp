@@ -220,18 +220,28 @@ BENCHMARK(BM_PaintScreenOfLargeCircuit)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
+// The editor's widget in a 1920 x 1200 scroll area with 754 gates in view, shown in a scheme
+// (the two new ones with marks on free pins).
+struct TGatesOnScreen {
+  explicit TGatesOnScreen(TSchemeKind scheme) {
+    const std::filesystem::path path = SaveTemporary(*GateRows(26, 29), "velmora-gates-bench.vlx");
+    Area.resize(1920, 1200);
+    View.Surface().LoadFromFile(path);
+    std::filesystem::remove(path);
+    View.Surface().Scheme = scheme;
+    View.Surface().MarkFreePins = scheme != TSchemeKind::Classic;
+    Area.show();
+    QApplication::processEvents();
+  }
+  QScrollArea Area;
+  TDrawingView View{Area};
+};
+
 // The editor's widget in a 1920 x 1200 scroll area with 754 gates in view, stepped by a 50 Hz
 // timer as the Run button does, for 300 ticks' time: how many ticks were kept.
 void BM_Clock50HzWith750Gates(benchmark::State& state) {
-  const std::filesystem::path path = SaveTemporary(*GateRows(26, 29), "velmora-clock-bench.vlx");
-  QScrollArea area;
-  area.resize(1920, 1200);
-  TDrawingView view(area);
-  view.Surface().LoadFromFile(path);
-  std::filesystem::remove(path);
-  view.Surface().Scheme = static_cast<TSchemeKind>(state.range(0));
-  area.show();
-  QApplication::processEvents();
+  TGatesOnScreen screen(static_cast<TSchemeKind>(state.range(0)));
+  TDrawingView& view = screen.View;
 
   constexpr int kIntervalMs = 20;
   constexpr int kTicks = 300;
@@ -268,16 +278,8 @@ BENCHMARK(BM_Clock50HzWith750Gates)
 // The CPU time of one step of the same circuit with its repaint on screen, the way a clock tick
 // shows it: the evaluation, the wires it recolours and the parts of the view painted anew.
 void BM_StepRepaint750Gates(benchmark::State& state) {
-  const std::filesystem::path path = SaveTemporary(*GateRows(26, 29), "velmora-step-bench.vlx");
-  QScrollArea area;
-  area.resize(1920, 1200);
-  TDrawingView view(area);
-  view.Surface().LoadFromFile(path);
-  std::filesystem::remove(path);
-  view.Surface().Scheme = static_cast<TSchemeKind>(state.range(0));
-  view.Surface().MarkFreePins = state.range(0) != 0;
-  area.show();
-  QApplication::processEvents();
+  TGatesOnScreen screen(static_cast<TSchemeKind>(state.range(0)));
+  TDrawingView& view = screen.View;
   TClock::duration spent{};
   for (auto _ : state) {
     const auto start = TClock::now();
