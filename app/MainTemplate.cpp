@@ -28,6 +28,8 @@ void TMainForm::CreateTemplateEditor() {
   };
   ToolWindows.EditTemplate = [this](TMacro& level, TTagDevice* tag) {
     templateForm_->ProgramFolder = ProgramFolder;
+    // The outline shows on the canvas in the main window's colours.
+    templateForm_->Surface().Scheme = Surface().Scheme;
     return templateForm_->EditTemplate(level, tag, &Surface());
   };
 }

@@ -173,6 +173,7 @@ void TMainForm::ApplySettings(const TSettings& settings) {
   view_->SetZoom(settings.Display.Zoom);
   view_->SetSmooth(settings.Display.Smooth);
   smooth_->setChecked(settings.Display.Smooth);
+  ApplyLook(settings.Display);
   Clock.setInterval(settings.Interval);
   RecentFiles = settings.RecentFiles;
   DatasheetPath = settings.DatasheetPath;
@@ -191,6 +192,9 @@ TSettings TMainForm::CollectSettings() const {
                    grid.RotationStep};
   settings.Display.Zoom = view_->Zoom();
   settings.Display.Smooth = view_->Smooth();
+  settings.Display.Scheme = Surface().Scheme;
+  settings.Display.MarkFreePins = Surface().MarkFreePins;
+  settings.Display.RightAngleWiring = Surface().RightAngleWiring;
   settings.Interval = Clock.interval();
   settings.RecentFiles = RecentFiles;
   settings.DatasheetPath = DatasheetPath;
@@ -268,6 +272,8 @@ bool TMainForm::FormKeyDown(const QKeyEvent& key) {
     Guarded([this] { HelpKeyDown(); });
     return true;
   }
+  // Space turns the legs of a wire being drawn at right angles the other way round.
+  if (key.key() == Qt::Key_Space && Surface().FlipWiringCorner()) return true;
   return NudgeSelection(Surface(), key.key());
 }
 

@@ -294,6 +294,10 @@ class TMainForm : public QMainWindow {
 
   // Zoom.
   void CreateZoomCommands(QMenu& viewMenu);
+  // The colour schemes, the marks on free pins and right-angle wiring.
+  void CreateLookCommands(QMenu& viewMenu);
+  void ApplyLook(const TDisplaySettings& display);
+  void SetScheme(TSchemeKind scheme);
   void ShowZoom(int percent);
 
   // Undo and redo.
@@ -368,6 +372,9 @@ class TMainForm : public QMainWindow {
   QAction* delete_ = nullptr;
   QLabel* zoomLabel_ = nullptr;
   QAction* smooth_ = nullptr;
+  QList<QAction*> schemes_;  // in the order of TSchemeKind
+  QAction* markFreePins_ = nullptr;
+  QAction* rightAngles_ = nullptr;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   QAction* showGrid_ = nullptr;

@@ -1,6 +1,8 @@
-// The main window: the zoom of the circuit shown, and smooth drawing.
+// The main window: the zoom of the circuit shown, smooth drawing, the colour scheme, the marks
+// on free pins and right-angle wiring.
 
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -26,12 +28,57 @@ void TMainForm::CreateZoomCommands(QMenu& viewMenu) {
   smooth_ = AddCommand(&viewMenu, "ViewSmoothDrawing", QStringLiteral("S&mooth Drawing"), {},
                        [this] { view_->SetSmooth(smooth_->isChecked()); });
   smooth_->setCheckable(true);
+  CreateLookCommands(viewMenu);
 
   zoomLabel_ = new QLabel(this);
   zoomLabel_->setObjectName(QStringLiteral("StatusZoom"));
   statusBar()->addPermanentWidget(zoomLabel_);
   view_->OnZoomChanged = [this](int percent) { ShowZoom(percent); };
   ShowZoom(view_->Zoom());
+}
+
+void TMainForm::CreateLookCommands(QMenu& viewMenu) {
+  QMenu* schemes = viewMenu.addMenu(QStringLiteral("&Colour Scheme"));
+  schemes->setObjectName(QStringLiteral("MenuColourScheme"));
+  auto* group = new QActionGroup(this);
+  const std::pair<const char*, QString> kinds[] = {
+      {"ViewSchemeClassic", QStringLiteral("&Classic")},
+      {"ViewSchemeHighContrast", QStringLiteral("&High Contrast")},
+      {"ViewSchemeDark", QStringLiteral("&Dark")}};
+  for (int i = 0; i < 3; ++i) {
+    const auto kind = static_cast<TSchemeKind>(i);
+    QAction* scheme =
+        AddCommand(schemes, kinds[i].first, kinds[i].second, {}, [this, kind] { SetScheme(kind); });
+    scheme->setCheckable(true);
+    group->addAction(scheme);
+    schemes_.append(scheme);
+  }
+  markFreePins_ =
+      AddCommand(&viewMenu, "ViewMarkFreePins", QStringLiteral("Mark Free &Pins"), {}, [this] {
+        Surface().MarkFreePins = markFreePins_->isChecked();
+        view_->InvalidateAll();
+      });
+  markFreePins_->setCheckable(true);
+  rightAngles_ =
+      AddCommand(&viewMenu, "ViewRightAngleWiring", QStringLiteral("&Right-Angle Wiring"), {},
+                 [this] { Surface().RightAngleWiring = rightAngles_->isChecked(); });
+  rightAngles_->setCheckable(true);
+}
+
+void TMainForm::ApplyLook(const TDisplaySettings& display) {
+  // A first start takes the scheme that suits the desktop's palette.
+  const bool darkDesktop = palette().color(QPalette::Window).lightness() < 128;
+  SetScheme(display.Scheme.value_or(darkDesktop ? TSchemeKind::Dark : TSchemeKind::Classic));
+  markFreePins_->setChecked(display.MarkFreePins);
+  Surface().MarkFreePins = display.MarkFreePins;
+  rightAngles_->setChecked(display.RightAngleWiring);
+  Surface().RightAngleWiring = display.RightAngleWiring;
+}
+
+void TMainForm::SetScheme(TSchemeKind scheme) {
+  schemes_[static_cast<int>(scheme)]->setChecked(true);
+  Surface().Scheme = scheme;
+  view_->InvalidateAll();
 }
 
 void TMainForm::ShowZoom(int percent) {

@@ -78,12 +78,26 @@ TViewSettings ReadView(const TSettingsStore& store) {
   return key.Failed() ? TViewSettings{} : view;
 }
 
+bool InRange(int value, int low, int high) {
+  return value >= low && value <= high;
+}
+
 TDisplaySettings ReadDisplay(const TSettingsStore& store) {
   TKeyReader key(store, kDisplay);
   TDisplaySettings display;
   display.Zoom = key.Integer(QStringLiteral("Zoom"));
   display.Smooth = key.Boolean(QStringLiteral("Smooth Drawing"));
-  return key.Failed() ? TDisplaySettings{} : display;
+  if (key.Failed()) display = TDisplaySettings{};
+  // Kept since a later version: each falls back alone.
+  const auto later = [&store](const QString& name) { return store.ReadInteger(kDisplay, name); };
+  if (const std::optional<int> scheme = later(QStringLiteral("Colour Scheme"))) {
+    if (InRange(*scheme, 0, 2)) display.Scheme = static_cast<TSchemeKind>(*scheme);
+  }
+  if (const std::optional<int> marks = later(QStringLiteral("Mark Free Pins")))
+    display.MarkFreePins = *marks != 0;
+  if (const std::optional<int> rightAngles = later(QStringLiteral("Right-Angle Wiring")))
+    display.RightAngleWiring = *rightAngles != 0;
+  return display;
 }
 
 int ReadInterval(const TSettingsStore& store) {
@@ -111,10 +125,6 @@ QStringList ReadRecentFiles(const TSettingsStore& store) {
     }
   }
   return files;
-}
-
-bool InRange(int value, int low, int high) {
-  return value >= low && value <= high;
 }
 
 void CheckRanges(TSettings& settings) {
@@ -275,6 +285,13 @@ void WriteSettings(TSettingsStore& store, const TSettings& settings) {
   WriteView(store, settings.View);
   store.WriteInteger(kDisplay, QStringLiteral("Zoom"), settings.Display.Zoom);
   store.WriteInteger(kDisplay, QStringLiteral("Smooth Drawing"), settings.Display.Smooth);
+  if (settings.Display.Scheme) {
+    store.WriteInteger(kDisplay, QStringLiteral("Colour Scheme"),
+                       static_cast<int>(*settings.Display.Scheme));
+  }
+  store.WriteInteger(kDisplay, QStringLiteral("Mark Free Pins"), settings.Display.MarkFreePins);
+  store.WriteInteger(kDisplay, QStringLiteral("Right-Angle Wiring"),
+                     settings.Display.RightAngleWiring);
   store.WriteInteger(kClock, QStringLiteral("Interval"), settings.Interval);
   WriteToolWindow(store, kPartsCentre, settings.PartsCentre, true);
   WriteToolWindow(store, kLogicHistory, settings.LogicHistory, false);

@@ -16,6 +16,8 @@
 #include <optional>
 #include <span>
 
+#include "model/cCanvasScheme.h"
+
 namespace velmora {
 
 // Named integers and texts in subkeys of the version group. The stores differ only in where the
@@ -84,10 +86,15 @@ struct TViewSettings {
   friend bool operator==(const TViewSettings&, const TViewSettings&) = default;
 };
 
-// How the circuit is shown: the zoom in percent (25 to 400) and smooth drawing.
+// How the circuit is shown: the zoom in percent (25 to 400), smooth drawing, the colour scheme,
+// marks on free pins, and how wires are laid.
 struct TDisplaySettings {
   int Zoom = 100;
   bool Smooth = true;
+  // None on a first start, which picks one by the desktop's palette.
+  std::optional<TSchemeKind> Scheme;
+  bool MarkFreePins = true;
+  bool RightAngleWiring = false;
 
   friend bool operator==(const TDisplaySettings&, const TDisplaySettings&) = default;
 };

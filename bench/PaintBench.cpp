@@ -1,6 +1,7 @@
 // Speed of painting: a view of 5,000 devices through the Qt canvas against raw QPainter drawing
-// of the same primitives, a 50 Hz clock run with 750 gates on screen, and the Logic History
-// scrolled along 64 full records.
+// of the same primitives, a 50 Hz clock run with 750 gates on screen, each in every colour
+// scheme (0 Classic, 1 High Contrast, 2 Dark; the two schemes with the marks on free pins), and
+// the Logic History scrolled along 64 full records.
 // Run: build/bench/velmora-paint-bench (it needs no display: the offscreen platform is used).
 
 #include <benchmark/benchmark.h>
@@ -163,16 +164,21 @@ double Milliseconds(TClock::duration d) {
 // in the same run draws the same primitives with raw QPainter, to print how far apart they are.
 void PaintView(benchmark::State& state, TSize view) {
   const bool showGrid = state.range(0) != 0;
+  const auto scheme = static_cast<TSchemeKind>(state.range(1));
   const std::filesystem::path path = SaveTemporary(*GateRows(100, 50), "velmora-paint-bench.vlx");
   bench::TQuietHost host(view);
   TDigitalDrawing surface(host);
   surface.LoadFromFile(path);
   std::filesystem::remove(path);
   surface.Grid().ShowGrid = showGrid;
+  surface.Scheme = scheme;
+  surface.MarkFreePins = scheme != TSchemeKind::Classic;
 
   TPrimitiveRecorder recorder;
+  recorder.Screen = surface.ScreenOptions();
   surface.Paint(recorder);
   TQtCanvas canvas(view.Width, view.Height, surface.BackgroundColor);
+  canvas.Screen = surface.ScreenOptions();
   TClock::duration painting{};
   for (auto _ : state) {
     const auto start = TClock::now();
@@ -199,9 +205,8 @@ void BM_PaintView5000Devices(benchmark::State& state) {
   PaintView(state, {7200, 2100});
 }
 BENCHMARK(BM_PaintView5000Devices)
-    ->ArgName("grid")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"grid", "scheme"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
@@ -210,23 +215,33 @@ void BM_PaintScreenOfLargeCircuit(benchmark::State& state) {
   PaintView(state, {1920, 1200});
 }
 BENCHMARK(BM_PaintScreenOfLargeCircuit)
-    ->ArgName("grid")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"grid", "scheme"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
+
+// The editor's widget in a 1920 x 1200 scroll area with 754 gates in view, shown in a scheme
+// (the two new ones with marks on free pins).
+struct TGatesOnScreen {
+  explicit TGatesOnScreen(TSchemeKind scheme) {
+    const std::filesystem::path path = SaveTemporary(*GateRows(26, 29), "velmora-gates-bench.vlx");
+    Area.resize(1920, 1200);
+    View.Surface().LoadFromFile(path);
+    std::filesystem::remove(path);
+    View.Surface().Scheme = scheme;
+    View.Surface().MarkFreePins = scheme != TSchemeKind::Classic;
+    Area.show();
+    QApplication::processEvents();
+  }
+  QScrollArea Area;
+  TDrawingView View{Area};
+};
 
 // The editor's widget in a 1920 x 1200 scroll area with 754 gates in view, stepped by a 50 Hz
 // timer as the Run button does, for 300 ticks' time: how many ticks were kept.
 void BM_Clock50HzWith750Gates(benchmark::State& state) {
-  const std::filesystem::path path = SaveTemporary(*GateRows(26, 29), "velmora-clock-bench.vlx");
-  QScrollArea area;
-  area.resize(1920, 1200);
-  TDrawingView view(area);
-  view.Surface().LoadFromFile(path);
-  std::filesystem::remove(path);
-  area.show();
-  QApplication::processEvents();
+  TGatesOnScreen screen(static_cast<TSchemeKind>(state.range(0)));
+  TDrawingView& view = screen.View;
 
   constexpr int kIntervalMs = 20;
   constexpr int kTicks = 300;
@@ -254,7 +269,32 @@ void BM_Clock50HzWith750Gates(benchmark::State& state) {
   state.counters["ticks_kept"] = kept;
   state.counters["kept_%"] = 100.0 * kept / due;
 }
-BENCHMARK(BM_Clock50HzWith750Gates)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Clock50HzWith750Gates)
+    ->ArgName("scheme")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// The CPU time of one step of the same circuit with its repaint on screen, the way a clock tick
+// shows it: the evaluation, the wires it recolours and the parts of the view painted anew.
+void BM_StepRepaint750Gates(benchmark::State& state) {
+  TGatesOnScreen screen(static_cast<TSchemeKind>(state.range(0)));
+  TDrawingView& view = screen.View;
+  TClock::duration spent{};
+  for (auto _ : state) {
+    const auto start = TClock::now();
+    view.Surface().StepCircuit();
+    QApplication::processEvents();  // paints what the step invalidated
+    spent += TClock::now() - start;
+  }
+  state.counters["step_repaint_cpu_ms"] =
+      Milliseconds(spent) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StepRepaint750Gates)
+    ->ArgName("scheme")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 // The Logic History at its widest range with 64 rows of full records (1,024 samples, 512 of
 // them drawn): a screenful of traces painted at each step of a scroll along them, as

@@ -248,6 +248,22 @@ void TWire::CheckLinks() const {
   }
 }
 
+void TWire::Paint(TCanvas& canvas) const {
+  const TCanvasScheme* scheme = canvas.Screen.Scheme;
+  if (scheme == nullptr) {
+    TPolyline::Paint(canvas);
+    return;
+  }
+  {
+    TPenBrushKeeper keep(canvas);
+    canvas.Pen = Pen;
+    canvas.Pen.Color = scheme->StateColour(Value, TriStateDriven);
+    canvas.Pen.Width = std::max(Pen.Width, scheme->WireWidth);
+    DrawLine(canvas, false);
+  }
+  TSegment::Paint(canvas);
+}
+
 bool TWire::Propagate(TDevice* driver, std::int32_t value) {
   Value = value;
   Visited = true;
@@ -453,11 +469,23 @@ bool TSolder::HitTest(int x, int y) {
 
 void TSolder::Paint(TCanvas& canvas) const {
   if (!sharesCircle_) {
-    TPolygon::Paint(canvas);
+    PaintShape(canvas, *this, StateColour(canvas));
+    TSegment::Paint(canvas);
     return;
   }
   TCanvasShift shift(canvas, SharedCentre());
-  PaintShape(canvas, SharedJointCircle().Vertices);
+  PaintShape(canvas, SharedJointCircle(), StateColour(canvas));
+}
+
+const TWire* TSolder::AnyWire() const {
+  return WireA != nullptr ? WireA : WireB != nullptr ? WireB : WireC;
+}
+
+std::optional<TColor> TSolder::StateColour(const TCanvas& canvas) const {
+  const TCanvasScheme* scheme = canvas.Screen.Scheme;
+  const TWire* wire = AnyWire();
+  if (scheme == nullptr || wire == nullptr) return std::nullopt;
+  return scheme->StateColour(wire->Value, wire->TriStateDriven);
 }
 
 void TSolder::Rotate(float angle) {

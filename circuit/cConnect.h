@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "model/Csegment.h"
@@ -118,6 +119,8 @@ class TWire final : public TPolyline {
   TNetNode* EndA = nullptr;   // on the first point
   TNetNode* EndB = nullptr;   // on the last point
   bool Visited = false;
+  // An enabled tri-state output drove the wire's net at the latest step; the screen shows it.
+  bool TriStateDriven = false;
   mutable bool InLevel = false;  // as TNetNode::InLevel
   TRect MovedRect;               // results of the last FollowEnds
   bool EndsMoved = false;
@@ -129,6 +132,9 @@ class TWire final : public TPolyline {
   void ReadRunState(TSerializeReader& reader) override;
   void DropLinks() override;
   void CheckLinks() const override;
+  // A screen with a colour scheme shows the wire in the colour of its state, at least as wide
+  // as the scheme's wires; anything else gets the stored pen.
+  void Paint(TCanvas& canvas) const override;
 
   bool Propagate(TDevice* driver, std::int32_t value);
   // The first pin of the kind on this wire's net; the caller clears the visited marks first.
@@ -199,11 +205,14 @@ class TSolder final : public TNetNode {
 
   bool Propagate(TDevice* driver, std::int32_t value);
   TPin* FindPinOfKind(std::int32_t kind);
+  // The first wire of the joint, whose state the joint shows on a screen with a scheme.
+  const TWire* AnyWire() const;
 
   bool SharesCircle() const { return sharesCircle_; }
 
  private:
   void OwnCircle();
+  std::optional<TColor> StateColour(const TCanvas& canvas) const;
   TPoint SharedCentre() const { return {static_cast<int>(CentreX), static_cast<int>(CentreY)}; }
 
   bool sharesCircle_ = true;

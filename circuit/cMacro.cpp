@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "circuit/cTagDevice.h"
@@ -165,15 +166,53 @@ void TMacro::RecordStep() {
   }
 }
 
+namespace {
+
+// The wires of the nets that an enabled tri-state output of the plan's devices drives.
+std::unordered_set<const TWire*> TriStateDrivenWires(const TEvalPlan& plan) {
+  std::unordered_set<const TWire*> driven;
+  std::vector<const TWire*> pending;
+  for (const TEvalPlan::TFighter& fighter : plan.TriStates) {
+    for (int i = 0; i < fighter.Device->PinCount(); ++i) {
+      const TPin* pin = fighter.Device->Pin(i);
+      if (pin->Kind == pkTriState && pin->Enabled && pin->Wire != nullptr) {
+        pending.push_back(pin->Wire);
+      }
+    }
+  }
+  while (!pending.empty()) {
+    const TWire* wire = pending.back();
+    pending.pop_back();
+    if (!driven.insert(wire).second) continue;
+    for (const TNetNode* end : {wire->EndA, wire->EndB}) {
+      if (end == nullptr || !end->IsJoint()) continue;
+      const auto* joint = static_cast<const TSolder*>(end);
+      for (const TWire* next : {joint->WireA, joint->WireB, joint->WireC}) {
+        if (next != nullptr) pending.push_back(next);
+      }
+    }
+  }
+  return driven;
+}
+
+}  // namespace
+
 void TMacro::RecolourWires() {
   TEvalPlan& plan = Plan();
   recolouredWires_.clear();
   recolouredJoints_.clear();
+  const std::unordered_set<const TWire*> triStateDriven = TriStateDrivenWires(plan);
   for (TWire* wire : plan.Wires) {
-    if (wire->Value < 0) continue;  // keeps the colour it has
+    const bool onTriState = triStateDriven.contains(wire);
+    bool changed = wire->TriStateDriven != onTriState;
+    wire->TriStateDriven = onTriState;
+    // A wire with a value below 0 keeps the colour it has.
     const TColor colour = wire->Value > 0 ? clBlack : clSilver;
-    if (wire->GetColor() == colour) continue;
-    wire->SetColor(colour);
+    if (wire->Value >= 0 && wire->GetColor() != colour) {
+      wire->SetColor(colour);
+      changed = true;
+    }
+    if (!changed) continue;
     recolouredWires_.push_back(wire);
     for (const TNetNode* end : {wire->EndA, wire->EndB}) {
       if (end != nullptr && end->IsJoint()) {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "circuit/cNetTidy.h"
+#include "editor/cPinMarks.h"
 #include "editor/cPlacingTool.h"
+#include "editor/cWiringTool.h"
 
 namespace velmora {
 
@@ -71,6 +73,20 @@ void TDigitalDrawing::Paint(TCanvas& canvas) {
   PaintPart(canvas, visible);
 }
 
+TScreenOptions TDigitalDrawing::ScreenOptions() const {
+  TScreenOptions options;
+  options.Scheme = SchemeOf(Scheme);
+  options.ExactCurves = options.Scheme != nullptr;
+  options.MarkFreePins = MarkFreePins;
+  options.PixelsPerUnit = Zoom;
+  return options;
+}
+
+bool TDigitalDrawing::FlipWiringCorner() {
+  auto* wiring = dynamic_cast<TWiringTool*>(tool_.get());
+  return RightAngleWiring && wiring != nullptr && wiring->FlipCorner();
+}
+
 void TDigitalDrawing::PaintPart(TCanvas& canvas, const TRect& part) {
   // Objects just outside the part may reach into it with half a pen or a smoothed edge.
   TRect reach = part;
@@ -83,6 +99,7 @@ void TDigitalDrawing::PaintPart(TCanvas& canvas, const TRect& part) {
   int spacing = Grid().DotSpacing();
   while (spacing > 0 && spacing * Zoom < kMinDotPixels)
     spacing *= 2;
+  const TColor gridColour = canvas.Screen.Scheme ? canvas.Screen.Scheme->GridDots : clGreen;
   if (Grid().ShowGrid && spacing > 0) {
     // Only the multiples of the spacing that fall inside the part, a row at a time.
     const auto first = [spacing](int from) {
@@ -93,7 +110,7 @@ void TDigitalDrawing::PaintPart(TCanvas& canvas, const TRect& part) {
       row.clear();
       for (int x = first(part.Left); x <= part.Right; x += spacing)
         row.push_back({x, y});
-      canvas.SetPixels(row, clGreen);
+      canvas.SetPixels(row, gridColour);
     }
   }
 
@@ -101,6 +118,7 @@ void TDigitalDrawing::PaintPart(TCanvas& canvas, const TRect& part) {
   CurrentMacro->Closed = OutlineView;
   CurrentMacro->Paint(canvas);
   CurrentMacro->Closed = closed;
+  if (!OutlineView) PaintPinMarks(canvas, *CurrentMacro);
   tool_->PaintDrawn(canvas);
   MessageBalloon.Paint(canvas);
   Handles.Paint(canvas);

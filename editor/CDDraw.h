@@ -79,6 +79,17 @@ class TDigitalDrawing : private TTidyObserver {
   TGraphicObject* ProbedObject = nullptr;
   // Screen pixels per drawing unit, as the view shows the surface.
   double Zoom = 1.0;
+  // How the screen shows the circuit: its colour scheme, and marks on the pins that hold no
+  // wire. Files, prints and pictures never see either.
+  TSchemeKind Scheme = TSchemeKind::Classic;
+  bool MarkFreePins = false;
+  // What a screen canvas adds to the drawing, from the above and the zoom.
+  TScreenOptions ScreenOptions() const;
+  // The wiring tool lays each leg of a wire as a horizontal and a vertical run.
+  bool RightAngleWiring = false;
+  // While wiring at right angles: the legs turn the other way round (vertical first, or back).
+  // False when no wire is being drawn at right angles.
+  bool FlipWiringCorner();
   // A wiring click caught nothing: why, for the status bar.
   std::function<void(const std::string& reason)> OnWiringMiss;
   // How far from a free pin, in screen pixels, a wiring click or release still catches it.

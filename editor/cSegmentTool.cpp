@@ -25,6 +25,7 @@ void TSegmentTool::PaintMarks(TCanvas& canvas) const {
   TPenBrushKeeper keep(canvas);
   canvas.Pen = TPen{};
   canvas.MoveTo(anchor_.X, anchor_.Y);
+  if (const std::optional<TPoint> corner = RubberCorner()) canvas.LineTo(corner->X, corner->Y);
   canvas.LineTo(rubber_.X, rubber_.Y);
 }
 
@@ -66,6 +67,7 @@ void TSegmentTool::ShapeDone() {
   if (surface.OnEndDrawing) surface.OnEndDrawing();
 }
 
+// A corner lies in the rectangle of the two ends.
 TRect TSegmentTool::RubberLineRect() const {
   TRect r = RectFromPoints(anchor_, rubber_);
   InflateRectBy(r, TPen{}.Width);

@@ -5,6 +5,8 @@
 // from there to the pointer.
 // Layer: the editor logic, plain C++.
 
+#include <optional>
+
 #include "editor/cTool.h"
 #include "model/Csegment.h"
 
@@ -35,6 +37,8 @@ class TSegmentTool : public TTool {
   virtual void AddAnchor() = 0;
   // A polygon or polyline: a new one begins at the first press.
   virtual void StartShape() {}
+  // Where the rubber line from the anchor to the pointer bends, if it does.
+  virtual std::optional<TPoint> RubberCorner() const { return std::nullopt; }
 
   // A left press puts the anchor on the snapped point; the rubber line starts there with a new
   // segment.
@@ -45,6 +49,7 @@ class TSegmentTool : public TTool {
   // drew is one edit.
   void ShapeDone();
   void SetAnchor(TPoint p) { anchor_ = p; }
+  TPoint RubberPoint() const { return rubber_; }
 
  private:
   TPoint anchor_;

@@ -6,6 +6,7 @@
 
 #include "circuit/cNetTidy.h"
 #include "editor/CDDraw.h"
+#include "editor/cPinMarks.h"
 
 namespace velmora {
 
@@ -19,18 +20,11 @@ constexpr TColor kPinMarkColor = RGB(0, 120, 215);
 // The mark's radius, in screen pixels.
 constexpr double kPinMarkPixels = 4;
 
-std::vector<TDevice*> DevicesWithPins(const TMacro& level) {
-  std::vector<TDevice*> devices;
-  for (const TGraphicList* list :
-       {level.Devices.get(), level.Tags.get(), level.Inputs.get(), level.Outputs.get()}) {
-    for (TSerialize* item : *list->Items) {
-      if (auto* device = dynamic_cast<TDevice*>(item)) devices.push_back(device);
-    }
-  }
-  return devices;
-}
-
 }  // namespace
+
+TPoint RightAngleCorner(TPoint from, TPoint to, bool verticalFirst) {
+  return verticalFirst ? TPoint{from.X, to.Y} : TPoint{to.X, from.Y};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Mouse
@@ -105,8 +99,29 @@ void TWiringTool::PaintMarks(TCanvas& canvas) const {
   TSegmentTool::PaintMarks(canvas);
 }
 
+bool TWiringTool::FlipCorner() {
+  if (!Drawing()) return false;
+  verticalFirst_ = !verticalFirst_;
+  InvalidateErase(RubberLineRect());
+  return true;
+}
+
+std::optional<TPoint> TWiringTool::RubberCorner() const {
+  if (!Surface().RightAngleWiring) return std::nullopt;
+  return RightAngleCorner(AnchorPoint(), RubberPoint(), verticalFirst_);
+}
+
+void TWiringTool::AddLegTo(TPoint end) {
+  if (Surface().RightAngleWiring && wire_->PointCount() > 0) {
+    const TPoint last = wire_->LastVertex();
+    const TPoint corner = RightAngleCorner(last, end, verticalFirst_);
+    if (corner != last && corner != end) wire_->AddPoint(corner);
+  }
+  wire_->AddPoint(end);
+}
+
 void TWiringTool::AddAnchor() {
-  wire_->AddPoint(AnchorPoint());
+  AddLegTo(AnchorPoint());
   Invalidate(wire_->GetBounds());
 }
 
@@ -181,7 +196,7 @@ void TWiringTool::SplitWireAtPoint(TWire& wire) {
   }
 
   if (wire_) {
-    wire_->AddPoint(joint);
+    AddLegTo(joint);
     Invalidate(wire_->GetBounds());
     solder->AttachWire(wire_.get());
     wire_->AttachEnd(solder);
@@ -209,7 +224,8 @@ void TWiringTool::FinishWireAtPin(TPin& pin) {
   TMacro& level = *surface.CurrentMacro;
   wire_->AttachEnd(&pin);
   pin.AttachWire(wire_.get());
-  wire_->AddPoint(AnchorPoint());
+  // At right angles the last leg runs to the pin itself, which the end is moved onto below.
+  AddLegTo(surface.RightAngleWiring ? RoundPoint(pin.GetCentre()) : AnchorPoint());
   TGraphicObject* wire = level.AddObject(std::move(wire_));
   if (level.UpdateWireEnds()) {
     level.InvalidateMovedWires([this](const TRect& r) { Invalidate(r); });

@@ -14,6 +14,10 @@
 
 namespace velmora {
 
+// The corner of a right-angle leg from one point to another: the horizontal run first, or the
+// vertical one.
+TPoint RightAngleCorner(TPoint from, TPoint to, bool verticalFirst);
+
 class TWiringTool final : public TSegmentTool {
  public:
   using TSegmentTool::TSegmentTool;
@@ -36,11 +40,16 @@ class TWiringTool final : public TSegmentTool {
   const TWire* WireInProgress() const { return wire_.get(); }
   // The centre of the free pin that a press would catch, marked on the surface.
   std::optional<TPoint> PinMark() const { return pinMark_; }
+  // While a wire is being drawn: its right-angle legs turn the other way round from now on.
+  bool FlipCorner();
 
  private:
   TSegment* InProgress() const override { return wire_.get(); }
   void DropInProgress() override { wire_.reset(); }
   void AddAnchor() override;
+  std::optional<TPoint> RubberCorner() const override;
+  // Adds the point to the wire in progress; at right angles, the corner of the leg first.
+  void AddLegTo(TPoint end);
 
   // A press on a wire or a free pin, which the level's hit item and pin are: starts, ends or
   // refuses the wire there. True when refused for joining two outputs.
@@ -63,6 +72,7 @@ class TWiringTool final : public TSegmentTool {
   std::optional<TPoint> pinMark_;
   std::optional<TPoint> dragStart_;  // where a press started a wire at a pin, until released
   bool hovering_ = false;
+  bool verticalFirst_ = false;
 };
 
 }  // namespace velmora

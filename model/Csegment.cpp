@@ -107,6 +107,23 @@ void TSegment::UpdateVertices() {
   }
 }
 
+void TSegment::DrawLine(TCanvas& canvas, bool closed) const {
+  const auto between = [](const TFloatPoint& p) {
+    return p.X != std::floor(p.X) || p.Y != std::floor(p.Y);
+  };
+  if (canvas.Screen.ExactCurves && std::ranges::any_of(Points, between)) {
+    if (closed) {
+      canvas.PolygonF(Points);
+    } else {
+      canvas.PolylineF(Points);
+    }
+  } else if (closed) {
+    Vertices.DrawPolygon(canvas);
+  } else {
+    Vertices.DrawPolyline(canvas);
+  }
+}
+
 TRect TSegment::GetBounds() const {
   return BoundsOf(Vertices);
 }
@@ -199,19 +216,17 @@ bool TPolygon::HitTest(int x, int y) {
 }
 
 void TPolygon::Paint(TCanvas& canvas) const {
-  PaintShape(canvas, Vertices);
+  PaintShape(canvas, *this);
   TSegment::Paint(canvas);
 }
 
-void TPolygon::PaintShape(TCanvas& canvas, const TMapVertices& vertices) const {
+void TPolygon::PaintShape(TCanvas& canvas, const TSegment& shape,
+                          std::optional<TColor> colour) const {
   TPenBrushKeeper keep(canvas);
   canvas.Pen = Pen;
   canvas.Brush = Brush;
-  if (Unfinished) {
-    vertices.DrawPolyline(canvas);
-  } else {
-    vertices.DrawPolygon(canvas);
-  }
+  if (colour) canvas.Pen.Color = canvas.Brush.Color = *colour;
+  shape.DrawLine(canvas, !Unfinished);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -225,7 +240,7 @@ void TPolyline::Paint(TCanvas& canvas) const {
   {
     TPenBrushKeeper keep(canvas);
     canvas.Pen = Pen;
-    Vertices.DrawPolyline(canvas);
+    DrawLine(canvas, false);
   }
   TSegment::Paint(canvas);
 }

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/Cfloat.h"
@@ -37,6 +38,11 @@ class TSegment : public TGraphicObject {
   void UpdateVertices() override;
   TRect GetBounds() const override;
   FloatExtent GetExtent() const override;
+
+  // Draws the line through the points, closed as a polygon or open, with the canvas's pen and
+  // brush: through the exact points when the screen asks for them and some lie between whole
+  // units (an arc's do), else through the vertices.
+  void DrawLine(TCanvas& canvas, bool closed) const;
 
   void AddPoint(TPoint p);
   void AddFloatPoint(const TFloatPoint& p);
@@ -78,8 +84,9 @@ class TPolygon : public TSegment {
   void Paint(TCanvas& canvas) const override;
 
  protected:
-  // These vertices drawn as this polygon, in its pen and brush.
-  void PaintShape(TCanvas& canvas, const TMapVertices& vertices) const;
+  // The shape's outline drawn as this polygon, in its pen and brush, or in the colour given.
+  void PaintShape(TCanvas& canvas, const TSegment& shape,
+                  std::optional<TColor> colour = std::nullopt) const;
 };
 
 // An open line.

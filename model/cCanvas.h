@@ -9,7 +9,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "model/cCanvasScheme.h"
 #include "model/cUtils.h"
 
 namespace velmora {
@@ -80,6 +82,8 @@ class TCanvas {
   // wholly outside it; it covers everything unless the painter narrows it (the drawing surface
   // does, to its visible part).
   TRect PaintArea = Everywhere();
+  // What the screen adds; files, prints and pictures leave it as it is.
+  TScreenOptions Screen;
 
   // Whether an object with these bounds may show; bounds that cover nothing are painted anyway.
   bool Shows(const TRect& bounds) const {
@@ -91,9 +95,17 @@ class TCanvas {
   virtual void Polyline(std::span<const TPoint> points) = 0;
   // Outlined with the pen and filled with the brush by the alternate (even-odd) rule.
   virtual void Polygon(std::span<const TPoint> points) = 0;
+  // The same through points between whole units, which a canvas that cannot place them rounds.
+  virtual void PolylineF(std::span<const TPointF> points) { Polyline(Rounded(points)); }
+  virtual void PolygonF(std::span<const TPointF> points) { Polygon(Rounded(points)); }
   virtual void Rectangle(const TRect& r) = 0;
   virtual void Ellipse(const TRect& r) = 0;
   virtual void FillRect(const TRect& r) = 0;
+  // Several rectangles in the brush (the marks on a level's pins) in one call.
+  virtual void FillRects(std::span<const TRect> rects) {
+    for (const TRect& r : rects)
+      FillRect(r);
+  }
   // A dotted frame drawn by exclusive-or: drawing it again removes it.
   virtual void DrawFocusRect(const TRect& r) = 0;
   virtual void SetPixel(int x, int y, TColor color) = 0;
@@ -107,6 +119,15 @@ class TCanvas {
   virtual void TextRect(const TRect& r, std::string_view text, const TTextOptions& options) = 0;
   virtual TSize TextExtent(std::string_view text) = 0;
   virtual void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect) = 0;
+
+ private:
+  static std::vector<TPoint> Rounded(std::span<const TPointF> points) {
+    std::vector<TPoint> rounded;
+    rounded.reserve(points.size());
+    for (const TPointF& p : points)
+      rounded.push_back({RoundToInt(p.X), RoundToInt(p.Y)});
+    return rounded;
+  }
 };
 
 // Keeps the selected pen and brush and puts them back when it goes: each shape restores what it

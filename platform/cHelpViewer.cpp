@@ -16,6 +16,22 @@ namespace velmora {
 
 namespace {
 
+// On a dark desktop the pages take the palette's colours over the style sheet's light ones, for
+// the page and for every part that the sheet gives a background or a colour of its own.
+QString DarkPageColours(const QPalette& palette) {
+  if (palette.color(QPalette::Base).lightness() >= 128) return {};
+  const QString text = palette.color(QPalette::Text).name();
+  const QString base = palette.color(QPalette::Base).name();
+  const QString panel = palette.color(QPalette::AlternateBase).name();
+  const QString link = palette.color(QPalette::Link).name();
+  return QStringLiteral(
+             "body { color: %1; background-color: %2; }"
+             "h1, h2, h3 { color: %4; }"
+             "a { color: %4; }"
+             "p.note, th, pre { background-color: %3; color: %1; }")
+      .arg(text, base, panel, link);
+}
+
 QString& HelpFolderSetting() {
   static QString folder;
   return folder;
@@ -108,9 +124,10 @@ THelpWindow::THelpWindow(QWidget* parent)
 void THelpWindow::LoadStyleSheet() {
   browser_->setSearchPaths({HelpFolder()});
   QFile styleSheet(QDir(HelpFolder()).filePath(QStringLiteral("style.css")));
+  QString sheet;
   if (styleSheet.open(QIODevice::ReadOnly))
-    browser_->document()->setDefaultStyleSheet(
-        QString::fromUtf8(styleSheet.read(kLargestHelpFile)));
+    sheet = QString::fromUtf8(styleSheet.read(kLargestHelpFile));
+  browser_->document()->setDefaultStyleSheet(sheet + DarkPageColours(browser_->palette()));
 }
 
 void THelpWindow::ShowTopic(const QString& topic) {

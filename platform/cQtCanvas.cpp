@@ -155,6 +155,14 @@ QPen MakeQPen(const TPen& pen, TColor color) {
   return result;
 }
 
+QPolygonF ToQPolygonF(std::span<const TPointF> points) {
+  QPolygonF polygon;
+  polygon.reserve(static_cast<qsizetype>(points.size()));
+  for (const TPointF& p : points)
+    polygon.append(QPointF(p.X, p.Y));
+  return polygon;
+}
+
 }  // namespace
 
 // Puts the borrowed painter's state back after each call, and applies what every call shares:
@@ -228,6 +236,10 @@ const QImage* TQtCanvas::Image() const {
   return device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
 }
 
+TColor TQtCanvas::Mapped(TColor color) const {
+  return Screen.Scheme != nullptr ? Screen.Scheme->Shown(color) : color;
+}
+
 bool TQtCanvas::HasRasterOps() const {
   const QPaintEngine* engine = painter_->paintEngine();
   return engine && engine->hasFeature(QPaintEngine::RasterOpModes);
@@ -248,9 +260,9 @@ void TQtCanvas::DrawShape(const QRect& modelBounds, TFill fill, TDraw&& draw) {
   TPenMode mode = HasRasterOps() ? Pen.Mode : TPenMode::Copy;
   // Not-xor is xor with the inverted colour: ~(c ^ d) == ~c ^ d.
   auto colour = [mode](TColor c) { return mode == TPenMode::NotXor ? ~c & 0xFFFFFFu : c; };
-  QPen pen = MakeQPen(Pen, colour(Pen.Color));
+  QPen pen = MakeQPen(Pen, colour(Mapped(Pen.Color)));
   QBrush brush = fill == TFill::Brush && Brush.Style == TBrushStyle::Solid
-                     ? QBrush(ToQColor(colour(Brush.Color)))
+                     ? QBrush(ToQColor(colour(Mapped(Brush.Color))))
                      : QBrush(Qt::NoBrush);
   if (mode == TPenMode::Copy) {
     state.CentreOnPixels(Pen.UsedWidth());
@@ -293,9 +305,35 @@ void TQtCanvas::LineTo(int x, int y) {
   penPosition_ = {x, y};
 }
 
+bool TQtCanvas::FillWideRuns(std::span<const TPoint> points) {
+  const int width = Pen.UsedWidth();
+  if (Screen.Scheme == nullptr || width < 2 || Pen.Mode != TPenMode::Copy ||
+      Pen.Style != TPenStyle::Solid) {
+    return false;
+  }
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    if (points[i].X != points[i + 1].X && points[i].Y != points[i + 1].Y) return false;
+  }
+  TPainterState state(*this);
+  if (!state.PixelAligned()) return false;
+  // Each run as wide as the pen about its line and half the pen longer at both ends, so that
+  // the runs overlap where they meet.
+  const int before = width / 2;
+  const QColor colour = ToQColor(Mapped(Pen.Color));
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    const TPoint a = points[i];
+    const TPoint b = points[i + 1];
+    painter_->fillRect(QRect(std::min(a.X, b.X) - before, std::min(a.Y, b.Y) - before,
+                             std::abs(a.X - b.X) + width, std::abs(a.Y - b.Y) + width),
+                       colour);
+  }
+  return true;
+}
+
 void TQtCanvas::Polyline(std::span<const TPoint> points) {
   if (points.size() < 2) return;
   bool thin = Pen.Width <= 1;
+  if (!thin && FillWideRuns(points)) return;
   {
     TPainterState state(*this);
     if (thin && state.PixelAligned() && !state.Smoothed()) {
@@ -305,7 +343,7 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) {
       // A raster operation must touch a pixel once where runs meet or the line crosses itself,
       // so only Copy takes the runs as rectangles.
       const bool runs = mode == TPenMode::Copy && !dotted;
-      const QColor colour = ToQColor(Pen.Color);
+      const QColor colour = ToQColor(Mapped(Pen.Color));
       QPolygon pixels;
       long long step = 0;
       for (std::size_t i = 0; i + 1 < points.size(); ++i) {
@@ -322,7 +360,7 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) {
       // Where the line crosses itself, a raster operation must still touch the pixel once.
       if (mode != TPenMode::Copy) Deduplicate(pixels);
       painter_->setCompositionMode(CompositionFor(mode));
-      painter_->setPen(PixelPen(Pen.Color));
+      painter_->setPen(PixelPen(Mapped(Pen.Color)));
       painter_->drawPoints(pixels);
       return;
     }
@@ -343,6 +381,20 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
             [&](QPainter& painter) { painter.drawPolygon(polygon, Qt::OddEvenFill); });
 }
 
+void TQtCanvas::PolylineF(std::span<const TPointF> points) {
+  if (points.size() < 2) return;
+  const QPolygonF polygon = ToQPolygonF(points);
+  DrawShape(polygon.boundingRect().toAlignedRect(), TFill::None,
+            [&](QPainter& painter) { painter.drawPolyline(polygon); });
+}
+
+void TQtCanvas::PolygonF(std::span<const TPointF> points) {
+  if (points.size() < 2) return;
+  const QPolygonF polygon = ToQPolygonF(points);
+  DrawShape(polygon.boundingRect().toAlignedRect(), TFill::Brush,
+            [&](QPainter& painter) { painter.drawPolygon(polygon, Qt::OddEvenFill); });
+}
+
 void TQtCanvas::Rectangle(const TRect& rect) {
   TRect r = Normalised(rect);
   if (r.IsEmpty()) return;
@@ -354,9 +406,9 @@ void TQtCanvas::Rectangle(const TRect& rect) {
       painter_->setCompositionMode(CompositionFor(mode));
       if (Brush.Style == TBrushStyle::Solid && r.Width() > 2 && r.Height() > 2) {
         painter_->fillRect(QRect(r.Left + 1, r.Top + 1, r.Width() - 2, r.Height() - 2),
-                           ToQColor(Brush.Color));
+                           ToQColor(Mapped(Brush.Color)));
       }
-      painter_->setPen(PixelPen(Pen.Color));
+      painter_->setPen(PixelPen(Mapped(Pen.Color)));
       painter_->drawPoints(FramePixels(r, state.Visible(), Pen.Style == TPenStyle::Dot));
       return;
     }
@@ -376,7 +428,16 @@ void TQtCanvas::Ellipse(const TRect& rect) {
 void TQtCanvas::FillRect(const TRect& r) {
   if (r.IsEmpty() || Brush.Style == TBrushStyle::Clear) return;
   TPainterState state(*this);
-  painter_->fillRect(ToQRect(r), ToQColor(Brush.Color));
+  painter_->fillRect(ToQRect(r), ToQColor(Mapped(Brush.Color)));
+}
+
+void TQtCanvas::FillRects(std::span<const TRect> rects) {
+  if (Brush.Style == TBrushStyle::Clear) return;
+  TPainterState state(*this);
+  const QColor colour = ToQColor(Mapped(Brush.Color));
+  for (const TRect& r : rects) {
+    if (!r.IsEmpty()) painter_->fillRect(ToQRect(r), colour);
+  }
 }
 
 void TQtCanvas::DrawFocusRect(const TRect& r) {
@@ -397,7 +458,7 @@ void TQtCanvas::DrawFocusRect(const TRect& r) {
 void TQtCanvas::SetPixel(int x, int y, TColor color) {
   TPainterState state(*this);
   painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+  painter_->fillRect(QRect(x, y, 1, 1), ToQColor(Mapped(color)));
 }
 
 void TQtCanvas::SetPixels(std::span<const TPoint> points, TColor color) {
@@ -407,7 +468,7 @@ void TQtCanvas::SetPixels(std::span<const TPoint> points, TColor color) {
   if (!state.PixelAligned()) {
     // Scaled: each pixel stays a filled square, as SetPixel draws it.
     for (const TPoint& p : points)
-      painter_->fillRect(QRect(p.X, p.Y, 1, 1), ToQColor(color));
+      painter_->fillRect(QRect(p.X, p.Y, 1, 1), ToQColor(Mapped(color)));
     return;
   }
   QPolygon pixels;
@@ -434,7 +495,7 @@ void TQtCanvas::TextOut(int x, int y, std::string_view text, const TTextOptions&
   painter_->translate(x, y);
   if (Font.Escapement != 0) painter_->rotate(-Font.Escapement / 10.0);
   painter_->setFont(font);
-  painter_->setPen(ToQColor(Font.Color));
+  painter_->setPen(ToQColor(Mapped(Font.Color)));
 
   std::string_view shown = text;
   qreal start = left;
@@ -459,7 +520,7 @@ void TQtCanvas::TextOut(int x, int y, std::string_view text, const TTextOptions&
   painter_->translate(start, 0);
   if (!options.Transparent) {
     painter_->fillRect(QRectF(0, baseline - metrics.ascent(), shownWidth, metrics.height()),
-                       ToQColor(options.BackColor));
+                       ToQColor(Mapped(options.BackColor)));
   }
   painter_->drawText(QPointF(0, baseline), DisplayText(shown));
 }
@@ -485,12 +546,12 @@ void TQtCanvas::TextRect(const TRect& r, std::string_view text, const TTextOptio
   flags |= options.Vertical == TVertAlign::Bottom ? Qt::AlignBottom : Qt::AlignTop;
   if (!options.Transparent) {
     painter_->setBackgroundMode(Qt::OpaqueMode);
-    painter_->setBackground(ToQColor(options.BackColor));
+    painter_->setBackground(ToQColor(Mapped(options.BackColor)));
   }
   QRect area = ToQRect(r);
   painter_->setClipRect(area, Qt::IntersectClip);
   painter_->setFont(CurrentFont());
-  painter_->setPen(ToQColor(Font.Color));
+  painter_->setPen(ToQColor(Mapped(Font.Color)));
   painter_->drawText(area, flags, shown);
 }
 

@@ -19,6 +19,7 @@
 // which only raster devices (QImage, and widgets on a raster backing store) have; on a printer,
 // a PDF or SVG writer or an OpenGL surface those modes paint as Copy, and a focus rectangle is
 // drawn in black dots. Text, pixels, FillRect and CopyRect always paint as Copy.
+// A screen canvas with a colour scheme shows every colour as the scheme maps it.
 
 #include <QFont>
 #include <QImage>
@@ -53,9 +54,12 @@ class TQtCanvas : public TCanvas {
   void LineTo(int x, int y) override;
   void Polyline(std::span<const TPoint> points) override;
   void Polygon(std::span<const TPoint> points) override;
+  void PolylineF(std::span<const TPointF> points) override;
+  void PolygonF(std::span<const TPointF> points) override;
   void Rectangle(const TRect& r) override;
   void Ellipse(const TRect& r) override;
   void FillRect(const TRect& r) override;
+  void FillRects(std::span<const TRect> rects) override;
   void DrawFocusRect(const TRect& r) override;
   void SetPixel(int x, int y, TColor color) override;
   void SetPixels(std::span<const TPoint> points, TColor color) override;
@@ -73,6 +77,11 @@ class TQtCanvas : public TCanvas {
   template <class TDraw>
   void DrawShape(const QRect& modelBounds, TFill fill, TDraw&& draw);
   bool HasRasterOps() const;
+  // A scheme's wide wire whose legs all run along the axes, filled as rectangles where drawing
+  // units are pixels: false, drawing nothing, for any other line.
+  bool FillWideRuns(std::span<const TPoint> points);
+  // The colour the screen's scheme shows for a stored one.
+  TColor Mapped(TColor color) const;
   const QFont& CurrentFont();
 
   QImage image_;

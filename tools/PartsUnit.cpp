@@ -179,9 +179,12 @@ TPartsForm::TPartsForm(QWidget* parent)
   list_->setDragDropMode(QAbstractItemView::DragOnly);
   list_->setMouseTracking(true);
   list_->viewport()->setCursor(Qt::PointingHandCursor);
+  // Black on ivory on a light desktop; a dark one's own colours rule.
+  const bool dark = list_->palette().color(QPalette::Base).lightness() < 128;
   list_->setStyleSheet(
-      QStringLiteral("QListWidget { background: #fffff0; color: black; font: 8pt \"Arial\"; }"
-                     "QListWidget::item:hover { text-decoration: underline; }"));
+      QStringLiteral("QListWidget { %1font: 8pt \"Arial\"; }"
+                     "QListWidget::item:hover { text-decoration: underline; }")
+          .arg(dark ? QString() : QStringLiteral("background: #fffff0; color: black; ")));
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   list_->viewport()->installEventFilter(this);
   connect(list_, &QListWidget::itemPressed, this, &TPartsForm::ListPressed);

@@ -24,9 +24,10 @@ QPushButton* KeypadButton(const QString& caption, int width) {
   auto* button = new QPushButton(caption);
   button->setFocusPolicy(Qt::NoFocus);
   button->setFixedSize(width, 28);
-  button->setStyleSheet(QStringLiteral(
-      "QPushButton { border: 1px solid #7a7a7a; border-radius: 13px; background: #f0f0f0; }"
-      "QPushButton:pressed { background: #c8c8c8; }"));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { border: 1px solid palette(dark); border-radius: 13px;"
+                     " background: palette(button); color: palette(button-text); }"
+                     "QPushButton:pressed { background: palette(mid); }"));
   return button;
 }
 

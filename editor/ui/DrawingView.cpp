@@ -304,6 +304,7 @@ void TDrawingView::RenderPart(QPainter& painter, const QRect& part) {
   painter.scale(Scale(), Scale());
   TQtCanvas canvas(painter);
   canvas.Smooth = smooth_;
+  canvas.Screen = surface_->ScreenOptions();
   surface_->PaintPart(canvas, area);
   painter.restore();
 }

@@ -199,3 +199,66 @@ TEST(Segment, ClearRemovesPointsAndCache) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// A screen that asks for exact curves gets an arc's own points; whole-unit shapes, and every
+// canvas that does not ask, get the vertices.
+TEST(Segment, CurvesGoThroughTheirExactPointsOnlyWhereTheScreenAsksForThem) {
+  TPolygon circle;
+  circle.AddArc(true, 0, 0, 0, 360, 5, 5);
+  circle.UpdateVertices();
+  TPolyline arc;
+  arc.AddArc(true, 0, 0, 270, 450, 15, 15);
+  arc.UpdateVertices();
+  std::unique_ptr<TPolygon> square = Square(0, 0, 10);
+  struct Case {
+    const TSegment* Shape;
+    bool Exact;
+    const char* Want;
+  };
+  const Case cases[] = {
+      {&circle, false, "Polygon"}, {&circle, true, "PolygonF"},     {&arc, false, "Polyline"},
+      {&arc, true, "PolylineF"},   {square.get(), true, "Polygon"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Want);
+    TRecordingCanvas canvas;
+    canvas.Screen.ExactCurves = c.Exact;
+    c.Shape->Paint(canvas);
+    ASSERT_EQ(canvas.Calls.size(), 1u);
+    const test::TCanvasCall& call = canvas.Calls[0];
+    EXPECT_EQ(call.Op, c.Want);
+    if (call.FloatPoints.empty()) {
+      EXPECT_EQ(call.Points, VerticesOf(*c.Shape));
+    } else {
+      EXPECT_EQ(call.FloatPoints, c.Shape->Points);
+    }
+  }
+}
+
+TEST(CanvasScheme, ShowsWhiteAndBlackInItsOwnColoursAndStatesByValue) {
+  const TCanvasScheme& dark = *SchemeOf(TSchemeKind::Dark);
+  EXPECT_EQ(SchemeOf(TSchemeKind::Classic), nullptr);
+  struct Case {
+    TColor Stored, Shown;
+  };
+  for (const Case c : {Case{clWhite, dark.Paper}, Case{clBlack, dark.Ink},
+                       Case{RGB(255, 0, 0), RGB(255, 0, 0)}, Case{clSilver, clSilver}}) {
+    EXPECT_EQ(dark.Shown(c.Stored), c.Shown) << c.Stored;
+  }
+  for (const TSchemeKind kind : {TSchemeKind::HighContrast, TSchemeKind::Dark}) {
+    const TCanvasScheme& scheme = *SchemeOf(kind);
+    EXPECT_EQ(scheme.StateColour(1, false), scheme.High);
+    EXPECT_EQ(scheme.StateColour(0, false), scheme.Low);
+    EXPECT_EQ(scheme.StateColour(-1, false), scheme.Low);
+    EXPECT_EQ(scheme.StateColour(1, true), scheme.TriState);
+    EXPECT_NE(scheme.High, scheme.Low);
+    EXPECT_NE(scheme.TriState, scheme.High);
+    EXPECT_EQ(scheme.WireWidth, 2);
+  }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -38,6 +38,14 @@ void TRecordingCanvas::Polygon(std::span<const TPoint> points) {
   Record("Polygon").Points.assign(points.begin(), points.end());
 }
 
+void TRecordingCanvas::PolylineF(std::span<const TPointF> points) {
+  Record("PolylineF").FloatPoints.assign(points.begin(), points.end());
+}
+
+void TRecordingCanvas::PolygonF(std::span<const TPointF> points) {
+  Record("PolygonF").FloatPoints.assign(points.begin(), points.end());
+}
+
 void TRecordingCanvas::Rectangle(const TRect& r) {
   Record("Rectangle").Rect = r;
 }

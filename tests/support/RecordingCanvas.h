@@ -13,6 +13,7 @@ namespace velmora::test {
 struct TCanvasCall {
   std::string Op;  // "MoveTo", "LineTo", "Polyline", "Polygon", "Rectangle", ...
   std::vector<TPoint> Points;
+  std::vector<TPointF> FloatPoints;  // of "PolylineF" and "PolygonF"
   TRect Rect;
   std::string Text;
   TColor Color = 0;
@@ -34,6 +35,8 @@ class TRecordingCanvas : public TCanvas {
   void LineTo(int x, int y) override;
   void Polyline(std::span<const TPoint> points) override;
   void Polygon(std::span<const TPoint> points) override;
+  void PolylineF(std::span<const TPointF> points) override;
+  void PolygonF(std::span<const TPointF> points) override;
   void Rectangle(const TRect& r) override;
   void Ellipse(const TRect& r) override;
   void FillRect(const TRect& r) override;

@@ -6,6 +6,7 @@
 
 #include "UiTestSupport.h"
 #include "app/cSettings.h"
+#include "devices/cGateDevice.h"
 #include "tools/LogicAnalyserForm.h"
 #include "tools/PartsUnit.h"
 
@@ -120,7 +121,7 @@ TEST_F(Settings, TheUserStoreKeepsTheSubkeysAndNamesOfTheTable) {
   TSettings written = DefaultSettings(kScreen);
   written.WindowBounds = QRect(30, 40, 700, 500);
   written.View = {false, true, 15, 3, 45};
-  written.Display = {150, false};
+  written.Display = {150, false, TSchemeKind::Dark, false, true};
   written.Interval = 250;
   written.PartsCentre = {QRect(1, 2, 3, 4), true, true};
   written.LogicHistory = {QRect(5, 6, 7, 8), true, false};
@@ -132,6 +133,9 @@ TEST_F(Settings, TheUserStoreKeepsTheSubkeysAndNamesOfTheTable) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral(R"([3.04]
 Clock\Interval=250
+Display\Colour%20Scheme=2
+Display\Mark%20Free%20Pins=0
+Display\Right-Angle%20Wiring=1
 Display\Smooth%20Drawing=0
 Display\Zoom=150
 File%20History\1=/x/one.vlx
@@ -416,6 +420,82 @@ TEST_F(HostileWindowPlaces, EveryWindowOpensWithinTheScreen) {
       form.reset();
     }
   }
+}
+
+using ScreenLookCommands = MainWindow;
+
+TEST_F(ScreenLookCommands, TheViewMenuSetsTheSchemeMarksAndRightAnglesAndTheNextStartKeepsThem) {
+  Start();
+  EXPECT_EQ(Surface().Scheme, TSchemeKind::Classic);  // the desktop of the tests is light
+  EXPECT_TRUE(Surface().MarkFreePins);
+  EXPECT_FALSE(Surface().RightAngleWiring);
+  struct Case {
+    const char* Command;
+    TSchemeKind Scheme;
+  };
+  for (const Case c : {Case{"ViewSchemeHighContrast", TSchemeKind::HighContrast},
+                       Case{"ViewSchemeClassic", TSchemeKind::Classic},
+                       Case{"ViewSchemeDark", TSchemeKind::Dark}}) {
+    Trigger(c.Command);
+    EXPECT_EQ(Surface().Scheme, c.Scheme) << c.Command;
+    EXPECT_TRUE(Item(c.Command)->isChecked()) << c.Command;
+  }
+  Trigger("ViewMarkFreePins");
+  Trigger("ViewRightAngleWiring");
+  EXPECT_FALSE(Surface().MarkFreePins);
+  EXPECT_TRUE(Surface().RightAngleWiring);
+  ASSERT_TRUE(form->close());
+  EXPECT_EQ(StoredSetting(QStringLiteral("Display/Colour Scheme")).toInt(), 2);
+
+  Start();
+  EXPECT_EQ(Surface().Scheme, TSchemeKind::Dark);
+  EXPECT_TRUE(Item("ViewSchemeDark")->isChecked());
+  EXPECT_FALSE(Surface().MarkFreePins);
+  EXPECT_FALSE(Item("ViewMarkFreePins")->isChecked());
+  EXPECT_TRUE(Surface().RightAngleWiring);
+  EXPECT_TRUE(Item("ViewRightAngleWiring")->isChecked());
+}
+
+TEST_F(ScreenLookCommands, AFirstStartOnADarkDesktopTakesTheDarkScheme) {
+  const QPalette light = QApplication::palette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(40, 40, 40));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  QApplication::setPalette(dark);
+  Start();
+  const TSchemeKind chosen = Surface().Scheme;
+  ASSERT_TRUE(form->close());
+  QApplication::setPalette(light);
+  EXPECT_EQ(chosen, TSchemeKind::Dark);
+
+  // A scheme once chosen stays, whatever the desktop.
+  Start();
+  EXPECT_EQ(Surface().Scheme, TSchemeKind::Dark);
+}
+
+TEST_F(ScreenLookCommands, AnUnknownStoredSchemeFallsBackAndLeavesTheOtherValues) {
+  StoreSetting(QStringLiteral("Display/Colour Scheme"), 7);
+  StoreSetting(QStringLiteral("Display/Right-Angle Wiring"), 1);
+  Start();
+  EXPECT_EQ(Surface().Scheme, TSchemeKind::Classic);
+  EXPECT_TRUE(Surface().RightAngleWiring);
+}
+
+TEST_F(ScreenLookCommands, SpaceFlipsTheLegsOfAWireBeingDrawnAtRightAngles) {
+  Start();
+  Trigger("ViewRightAngleWiring");
+  auto& gate = Add<T2AndGate>(QPoint(100, 100));
+  Click("SpeedWireTool");
+  ClickCanvas(Centre(*gate.Pin(0)));
+  ASSERT_TRUE(Surface().DrawingInProgress());
+  ASSERT_NE(Surface().WireInProgress(), nullptr);
+  Key(Qt::Key_Space);
+  const QPoint start = Centre(*gate.Pin(0));
+  const QPoint bend = start + QPoint(60, 40);
+  ClickCanvas(bend);
+  ASSERT_EQ(Surface().WireInProgress()->PointCount(), 3);
+  // Vertical first: the corner lies straight below the start.
+  EXPECT_EQ(Surface().WireInProgress()->GetVertex(1), (TPoint{start.x(), bend.y()}));
 }
 
 }  // namespace

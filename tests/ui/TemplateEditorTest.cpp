@@ -214,6 +214,13 @@ struct TDataHome {
 // The program's templates are only read: a template is saved in the user's own "Templates",
 // made for it, which the dialogs list after the program's. Open starts where a file dialog was
 // used last, in the documents folder at first.
+TEST_F(TemplateEditor, ItsCanvasTakesTheMainWindowsColourScheme) {
+  for (const TSchemeKind scheme : {TSchemeKind::Dark, TSchemeKind::Classic}) {
+    Surface().Scheme = scheme;
+    InEditor(second, [&](TTemplateForm& editor) { EXPECT_EQ(editor.Surface().Scheme, scheme); });
+  }
+}
+
 TEST_F(TemplateEditor, TemplatesAreSavedInTheUsersOwnFolderListedAfterTheProgramsOwn) {
   const QDir top(files.path());
   const QString program = top.filePath(QStringLiteral("program"));
