@@ -383,4 +383,15 @@ std::string VerilogText(const TMinimalForm& form, const std::vector<std::string>
   return TextOf(form, inputs, {" & ", " | ", "1'b0", "1'b1", true, true});
 }
 
+std::string FormsText(const std::string& name, const std::vector<std::string>& inputs,
+                      const TMinimalForm& sum, const TMinimalForm& product) {
+  std::string text = "Minimal sum of products:\n  " + name + " = " + PlainText(sum, inputs);
+  text += "\nMinimal product of sums:\n  " + name + " = " + PlainText(product, inputs);
+  text += "\n\nVerilog:\n  assign " + name + " = " + VerilogText(sum, inputs) + ";";
+  text += "\n  assign " + name + " = " + VerilogText(product, inputs) + ";";
+  if (!sum.Exact || !product.Exact)
+    text += "\n\nBeyond eight inputs the forms are small but not proven minimal.";
+  return text;
+}
+
 }  // namespace velmora

@@ -57,4 +57,10 @@ std::string PlainText(const TMinimalForm& form, const std::vector<std::string>& 
 // "(A & ~B) | C", "(A | ~B) & C", "1'b0", "1'b1".
 std::string VerilogText(const TMinimalForm& form, const std::vector<std::string>& inputs);
 
+// An output's minimal sum of products and product of sums, in plain notation and as Verilog
+// assignments, with a note when they are not proven minimal: what the analysis window and
+// `velmora-cli expr` show.
+std::string FormsText(const std::string& output, const std::vector<std::string>& inputs,
+                      const TMinimalForm& sum, const TMinimalForm& product);
+
 }  // namespace velmora

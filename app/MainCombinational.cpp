@@ -3,6 +3,7 @@
 
 #include "app/MainUnit.h"
 #include "app/cScreenPlace.h"
+#include "cli/cTables.h"
 #include "editor/CDDraw.h"
 #include "tools/CombinationalForm.h"
 
@@ -17,6 +18,8 @@ void TMainForm::CreateCombinationalAnalysis() {
   combinational_->InsertCircuit = [this](std::unique_ptr<TMacro> root) {
     InsertBuiltCircuit(*root);
   };
+  // The level shown, as velmora-cli table would tabulate it.
+  combinational_->SetShownLevelTable([this] { return TableOfLevel(*Surface().CurrentMacro); });
 }
 
 // Below what the level holds, as one step that Undo takes back; a closed level takes nothing.

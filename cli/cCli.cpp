@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "analysis/cMinimise.h"
 #include "cli/cCliOptions.h"
 #include "cli/cCompare.h"
 #include "cli/cPartBench.h"
@@ -232,7 +233,8 @@ int Test(const TCliOptions& options, std::ostream& out, std::ostream& err,
       });
 }
 
-int Table(const TCliOptions& options, std::ostream& out, const TCircuitKeeper& keep) {
+// The truth table of the circuit named, for `table` and `expr`.
+TTruthTable FileTable(const TCliOptions& options, const TCircuitKeeper& keep) {
   TCircuitFile file = Load(options.File);
   std::unique_ptr<TMacro> level = TableLevel(std::move(file.Macro), options);
   const TLevelSignals signals = TableSignals(NameDevices(*level), options);
@@ -245,13 +247,33 @@ int Table(const TCliOptions& options, std::ostream& out, const TCircuitKeeper& k
   const TDeviceNamer namer = NameInLevel;
   try {
     TLevelFunction function(*level, signals.Inputs, signals.Outputs, namer);
-    WriteTable(out, LevelTable(function), options.Format);
+    TTruthTable table = LevelTable(function);
+    Leave(level, keep);
+    return table;
   } catch (const ENotCombinational& e) {
     throw EFailure(exUsage, Shown(options.File) + ": not combinational: " + TerminalText(e.what()));
   } catch (const ETableHalted& e) {
     throw EFailure(exHalted, Shown(options.File) + ": " + TerminalText(e.what()));
   }
-  Leave(level, keep);
+}
+
+int Table(const TCliOptions& options, std::ostream& out, const TCircuitKeeper& keep) {
+  WriteTable(out, FileTable(options, keep), options.Format);
+  return exDone;
+}
+
+// The minimal forms of each output, an output after another.
+int Expr(const TCliOptions& options, std::ostream& out, const TCircuitKeeper& keep) {
+  const TTruthTable table = FileTable(options, keep);
+  std::vector<std::string> inputs, outputs;
+  for (const std::string& name : table.Inputs())
+    inputs.push_back(TerminalText(name));
+  for (const std::string& name : table.Outputs())
+    outputs.push_back(TerminalText(name));
+  for (std::size_t o = 0; o < table.OutputCount(); ++o) {
+    if (o > 0) out << '\n';
+    out << FormsText(outputs[o], inputs, MinimalSum(table, o), MinimalProduct(table, o)) << '\n';
+  }
   return exDone;
 }
 
@@ -379,6 +401,8 @@ int Carry(const TCliOptions& options, std::ostream& out, std::ostream& err,
       return Test(options, out, err, keep);
     case TCliOptions::cmdTable:
       return Table(options, out, keep);
+    case TCliOptions::cmdExpr:
+      return Expr(options, out, keep);
     case TCliOptions::cmdCompare:
       return Compare(options, out, err, keep);
     case TCliOptions::cmdExport:

@@ -12,6 +12,7 @@ const char* const kCliUsage =
     "                        [--format table|csv|json] [--last | --quiet] [--vcd OUT]\n"
     "       velmora-cli test FILE VECTORS [--junit OUT] [--tap] [--name NAME]\n"
     "       velmora-cli table FILE [--inputs A,B...] [--outputs S,...] [--format table|csv|json]\n"
+    "       velmora-cli expr FILE [--inputs A,B...] [--outputs S,...]\n"
     "       velmora-cli compare STUDENT REFERENCE [--inputs A,B...] [--outputs S,...]\n"
     "                        [--steps N] [--sequences N] [--seed S] [--junit OUT] [--tap]\n"
     "       velmora-cli export FILE OUT.png|OUT.svg|OUT.pdf [--scale S]\n"
@@ -24,13 +25,15 @@ const char* const kCliHelp =
     "table: the truth table of a circuit whose outputs depend on its inputs alone, every\n"
     "  combination of its interactive inputs and switches (at most 20; --inputs names them,\n"
     "  NAME:N a pin of a part) with what its LEDs, segments and display lines show.\n"
+    "expr: for each output of that table, a minimal sum of products and a minimal product of\n"
+    "  sums, in plain notation (A·B' + C) and as Verilog assignments.\n"
     "compare: whether STUDENT behaves as REFERENCE on the same named inputs and outputs (by\n"
     "  default the reference's): over every combination when both are combinational (at most\n"
     "  24 inputs), otherwise over --sequences random input sequences (1000) of --steps steps\n"
     "  (64) from reset, seeded by --seed (1); the first difference is printed as vectors that\n"
     "  velmora-cli test takes.\n"
     "exit codes: 0 done, every check passed, the circuits behave alike\n"
-    "            1 the command line is wrong; table: the circuit is not combinational\n"
+    "            1 the command line is wrong; table, expr: the circuit is not combinational\n"
     "            2 a file cannot be read or written\n"
     "            3 the simulation halted (race condition, bus contention)\n"
     "            4 a check failed; compare: the circuits differ\n"
@@ -104,7 +107,7 @@ bool ParseTableOption(const std::vector<std::string>& args, std::size_t& i, TCli
     const std::vector<std::string> names = SplitNames(ValueOf(args, i), option);
     std::vector<std::string>& into = inputs ? options.Inputs : options.Outputs;
     into.insert(into.end(), names.begin(), names.end());
-  } else if (option == "--format" && !compare) {
+  } else if (option == "--format" && options.Command == TCliOptions::cmdTable) {
     options.Format = ParseFormat(ValueOf(args, i));
   } else if (option == "--steps" && compare) {
     options.SequenceSteps = ParseCount<long>(ValueOf(args, i), option, 1, "a number of steps");
@@ -171,6 +174,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     options.Command = TCliOptions::cmdTest;
   } else if (command == "table") {
     options.Command = TCliOptions::cmdTable;
+  } else if (command == "expr") {
+    options.Command = TCliOptions::cmdExpr;
   } else if (command == "compare") {
     options.Command = TCliOptions::cmdCompare;
   } else if (command == "export") {
@@ -191,6 +196,7 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
       if (options.Command == TCliOptions::cmdRun) {
         ParseRunOption(args, i, options);
       } else if ((options.Command == TCliOptions::cmdTable ||
+                  options.Command == TCliOptions::cmdExpr ||
                   options.Command == TCliOptions::cmdCompare) &&
                  ParseTableOption(args, i, options)) {
       } else if (options.Command == TCliOptions::cmdUpgrade && arg == "-o") {

@@ -22,6 +22,7 @@ struct TCliOptions {
     cmdRun,
     cmdTest,
     cmdTable,
+    cmdExpr,
     cmdCompare,
     cmdExport,
     cmdInfo,

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "analysis/cTableEdit.h"
 #include "cli/cPartBench.h"
 #include "cli/cText.h"
 #include "cli/cTrace.h"
 #include "devices/cInteractive.h"
 #include "devices/cOutput.h"
+#include "persistence/cCircuitFile.h"
 
 namespace velmora {
 
@@ -137,6 +139,30 @@ void WriteTable(std::ostream& out, const TTruthTable& table, TCliOptions::TForma
   }
   if (format == TCliOptions::fmtJson) text += "]}\n";
   flush();
+}
+
+TTruthTable TableOfLevel(const TMacro& level) {
+  // The simulator steps the level for the combinations the lanes cannot take: a copy keeps the
+  // circuit's own state and history.
+  std::unique_ptr<TMacro> copy = DeepCopy(level);
+  copy->Closed = false;
+  copy->Current = true;
+  copy->Embedded = false;
+  const TLevelSignals signals = TableSignals(NameDevices(*copy), TCliOptions{});
+  try {
+    TLevelFunction function(*copy, signals.Inputs, signals.Outputs, NameInLevel);
+    const TTruthTable table = LevelTable(function);
+    std::vector<std::string> inputs, outputs;
+    for (const std::string& name : table.Inputs())
+      inputs.push_back(Utf8FromWin1252(name));
+    for (const std::string& name : table.Outputs())
+      outputs.push_back(Utf8FromWin1252(name));
+    return Renamed(table, std::move(inputs), std::move(outputs));
+  } catch (const ENotCombinational& e) {
+    throw ENotCombinational("not combinational: " + Utf8FromWin1252(e.what()));
+  } catch (const ETableHalted& e) {
+    throw ETableHalted(Utf8FromWin1252(e.what()));
+  }
 }
 
 }  // namespace velmora

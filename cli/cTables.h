@@ -32,6 +32,11 @@ std::unique_ptr<TMacro> TableLevel(std::unique_ptr<TMacro> root, const TCliOptio
 // The name velmora-cli gives a device of a level (NameDevices).
 std::string NameInLevel(const TMacro& level, const TDevice& device);
 
+// The table of a copy of the level, on its every interactive input, switch and indicator, with
+// the names and any message in UTF-8, as the editor shows them: ENotCombinational, ETableHalted,
+// or std::invalid_argument past kMaxTableInputs inputs. The level itself is left as it stands.
+TTruthTable TableOfLevel(const TMacro& level);
+
 // The inputs, then the outputs, a row per combination: "x" for don't care. Aligned columns under
 // a header line, CSV, or JSON.
 void WriteTable(std::ostream& out, const TTruthTable& table, TCliOptions::TFormat format);

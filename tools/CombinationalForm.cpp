@@ -276,20 +276,8 @@ void TCombinationalForm::ShowForms() {
   const auto index = static_cast<std::size_t>(output);
   const TMinimalForm sum = MinimalSum(table_, index);
   const TMinimalForm product = MinimalProduct(table_, index);
-  const std::string& name = table_.Outputs()[index];
   expressionEdit_->setText(Text(PlainText(sum, table_.Inputs())));
-  QString text;
-  text += QStringLiteral("Minimal sum of products:\n  ") + Text(name) + " = " +
-          Text(PlainText(sum, table_.Inputs()));
-  text += QStringLiteral("\nMinimal product of sums:\n  ") + Text(name) + " = " +
-          Text(PlainText(product, table_.Inputs()));
-  text += QStringLiteral("\n\nVerilog:\n  assign ") + Text(name) + " = " +
-          Text(VerilogText(sum, table_.Inputs())) + ";";
-  text += QStringLiteral("\n  assign ") + Text(name) + " = " +
-          Text(VerilogText(product, table_.Inputs())) + ";";
-  if (!sum.Exact || !product.Exact)
-    text += QStringLiteral("\n\nBeyond eight inputs the forms are small but not proven minimal.");
-  formsLabel_->setText(text);
+  formsLabel_->setText(Text(FormsText(table_.Outputs()[index], table_.Inputs(), sum, product)));
 }
 
 void TCombinationalForm::ShowMap() {

@@ -9,6 +9,7 @@
 
 #include "cli/ShellSupport.h"
 #include "cli/cCli.h"
+#include "cli/cTables.h"
 #include "devices/cFlipFlop.h"
 #include "devices/cGateDevice.h"
 #include "devices/cInteractive.h"
@@ -190,6 +191,69 @@ TEST_F(Compare, TableRefusals) {
     }
     EXPECT_EQ(run.Out, "");
   }
+}
+
+// expr: the minimal forms of each output named, in the plain and the Verilog notation.
+TEST_F(Compare, ExprPrintsTheMinimalFormsOfEachOutput) {
+  const std::string adder = (kExamples / "full-adder.vlx").string();
+  const TCliRun carry = Cli({"expr", adder, "--outputs", "Cout"});
+  EXPECT_EQ(carry.Exit, exDone) << carry.Err;
+  EXPECT_EQ(carry.Out,
+            "Minimal sum of products:\n  Cout = A\u00b7B + A\u00b7Cin + B\u00b7Cin\n"
+            "Minimal product of sums:\n  Cout = (A + B)\u00b7(A + Cin)\u00b7(B + Cin)\n\n"
+            "Verilog:\n  assign Cout = (A & B) | (A & Cin) | (B & Cin);\n"
+            "  assign Cout = (A | B) & (A | Cin) & (B | Cin);\n");
+  const TCliRun both = Cli({"expr", adder});
+  EXPECT_EQ(both.Exit, exDone) << both.Err;
+  EXPECT_NE(both.Out.find("  S = A\u00b7B\u00b7Cin + "), std::string::npos) << both.Out;
+  EXPECT_NE(both.Out.find("\n\nMinimal sum of products:\n  Cout = "), std::string::npos);
+
+  const std::string counter = (kExamples / "counter.vlx").string();
+  const TCliRun sequential = Cli({"expr", counter});
+  EXPECT_EQ(sequential.Exit, exUsage);
+  EXPECT_EQ(sequential.Err,
+            counter + ": not combinational: TJKFlipFlop#2 is a flip-flop, which keeps state\n");
+  EXPECT_EQ(Cli({"expr", adder, "--format", "csv"}).Exit, exUsage);
+}
+
+// The editor's table of the level it shows: worked out on a copy, so the run's history stays,
+// with the labels' Windows-1252 letters in UTF-8.
+TEST_F(Compare, TheTableOfALevelLeavesTheLevelAsItWas) {
+  auto root = Adder(false);
+  TInteractiveInput* first = nullptr;
+  for (TSerialize* item : *root->Inputs->Items) {
+    if (first == nullptr) first = dynamic_cast<TInteractiveInput*>(item);
+  }
+  ASSERT_NE(first, nullptr);
+  first->SetLabelText("\xC4");  // "Ä" in Windows-1252
+  first->Press();
+  root->AddObject(std::make_unique<TTriState>());  // stepped by the simulator, not the lanes
+  for (int step = 0; step < 3; ++step)
+    root->Step();
+  const auto histories = [&root] {
+    std::string all;
+    for (TSerialize* item : *root->Outputs->Items)
+      all += static_cast<THistoryDevice*>(item)->History + "|";
+    return all;
+  };
+  const std::string saved = WriteCircuit(*root, "adder");
+  const std::string history = histories();
+  ASSERT_EQ(history, "111|000|");  // A high: the sum lit, no carry
+
+  const TTruthTable table = TableOfLevel(*root);
+  EXPECT_EQ(table.Inputs(), (std::vector<std::string>{"\xC3\x84", "B", "Cin"}));
+  EXPECT_EQ(table.Outputs(), (std::vector<std::string>{"S", "Cout"}));
+  for (std::size_t row = 0; row < table.RowCount(); ++row) {
+    const int ones =
+        static_cast<int>(table.InputIn(row, 0)) + table.InputIn(row, 1) + table.InputIn(row, 2);
+    EXPECT_EQ(table.At(row, 0), ones % 2 == 1 ? TTableValue::One : TTableValue::Zero) << row;
+    EXPECT_EQ(table.At(row, 1), ones >= 2 ? TTableValue::One : TTableValue::Zero) << row;
+  }
+  EXPECT_EQ(WriteCircuit(*root, "adder"), saved);
+  EXPECT_EQ(histories(), history);
+
+  root->AddObject(std::make_unique<TDFlipFlop>());
+  EXPECT_THROW(TableOfLevel(*root), ENotCombinational);
 }
 
 TEST_F(Compare, AFullAdderWithOneGateChangedDiffersAtTheFirstRow) {

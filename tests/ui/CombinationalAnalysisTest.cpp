@@ -20,6 +20,7 @@
 #include "UiTestSupport.h"
 #include "analysis/cLogicText.h"
 #include "analysis/cTableEdit.h"
+#include "devices/cFlipFlop.h"
 #include "devices/cGateDevice.h"
 #include "devices/cInteractive.h"
 #include "devices/cOutput.h"
@@ -184,6 +185,26 @@ TEST_F(CombinationalAnalysis, TheShownLevelsTableComesFromTheCaller) {
   QTest::mouseClick(button, Qt::LeftButton);
   EXPECT_EQ(window.Status().text(), "no inputs here");
   EXPECT_EQ(window.Table(), level);
+}
+
+// "From Shown Level" tabulates the circuit on screen as velmora-cli table does; one that keeps
+// state is refused in the status line.
+TEST_F(MainWindow, TheShownLevelsTableIsTheCircuitsOwn) {
+  Start({QStringLiteral(VELMORA_SOURCE_DIR "/examples/full-adder.vlx")});
+  TCombinationalForm& window = form->CombinationalAnalysis();
+  QPushButton* button = nullptr;
+  for (QPushButton* candidate : window.findChildren<QPushButton*>())
+    if (candidate->text().startsWith("From")) button = candidate;
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isEnabled());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(window.Table(),
+            TableFromExpressions({"A", "B", "Cin"},
+                                 {{"S", "A ^ B ^ Cin"}, {"Cout", "A B + A Cin + B Cin"}}));
+  Surface().CurrentMacro->AddObject(std::make_unique<TDFlipFlop>());
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(window.Status().text().startsWith("not combinational: TDFlipFlop#7 is a flip-flop"))
+      << window.Status().text().toStdString();
 }
 
 TEST_F(MainWindow, ABuiltCircuitOpensAsTheNewCircuit) {
