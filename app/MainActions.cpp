@@ -125,6 +125,10 @@ void TMainForm::CreateEditMenu() {
     action->setEnabled(false);
   delete_ = AddCommand(editMenu, "Delete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete),
                        &TMainForm::DeleteClick);
+  AddCommand(editMenu, "EditLabel", QStringLiteral("Edit &Label"), QKeySequence(Qt::Key_F2),
+             &TMainForm::EditLabelClick)
+      ->setStatusTip(QStringLiteral(
+          "Write the selected device's label on the canvas, or name the device just placed"));
   AddCommand(editMenu, "EditSelectAll", QStringLiteral("&Select All"),
              QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::EditSelectAllClick);
   connect(editMenu, &QMenu::aboutToShow, this, &TMainForm::MenuEditClick);

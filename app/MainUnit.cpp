@@ -97,6 +97,10 @@ void TMainForm::ConnectSurface() {
     Guarded([&] { ObjectDblClick(selected); });
   };
   surface.OnDeleting = [this](const TGraphicObject& object) { ObjectDeleting(object); };
+  surface.LabelEdit.OnChanged = [this](TTextDevice& device) {
+    UpdateUndoCommands();
+    RebuildHistoryFor(device);
+  };
   surface.OnUndoChanged = [this] { UpdateUndoCommands(); };
   surface.OnWiringMiss = [this](const std::string& reason) {
     statusBar()->showMessage(QString::fromStdString(reason), 5000);

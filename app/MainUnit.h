@@ -112,6 +112,9 @@ class TMainForm : public QMainWindow {
   void MenuCopyClick();
   void MenuPasteClick();
   void EditSelectAllClick();
+  // F2: the selected device's label, or with nothing selected the just placed device's, is
+  // written in place.
+  void EditLabelClick();
   void DeleteClick();
   void MenuEditClick();
   void UndoClick();

@@ -22,6 +22,7 @@
 #include "devices/cMessageBox.h"
 #include "editor/CDigitalHandle.h"
 #include "editor/cClipboard.h"
+#include "editor/cLabelEdit.h"
 #include "editor/cSurfaceHost.h"
 #include "editor/cTool.h"
 #include "editor/cUndoStack.h"
@@ -51,6 +52,8 @@ class TDigitalDrawing : private TTidyObserver {
   TMessageBox MessageBalloon;
   TClipboard Clipboard;
   TUndoStack UndoSteps;
+  // A label written in place: a double click on it with the selector starts it.
+  TLabelEdit LabelEdit{*this};
 
   // The tool the mouse works with: one at a time, by construction. The placing tool, in force
   // when no other is, leaves the presses to the main window's device palette.

@@ -61,6 +61,7 @@ bool TDigitalDrawing::LoadFromFile(const std::filesystem::path& path) {
 
   LeaveDrawingTools();
   ProbedObject = nullptr;
+  LabelEdit.Reset();
   LevelStack.clear();
   root_ = std::move(file.Macro);
   root_->Closed = false;

@@ -53,6 +53,9 @@ void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int
 
 void TDigitalDrawing::DblClick(int x, int y) {
   leftTools_.clear();
+  if (SelectMode()) {
+    if (TTextDevice* device = LabelEdit.LabelAt({x, y}); device && LabelEdit.Begin(*device)) return;
+  }
   if (Handles.Contains({x, y})) {
     Handles.DblClick();
     return;

@@ -60,6 +60,7 @@ void TDigitalDrawing::RestoreState(const TEditorState& state) {
   Handles.ClearSelection();
   HideMessage();
   ProbedObject = nullptr;
+  LabelEdit.Reset();
   tool_->CircuitReplaced();
   if (OutlineView) {
     RestoreOutline(state);
