@@ -125,6 +125,11 @@ class TMainForm : public QMainWindow {
   void MenuViewClick();
   void SpeedCloseMacroClick();
   void MenuAboutClick();
+  // Help for a new user: the Parts Centre's examples, the selector that flips inputs while the
+  // circuit runs, and the hint on the empty canvas of a first start.
+  void MenuExamplesClick();
+  void MenuFlipWithSelectorClick();
+  QLabel& StartHint() const { return *startHint_; }
 
   // Device commands, on the single selected object of their kind.
   void PrepareDeviceMenu();
@@ -262,6 +267,12 @@ class TMainForm : public QMainWindow {
 
   void FitToolBars();
 
+  void CreateStartHint();
+  // Shown on an empty canvas until the user first places something.
+  void UpdateStartHint();
+  void ApplyGuidanceSettings(const TGuidanceSettings& settings);
+  TGuidanceSettings GuidanceSettings() const;
+
   // The Parts Centre and its drop of a macro file on the canvas.
   void CreatePartsCentre();
   void RootPartsCentre();
@@ -330,6 +341,9 @@ class TMainForm : public QMainWindow {
   QScrollArea* scrollArea_;
   TDrawingView* view_;
   QLabel* statusText_;
+  QLabel* startHint_ = nullptr;
+  bool startHintDue_ = false;
+  QAction* flipWithSelector_ = nullptr;
   TFileStatusDialog* fileStatus_ = nullptr;
   TGridSetupDialog* gridSetup_ = nullptr;
   TEditTextDialog* textDialog_ = nullptr;

@@ -196,6 +196,7 @@ void TDigitalDrawing::Forget(const TGraphicObject* object) {
   // The probe must not keep reading an object that is gone, nor a pin of one.
   if (ProbedObject == object) ProbedObject = nullptr;
   LabelEdit.Forget(object);
+  if (flipped_ == object) flipped_ = nullptr;
   if (auto* device = dynamic_cast<const TDevice*>(object);
       device != nullptr && ProbedObject != nullptr) {
     if (device->Pins->Items->IndexOf(ProbedObject) >= 0) ProbedObject = nullptr;

@@ -82,6 +82,12 @@ class TDigitalDrawing : private TTidyObserver {
   TGraphicObject* ProbedObject = nullptr;
   // Screen pixels per drawing unit, as the view shows the surface.
   double Zoom = 1.0;
+  // While the circuit runs (the window says when): a left press of the selector on a switch or
+  // an interactive input flips it as the hand does when FlipsWithSelector is set, and is taken as
+  // a selection otherwise, after OnSelectorOnInteractive has told the window.
+  bool Running = false;
+  bool FlipsWithSelector = false;
+  std::function<void()> OnSelectorOnInteractive;
   // A wiring click caught nothing: why, for the status bar.
   std::function<void(const std::string& reason)> OnWiringMiss;
   // How far from a free pin, in screen pixels, a wiring click or release still catches it.
@@ -253,6 +259,10 @@ class TDigitalDrawing : private TTidyObserver {
   int editGroupDepth_ = 0;   // inside RunAsOneEdit, the edits wait for the whole command
   bool unrecorded_ = false;  // changed without an edit since the undo steps last took the circuit
   bool handlesCaptured_ = false;
+  // Pressed by the selector while running, let go at the release.
+  TDevice* flipped_ = nullptr;
+  // A press of the selector while running: true when it flipped a device.
+  bool SelectorFlips(TMouseButton button, int x, int y);
 };
 
 }  // namespace velmora

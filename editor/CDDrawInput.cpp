@@ -3,6 +3,10 @@
 
 #include "editor/CDDraw.h"
 
+#include <utility>
+
+#include "editor/cInteractionTool.h"
+
 namespace velmora {
 
 // ---------------------------------------------------------------------------------------------
@@ -12,6 +16,7 @@ void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, i
   leftTools_.clear();
   // Every press starts afresh: the release of the last one may have gone elsewhere, as that of
   // a right press goes to the pop-up menu it opens.
+  if (SelectorFlips(button, x, y)) return;
   handlesCaptured_ = Handles.Contains({x, y});
   if (handlesCaptured_) {
     Handles.MouseDown(button, shift, x - Handles.Bounds.Left, y - Handles.Bounds.Top);
@@ -42,6 +47,10 @@ void TDigitalDrawing::MouseMove(TShiftState shift, int x, int y) {
 
 void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   leftTools_.clear();
+  if (flipped_ != nullptr) {
+    ReleaseInteractive(*this, *std::exchange(flipped_, nullptr));
+    return;
+  }
   if (handlesCaptured_) {
     handlesCaptured_ = false;
     Handles.MouseUp(button, shift, x - Handles.Bounds.Left, y - Handles.Bounds.Top);
@@ -49,6 +58,22 @@ void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int
   }
   if (OnMouseUp) OnMouseUp(button, shift, x, y);
   tool_->MouseUp(button, shift, x, y);
+}
+
+bool TDigitalDrawing::SelectorFlips(TMouseButton button, int x, int y) {
+  if (!SelectMode() || !Running || button != TMouseButton::Left) return false;
+  TDevice* device =
+      CurrentMacro->HitTest(x, y) ? InteractiveDevice(CurrentMacro->HitItem) : nullptr;
+  if (device == nullptr) return false;
+  if (!FlipsWithSelector) {
+    if (OnSelectorOnInteractive) OnSelectorOnInteractive();
+    return false;
+  }
+  HideMessage();
+  handlesCaptured_ = false;
+  flipped_ = device;
+  PressInteractive(*this, *device);
+  return true;
 }
 
 void TDigitalDrawing::DblClick(int x, int y) {
