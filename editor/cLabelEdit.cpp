@@ -50,11 +50,7 @@ bool TLabelEdit::Begin(TTextDevice& device) {
 
 TRect TLabelEdit::Box() const {
   if (device_ == nullptr) return {};
-  if (!device_->GetLabelText().empty()) {
-    TRect box = device_->Label->GetBounds();
-    InflateRectBy(box, 2);
-    return box;
-  }
+  if (!device_->GetLabelText().empty()) return device_->Label->GetBounds();
   // Without a label the device's bounds are its body's.
   const TRect body = device_->GetBounds();
   const int midX = (body.Left + body.Right) / 2;

@@ -196,7 +196,8 @@ void TTraceArea::PaintRuler(QPainter& painter, int first, int last) {
   painter.drawLine(0, bottom, width(), bottom);
   for (int cycle = std::max(1, first / 2); cycle <= lastCycle; ++cycle) {
     const int x = plot_.SampleX(2 * (cycle - 1));
-    const bool numbered = cycle == 1 || cycle % step == 0;
+    // The first cycle is numbered too, unless its number would touch the next one's.
+    const bool numbered = cycle == 1 ? step != 2 : cycle % step == 0;
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(x, bottom - (numbered ? 6 : 3), x, bottom);
     if (!numbered) continue;

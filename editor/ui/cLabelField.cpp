@@ -14,6 +14,8 @@ namespace {
 
 // Room for a few more characters than the label has, so that typing does not scroll at once.
 constexpr int kSpareCharacters = 6;
+// Pixels left between the field's frame and the device beside it.
+constexpr int kClearance = 4;
 
 }  // namespace
 
@@ -33,9 +35,27 @@ void TLabelField::Open() {
   shown.setPixelSize(std::max(8, static_cast<int>(device.Label->Size * 1.4 * view_.Zoom() / 100)));
   setFont(shown);
   QRect box = view_.ToWidget(edit.Box());
-  const int wide = fontMetrics().horizontalAdvance(text() + QString(kSpareCharacters, u'M'));
-  box.setWidth(std::max(box.width(), wide));
-  box.setHeight(std::max(box.height(), fontMetrics().height() + 6));
+  // Wider than the label, it grows away from the device, whose pins it must not cover.
+  const int wide = std::max(
+      box.width(), fontMetrics().horizontalAdvance(text() + QString(kSpareCharacters, u'M')));
+  const QPoint centre = box.center();
+  switch (device.LabelSide) {
+    case TTextDevice::lsLeft:
+      box.moveRight(box.right() - kClearance);
+      box.setLeft(box.right() - wide);
+      break;
+    case TTextDevice::lsRight:
+      box.moveLeft(box.left() + kClearance);
+      box.setWidth(wide);
+      break;
+    default:
+      box.setLeft(centre.x() - wide / 2);
+      box.setWidth(wide);
+      break;
+  }
+  const int high = std::max(box.height(), fontMetrics().height() + 6);
+  box.setTop(centre.y() - high / 2);
+  box.setHeight(high);
   setGeometry(box);
   show();
   raise();

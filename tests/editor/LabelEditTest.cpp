@@ -50,7 +50,7 @@ TEST_F(LabelEdit, ADoubleClickOnTheLabelWritesItInPlaceAsOneUndoStep) {
   EXPECT_EQ(begun, 1);
   EXPECT_EQ(Surface.LabelEdit.Device(), Gate);
   const TRect box = Surface.LabelEdit.Box();
-  EXPECT_TRUE(RectInside(Gate->Label->GetBounds(), box));
+  EXPECT_EQ(box, Gate->Label->GetBounds());
 
   EXPECT_TRUE(Surface.LabelEdit.Commit("sum"));
   EXPECT_FALSE(Surface.LabelEdit.Active());

@@ -19,12 +19,6 @@ class Guidance : public MainWindow {
   QString StatusMessage() { return form->statusBar()->currentMessage(); }
 };
 
-// Saved for a person to look at when VELMORA_SCREENSHOTS names a folder.
-void KeepScreenshot(const QImage& image, const QString& name) {
-  const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
-  if (!folder.isEmpty()) image.save(QDir(folder).filePath(name));
-}
-
 TEST_F(Guidance, EveryPaletteButtonExplainsItselfInOneSentence) {
   Start();
   for (const TPaletteTool& tool : PaletteTools()) {
@@ -44,7 +38,7 @@ TEST_F(Guidance, EveryPaletteButtonExplainsItselfInOneSentence) {
         << StatusMessage().toStdString();
   }
   KeepScreenshot(form->findChild<QToolBar*>(QStringLiteral("Palette"))->grab().toImage(),
-                 QStringLiteral("palette.png"));
+                 QStringLiteral("palette-%1x.png").arg(form->devicePixelRatioF()));
 }
 
 // The pictures of buttons that are easily confused differ in many of their pixels, at the

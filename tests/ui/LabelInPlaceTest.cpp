@@ -54,6 +54,10 @@ TEST_F(LabelInPlace, ADoubleClickOnTheLabelOpensItAndEscapeDropsTheChange) {
   QTest::mouseDClick(&View(), Qt::LeftButton, {}, label);
   ASSERT_TRUE(Field()->isVisible());
   EXPECT_EQ(Field()->text(), QStringLiteral("carry"));
+  KeepScreenshot(form->grab(QRect(form->mapFromGlobal(View().mapToGlobal(label)) - QPoint(200, 120),
+                                  QSize(400, 240)))
+                     .toImage(),
+                 QStringLiteral("label-in-place.png"));
   Write(QStringLiteral("sum"), Qt::Key_Escape);
   EXPECT_FALSE(Field()->isVisible());
   EXPECT_EQ(led.GetLabelText(), "carry");

@@ -14,6 +14,7 @@
 
 #include "UiTestSupport.h"
 #include "cli/cCli.h"
+#include "cli/cSignals.h"
 #include "devices/cOutput.h"
 #include "devices/cinput.h"
 #include "devices/ui/RenameDlg.h"
@@ -302,6 +303,27 @@ TEST_F(LogicHistory, TheExportedDumpIsTheCommandLineRunsDump) {
   EXPECT_EQ(fromWindow.Variables.size(), 6u);
   EXPECT_GT(fromWindow.Changes.size(), 4u);
   EXPECT_EQ(fromWindow.Changes.begin()->first, 1);
+}
+
+// The counter's clock and an unlabelled LED beside it: the LED's row is named as the command
+// line names it, and both rows carry every step's sample.
+TEST_F(LogicHistory, TheCounterWithAnUnlabelledLedShowsCommandLineNames) {
+  Start({Example("counter.vlx")});
+  auto& led = Add<TLEDDevice>({40, 40});
+  Trace(Named("clock"));
+  Trace(led);
+  Trigger("SpeedProbeWindow");
+  Step(24);
+  const THistoryPlot& plot = Window().Plot();
+  ASSERT_EQ(plot.Rows.size(), 2u);
+  EXPECT_EQ(plot.ShownName(plot.Rows[0]), QStringLiteral("clock"));
+  const std::string cliName = NameOf(NameDevices(*Surface().CurrentMacro), &led);
+  EXPECT_EQ(plot.ShownName(plot.Rows[1]).toStdString(), cliName);
+  EXPECT_NE(cliName.find("TLEDDevice#"), std::string::npos);
+  for (const THistoryRow& row : plot.Rows)
+    EXPECT_EQ(row.Device->History.size(), 24u);
+  Window().resize(720, plot.Height() + 140);
+  KeepScreenshot(Window().grab().toImage(), QStringLiteral("logic-history-counter.png"));
 }
 
 TEST_F(LogicHistory, RunStopPauseAndStepActOnTheMainWindowAndFollowIt) {
