@@ -550,6 +550,8 @@ TEST_F(AnalyserWindow, TheReadableLayoutHasTallRowsARulerACursorAndCommandLineNa
     QCoreApplication::sendEvent(area, &move);
     ASSERT_EQ(area->CursorSample(), 3);
     const QImage marked = Traces();
+    KeepScreenshot(window_.grab().toImage(),
+                   QStringLiteral("logic-history-%1.png").arg(QString::fromLatin1(c.Name)));
     const QColor highlight = area->palette().color(QPalette::Highlight);
     for (int r = 0; r < 3; ++r) {
       bool found = false;
