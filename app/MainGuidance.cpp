@@ -1,5 +1,5 @@
-// Help for a new user: the selector that flips inputs while the
-// circuit runs, and the hint on the empty canvas of a first start.
+// Help for a new user: the selector that flips inputs while the circuit runs, and the hint on
+// the empty canvas of a first start.
 
 #include <QLabel>
 #include <QScrollArea>

@@ -115,6 +115,7 @@ void TDigitalDrawing::Clear() {
   Handles.ClearSelection();
   ProbedObject = nullptr;
   LabelEdit.Reset();
+  flipped_ = nullptr;
   CurrentMacro->Current = false;
   CurrentMacro = &Root();
   CurrentMacro->Current = true;

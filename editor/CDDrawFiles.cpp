@@ -62,6 +62,7 @@ bool TDigitalDrawing::LoadFromFile(const std::filesystem::path& path) {
   LeaveDrawingTools();
   ProbedObject = nullptr;
   LabelEdit.Reset();
+  flipped_ = nullptr;
   LevelStack.clear();
   root_ = std::move(file.Macro);
   root_->Closed = false;

@@ -14,9 +14,9 @@ namespace velmora {
 
 void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   leftTools_.clear();
+  if (SelectorFlips(button, x, y)) return;
   // Every press starts afresh: the release of the last one may have gone elsewhere, as that of
   // a right press goes to the pop-up menu it opens.
-  if (SelectorFlips(button, x, y)) return;
   handlesCaptured_ = Handles.Contains({x, y});
   if (handlesCaptured_) {
     Handles.MouseDown(button, shift, x - Handles.Bounds.Left, y - Handles.Bounds.Top);

@@ -61,6 +61,7 @@ void TDigitalDrawing::RestoreState(const TEditorState& state) {
   HideMessage();
   ProbedObject = nullptr;
   LabelEdit.Reset();
+  flipped_ = nullptr;
   tool_->CircuitReplaced();
   if (OutlineView) {
     RestoreOutline(state);
