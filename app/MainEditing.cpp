@@ -77,6 +77,7 @@ void TMainForm::DrawingMouseDown(TMouseButton button, TShiftState shift, int x, 
 
 void TMainForm::EditLabelClick() {
   TDigitalDrawing& surface = Surface();
+  if (surface.LabelEdit.Active()) return;  // F2 again in the field: what is typed stays
   if (TTextDevice* device = surface.LabelEdit.Target(SelectedObject(), surface.HasSelection()))
     surface.LabelEdit.Begin(*device);
 }

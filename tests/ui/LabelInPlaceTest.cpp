@@ -30,6 +30,9 @@ TEST_F(LabelInPlace, F2RightAfterPlacingNamesTheDeviceAndUndoTakesTheNameBack) {
   EXPECT_TRUE(Field()->text().isEmpty());
   // The field sits beside the input, on its label's side (the left).
   EXPECT_LE(Field()->geometry().right(), PointerAt(View(), {200, 200}).x());
+  QTest::keyClicks(Field(), QStringLiteral("x"));
+  QTest::keyClick(Field(), Qt::Key_F2);  // again: the field keeps what is typed
+  EXPECT_EQ(Field()->text(), QStringLiteral("x"));
   Write(QStringLiteral("A"), Qt::Key_Return);
   EXPECT_FALSE(Field()->isVisible());
   EXPECT_EQ(input.GetLabelText(), "A");
