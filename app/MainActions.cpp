@@ -125,6 +125,10 @@ void TMainForm::CreateEditMenu() {
     action->setEnabled(false);
   delete_ = AddCommand(editMenu, "Delete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete),
                        &TMainForm::DeleteClick);
+  AddCommand(editMenu, "EditLabel", QStringLiteral("Edit &Label"), QKeySequence(Qt::Key_F2),
+             &TMainForm::EditLabelClick)
+      ->setStatusTip(QStringLiteral(
+          "Write the selected device's label on the canvas, or name the device just placed"));
   AddCommand(editMenu, "EditSelectAll", QStringLiteral("&Select All"),
              QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::EditSelectAllClick);
   connect(editMenu, &QMenu::aboutToShow, this, &TMainForm::MenuEditClick);
@@ -141,6 +145,14 @@ void TMainForm::CreateCircuitMenu() {
   AddCommand(menu, "MenuStep", QStringLiteral("S&tep Circuit"), QKeySequence(Qt::Key_F12),
              &TMainForm::SpeedStepClick);
   menu->addMenu(CreateClockSpeedMenu());
+  menu->addSeparator();
+  flipWithSelector_ =
+      AddCommand(menu, "MenuFlipWithSelector", QStringLiteral("&Flip Inputs With the Selector"), {},
+                 &TMainForm::MenuFlipWithSelectorClick);
+  flipWithSelector_->setCheckable(true);
+  flipWithSelector_->setStatusTip(
+      QStringLiteral("While the circuit runs, a click of the Object Selector flips switches and "
+                     "interactive inputs as the hand does"));
 }
 
 QMenu* TMainForm::CreateClockSpeedMenu() {
@@ -220,6 +232,8 @@ void TMainForm::CreateHelpMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Help"));
   AddCommand(menu, "MenuHelpTopics", QStringLiteral("&Help Topics..."), {},
              &TMainForm::MenuHelpTopicsClick);
+  AddCommand(menu, "MenuExamples", QStringLiteral("&Examples"), {}, &TMainForm::MenuExamplesClick)
+      ->setStatusTip(QStringLiteral("Show the example circuits in the Parts Centre"));
   AddCommand(menu, "MenuAbout", QStringLiteral("&About..."), {}, &TMainForm::MenuAboutClick);
 }
 
@@ -243,7 +257,10 @@ void TMainForm::CreateToolBars() {
       WithLook(AddCommand(run, "SpeedStep", QStringLiteral("Step"), {}, &TMainForm::SpeedStepClick),
                QStringLiteral("Step"), CommandIcon(TCommandIcon::Step));
   speedRun_->setCheckable(true);
-  connect(speedRun_, &QAction::toggled, this, [this] { UpdateUndoCommands(); });
+  connect(speedRun_, &QAction::toggled, this, [this](bool running) {
+    Surface().Running = running;
+    UpdateUndoCommands();
+  });
   speedPause_->setCheckable(true);
   speedStep_->setMenu(CreateStepMenu());
   if (auto* step = qobject_cast<QToolButton*>(run->widgetForAction(speedStep_))) {
@@ -277,35 +294,44 @@ void TMainForm::CreateToolBars() {
                                     &TMainForm::SpeedCloseMacroClick),
                          QStringLiteral("Close Macro"), CommandIcon(TCommandIcon::CloseMacro));
   closeMacro_->setVisible(false);
+  // A button that comes into sight makes its row wider.
+  connect(closeMacro_, &QAction::visibleChanged, this, &TMainForm::FitToolBars);
 }
 
 // Every command stays in sight, none behind a toolbar's overflow button: when a row of toolbars
-// is wider than the window, the icons shrink, down to 16 pixels.
+// is wider than the window, its icons shrink, down to 16 pixels.
 void TMainForm::FitToolBars() {
   const QList<QToolBar*> bars = findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
-  for (const int size : {kIconSize, 20, 16}) {
-    int commands = 0;
-    int palette = 0;
+  for (const bool paletteRow : {false, true}) {
+    QList<QToolBar*> row;
     for (QToolBar* bar : bars) {
-      bar->setIconSize(QSize(size, size));
-      const int width = bar->sizeHint().width();
-      (toolBarBreak(bar) ? palette : commands) += width;
+      if (toolBarBreak(bar) == paletteRow) row.append(bar);
     }
-    if (std::max(commands, palette) <= width()) return;
+    for (int size = paletteRow ? kPaletteIconSize : kIconSize; size >= 16; size -= 4) {
+      int width = 0;
+      for (QToolBar* bar : row) {
+        bar->setIconSize(QSize(size, size));
+        width += bar->sizeHint().width();
+      }
+      if (width <= this->width()) break;
+    }
   }
 }
 
 void TMainForm::CreatePalette() {
   addToolBarBreak();
   QToolBar* toolbar = addToolBar(QStringLiteral("Palette"));
+  toolbar->setObjectName(QStringLiteral("Palette"));
   palette_ = new QActionGroup(this);
   palette_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (const TPaletteTool& tool : PaletteTools()) {
     QAction* button = AddCommand(toolbar, tool.Name, QString::fromLatin1(tool.Hint), {}, nullptr);
+    button->setToolTip(QString::fromLatin1(tool.Explanation));
+    button->setStatusTip(button->toolTip());
     if (tool.Create == nullptr) {
       button->setIcon(CursorIcon(crWireDefault));
     } else {
-      button->setIcon(DeviceIcon(*(tool.Picture ? tool.Picture : tool.Create)()));
+      button->setIcon(DeviceIcon(tool.Picture ? tool.Picture : tool.Create, tool.Badge));
     }
     button->setCheckable(true);
     palette_->addAction(button);

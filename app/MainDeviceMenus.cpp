@@ -212,7 +212,9 @@ void TMainForm::PrepareDeviceMenu() {
   handlesMenu_ = deviceMenu_;
 
   TGraphicObject* selected = SelectedObject();
-  if (auto* device = dynamic_cast<TTextDevice*>(selected); device && !HasFixedLabel(device)) {
+  // An LED's label can move off the wire that comes in on its one side.
+  if (auto* device = dynamic_cast<TTextDevice*>(selected);
+      device && (!HasFixedLabel(device) || dynamic_cast<TLEDDevice*>(device) != nullptr)) {
     popName_->setVisible(true);
     textStyleMenu_->menuAction()->setVisible(true);
     textStyleMenu_->menuAction()->setEnabled(!device->GetLabelText().empty());

@@ -68,10 +68,18 @@ void TMainForm::DrawingMouseDown(TMouseButton button, TShiftState shift, int x, 
   if (device == nullptr) return;
   TGraphicObject* placed = surface.AddObject(std::move(device), x, y, repeat);
   surface.CommitEdit(std::string("Place ") + tool->Hint);
+  surface.LabelEdit.Placed(placed);
   if (repeat) return;
   PressSelector();
   SpeedUpdateClick();
   if (tool->SelectAfterPlacing) surface.Handles.Select(placed);
+}
+
+void TMainForm::EditLabelClick() {
+  TDigitalDrawing& surface = Surface();
+  if (surface.LabelEdit.Active()) return;  // F2 again in the field: what is typed stays
+  if (TTextDevice* device = surface.LabelEdit.Target(SelectedObject(), surface.HasSelection()))
+    surface.LabelEdit.Begin(*device);
 }
 
 void TMainForm::EndWireOnNewTag(int x, int y) {

@@ -46,6 +46,13 @@ QString TMainForm::UserLibraryFolder() {
   return QDir(UserDataFolder()).filePath(kLibraryFolder);
 }
 
+void TMainForm::MenuExamplesClick() {
+  partsCentre_->ChooseRoot(0);  // the program's library, which holds them
+  partsCentre_->GoToFolder(
+      QDir(QDir(ProgramFolder).filePath(kLibraryFolder)).filePath(QStringLiteral("Examples")));
+  ShowPartsCentreClick();
+}
+
 void TMainForm::ShowPartsCentreClick() {
   partsCentre_->show();
   partsCentre_->raise();

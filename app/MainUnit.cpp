@@ -30,6 +30,8 @@ namespace {
 const char* const kBeginWiringHint = "Use the left mouse button to begin wiring";
 const char* const kFinishWiringHint = "Use the left mouse button to finish wiring";
 const char* const kInteractionHint = "Use the left mouse button to change device state";
+const char* const kFlipWithHandHint =
+    "The hand (Object Interaction) flips switches and interactive inputs while the circuit runs";
 
 }  // namespace
 
@@ -50,6 +52,7 @@ TMainForm::TMainForm(QStringList arguments, QString programFolder, QWidget* pare
   CreateToolBars();
   CreatePalette();
   ConnectSurface();
+  CreateStartHint();
   ConnectLogicHistory();
   CreatePartsCentre();
   UpdateUndoCommands();
@@ -98,7 +101,17 @@ void TMainForm::ConnectSurface() {
     Guarded([&] { ObjectDblClick(selected); });
   };
   surface.OnDeleting = [this](const TGraphicObject& object) { ObjectDeleting(object); };
-  surface.OnUndoChanged = [this] { UpdateUndoCommands(); };
+  surface.LabelEdit.OnChanged = [this](TTextDevice& device) {
+    UpdateUndoCommands();
+    RebuildHistoryFor(device);
+  };
+  surface.OnUndoChanged = [this] {
+    UpdateUndoCommands();
+    UpdateStartHint();
+  };
+  surface.OnSelectorOnInteractive = [this] {
+    statusBar()->showMessage(QString::fromLatin1(kFlipWithHandHint), 5000);
+  };
   surface.OnWiringMiss = [this](const std::string& reason) {
     statusBar()->showMessage(QString::fromStdString(reason), 5000);
   };
@@ -180,6 +193,7 @@ void TMainForm::ApplySettings(const TSettings& settings) {
   LastFolder = settings.LastFolder;
   ApplyLogicHistorySettings(settings.LogicHistory);
   ApplyPartsCentreSettings(settings.PartsCentre);
+  ApplyGuidanceSettings(settings.Guidance);
   storedSettings_ = settings;
 }
 
@@ -201,6 +215,7 @@ TSettings TMainForm::CollectSettings() const {
   settings.LastFolder = LastFolder;
   settings.LogicHistory = LogicHistorySettings();
   settings.PartsCentre = PartsCentreSettings();
+  settings.Guidance = GuidanceSettings();
   return settings;
 }
 

@@ -116,6 +116,9 @@ class TMainForm : public QMainWindow {
   void MenuCopyClick();
   void MenuPasteClick();
   void EditSelectAllClick();
+  // F2: the selected device's label, or with nothing selected the just placed device's, is
+  // written in place.
+  void EditLabelClick();
   void DeleteClick();
   void MenuEditClick();
   void UndoClick();
@@ -126,6 +129,11 @@ class TMainForm : public QMainWindow {
   void MenuViewClick();
   void SpeedCloseMacroClick();
   void MenuAboutClick();
+  // Help for a new user: the Parts Centre's examples, the selector that flips inputs while the
+  // circuit runs, and the hint on the empty canvas of a first start.
+  void MenuExamplesClick();
+  void MenuFlipWithSelectorClick();
+  QLabel& StartHint() const { return *startHint_; }
 
   // Device commands, on the single selected object of their kind.
   void PrepareDeviceMenu();
@@ -265,6 +273,12 @@ class TMainForm : public QMainWindow {
 
   void FitToolBars();
 
+  void CreateStartHint();
+  // Shown on an empty canvas until the user first places something.
+  void UpdateStartHint();
+  void ApplyGuidanceSettings(const TGuidanceSettings& settings);
+  TGuidanceSettings GuidanceSettings() const;
+
   // The Parts Centre and its drop of a macro file on the canvas.
   void CreatePartsCentre();
   void RootPartsCentre();
@@ -339,6 +353,9 @@ class TMainForm : public QMainWindow {
   QScrollArea* scrollArea_;
   TDrawingView* view_;
   QLabel* statusText_;
+  QLabel* startHint_ = nullptr;
+  bool startHintDue_ = false;
+  QAction* flipWithSelector_ = nullptr;
   TFileStatusDialog* fileStatus_ = nullptr;
   TGridSetupDialog* gridSetup_ = nullptr;
   TEditTextDialog* textDialog_ = nullptr;

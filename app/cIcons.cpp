@@ -1,5 +1,6 @@
 #include "app/cIcons.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -165,19 +166,102 @@ QImage WithoutWhite(QImage image) {
   return image;
 }
 
-// Lines thinned to fractions of a pixel by shrinking are made solid again.
-QImage Strengthened(QImage image) {
-  image = image.convertToFormat(QImage::Format_ARGB32);
+// A disabled button's picture: the same, faint.
+QImage Faded(QImage image) {
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) {
       const QColor colour = QColor::fromRgba(line[x]);
-      line[x] =
-          qRgba(colour.red(), colour.green(), colour.blue(), std::min(255, colour.alpha() * 2));
+      const int grey = qGray(line[x]);
+      line[x] = qRgba(grey, grey, grey, colour.alpha() / 3);
     }
   }
   return image;
 }
+
+// A device painted through its own drawing at the pixel size asked for: lines and curves keep
+// their shape at any scale instead of being shrunk from one picture.
+class TDeviceIconEngine final : public QIconEngine {
+ public:
+  TDeviceIconEngine(std::shared_ptr<const TGraphicObject> object, QString badge)
+      : object_(std::move(object)), badge_(std::move(badge)) {}
+
+  QIconEngine* clone() const override { return new TDeviceIconEngine(object_, badge_); }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(
+        rect, scaledPixmap(rect.size(), mode, state, painter->device()->devicePixelRatioF()));
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1);
+  }
+  // Qt asks for the size in device pixels.
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/,
+                       qreal scale) override {
+    QImage image = Painted(size);
+    if (mode == QIcon::Disabled) image = Faded(std::move(image));
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+  }
+
+ private:
+  // Painted finer by kFiner in each direction, then each pixel takes the strongest of its
+  // samples: a line the shrinking makes thinner than a pixel stays one solid pixel wide.
+  static constexpr int kFiner = 4;
+
+  QImage Painted(QSize pixels) const {
+    QImage fine(pixels * kFiner, QImage::Format_ARGB32);
+    fine.fill(Qt::transparent);
+    const TRect bounds = object_->GetBounds();
+    // A pixel of room on every side; a device longer than high loses the ends of its leads,
+    // which say nothing, so that its body shows larger.
+    const qreal lengthShown = bounds.Width() > bounds.Height() ? kLengthShown : 1.0;
+    const qreal fit =
+        std::min((fine.width() - 2.0 * kFiner) / std::max(1.0, bounds.Width() * lengthShown),
+                 (fine.height() - 2.0 * kFiner) / std::max(1, bounds.Height()));
+    {
+      QPainter painter(&fine);
+      painter.translate(fine.width() / 2.0, fine.height() / 2.0);
+      painter.scale(fit, fit);
+      painter.translate(-(bounds.Left + bounds.Right) / 2.0, -(bounds.Top + bounds.Bottom) / 2.0);
+      TQtCanvas canvas(painter);
+      object_->Paint(canvas);
+    }
+    fine = WithoutWhite(std::move(fine));
+    if (!badge_.isEmpty()) DrawBadge(fine);
+    QImage image(pixels, QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+      for (int x = 0; x < pixels.width(); ++x) {
+        QRgb strongest = qRgba(0, 0, 0, 0);
+        for (int dy = 0; dy < kFiner; ++dy) {
+          const auto* line = reinterpret_cast<const QRgb*>(fine.constScanLine(y * kFiner + dy));
+          for (int dx = 0; dx < kFiner; ++dx) {
+            const QRgb sample = line[x * kFiner + dx];
+            if (qAlpha(sample) > qAlpha(strongest)) strongest = sample;
+          }
+        }
+        image.setPixel(x, y, strongest);
+      }
+    }
+    return image;
+  }
+
+  void DrawBadge(QImage& fine) const {
+    QPainter painter(&fine);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(fine.height() * 2 / 5);
+    painter.setFont(font);
+    painter.setPen(kInk);
+    painter.drawText(fine.rect(), Qt::AlignCenter, badge_);
+  }
+
+  static constexpr qreal kLengthShown = 0.8;
+
+  std::shared_ptr<const TGraphicObject> object_;
+  QString badge_;
+};
 
 }  // namespace
 
@@ -189,22 +273,8 @@ QIcon CommandIcon(TCommandIcon icon) {
   return QIcon(Painted(kDraws[static_cast<int>(icon)]));
 }
 
-QIcon DeviceIcon(const TGraphicObject& object) {
-  const TRect bounds = object.GetBounds();
-  TQtCanvas canvas(bounds.Width() + 3, bounds.Height() + 3, clWhite);
-  canvas.ViewOrigin = {bounds.Left - 1, bounds.Top - 1};
-  object.Paint(canvas);
-  QImage image = WithoutWhite(*canvas.Image());
-  if (image.width() > kIconSize || image.height() > kIconSize) {
-    image = Strengthened(
-        image.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  }
-  QPixmap pixmap(kIconSize, kIconSize);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.drawImage((kIconSize - image.width()) / 2, (kIconSize - image.height()) / 2, image);
-  painter.end();
-  return QIcon(pixmap);
+QIcon DeviceIcon(std::unique_ptr<TGraphicObject> (*create)(), const char* badge) {
+  return QIcon(new TDeviceIconEngine(create(), QString::fromLatin1(badge)));
 }
 
 QIcon CursorIcon(int cursorNumber) {

@@ -11,6 +11,7 @@ const QString kVersionGroup = QStringLiteral("3.04");
 const QString kWindow = QStringLiteral("Window");
 const QString kView = QStringLiteral("View");
 const QString kDisplay = QStringLiteral("Display");
+const QString kGuidance = QStringLiteral("Guidance");
 const QString kClock = QStringLiteral("Clock");
 const QString kPartsCentre = QStringLiteral("Parts Centre");
 const QString kLogicHistory = QStringLiteral("Logic History");
@@ -248,6 +249,24 @@ QRect PlaceOnScreen(const TStoredPlace& place, std::span<const TScreenArea> scre
   return FitInside(place, (holder == screens.end() ? screens.front() : *holder).Available);
 }
 
+namespace {
+
+// A store without the subkey is a first start when it holds no window either: the start hint
+// is then due; a user of an earlier version has placed things before.
+TGuidanceSettings ReadGuidance(const TSettingsStore& store) {
+  TGuidanceSettings guidance;
+  if (!store.HasKey(kGuidance)) {
+    guidance.StartHint = !store.HasKey(kWindow);
+    return guidance;
+  }
+  TKeyReader key(store, kGuidance);
+  guidance.StartHint = key.Boolean(QStringLiteral("Start Hint"));
+  guidance.FlipWithSelector = key.Boolean(QStringLiteral("Flip With Selector"));
+  return key.Failed() ? TGuidanceSettings{} : guidance;
+}
+
+}  // namespace
+
 TSettings DefaultSettings(std::span<const TScreenArea> screens) {
   const QSize screen = screens.front().Geometry.size();
   const int eighthWidth = screen.width() / 8;
@@ -266,6 +285,7 @@ TSettings ReadSettings(const TSettingsStore& store, std::span<const TScreenArea>
   ReadWindow(store, screens, settings, defaults);
   settings.View = ReadView(store);
   settings.Display = ReadDisplay(store);
+  settings.Guidance = ReadGuidance(store);
   settings.Interval = ReadInterval(store);
   settings.PartsCentre = ReadToolWindow(store, screens, kPartsCentre, true, defaults.PartsCentre);
   settings.LogicHistory =
@@ -292,6 +312,9 @@ void WriteSettings(TSettingsStore& store, const TSettings& settings) {
   store.WriteInteger(kDisplay, QStringLiteral("Mark Free Pins"), settings.Display.MarkFreePins);
   store.WriteInteger(kDisplay, QStringLiteral("Right-Angle Wiring"),
                      settings.Display.RightAngleWiring);
+  store.WriteInteger(kGuidance, QStringLiteral("Start Hint"), settings.Guidance.StartHint);
+  store.WriteInteger(kGuidance, QStringLiteral("Flip With Selector"),
+                     settings.Guidance.FlipWithSelector);
   store.WriteInteger(kClock, QStringLiteral("Interval"), settings.Interval);
   WriteToolWindow(store, kPartsCentre, settings.PartsCentre, true);
   WriteToolWindow(store, kLogicHistory, settings.LogicHistory, false);

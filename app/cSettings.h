@@ -99,11 +99,20 @@ struct TDisplaySettings {
   friend bool operator==(const TDisplaySettings&, const TDisplaySettings&) = default;
 };
 
+// Help for a new user: the hint on the empty canvas of a first start, kept until something is
+// placed, and the selector flipping inputs while the circuit runs.
+struct TGuidanceSettings {
+  bool StartHint = false;
+  bool FlipWithSelector = false;
+  friend bool operator==(const TGuidanceSettings&, const TGuidanceSettings&) = default;
+};
+
 struct TSettings {
   bool Maximized = false;
   QRect WindowBounds;
   TViewSettings View;
   TDisplaySettings Display;
+  TGuidanceSettings Guidance;
   int Interval = 100;  // clock, milliseconds
   TToolWindowSettings PartsCentre;
   TToolWindowSettings LogicHistory;

@@ -132,6 +132,8 @@ void TDigitalDrawing::Clear() {
   LeaveDrawingTools();
   Handles.ClearSelection();
   ProbedObject = nullptr;
+  LabelEdit.Reset();
+  flipped_ = nullptr;
   CurrentMacro->Current = false;
   CurrentMacro = &Root();
   CurrentMacro->Current = true;
@@ -224,6 +226,8 @@ void TDigitalDrawing::DeleteFromLevel(TMacro& macro, TGraphicObject* object) {
 void TDigitalDrawing::Forget(const TGraphicObject* object) {
   // The probe must not keep reading an object that is gone, nor a pin of one.
   if (ProbedObject == object) ProbedObject = nullptr;
+  LabelEdit.Forget(object);
+  if (flipped_ == object) flipped_ = nullptr;
   if (auto* device = dynamic_cast<const TDevice*>(object);
       device != nullptr && ProbedObject != nullptr) {
     if (device->Pins->Items->IndexOf(ProbedObject) >= 0) ProbedObject = nullptr;

@@ -22,6 +22,7 @@
 #include "devices/cMessageBox.h"
 #include "editor/CDigitalHandle.h"
 #include "editor/cClipboard.h"
+#include "editor/cLabelEdit.h"
 #include "editor/cSurfaceHost.h"
 #include "editor/cTool.h"
 #include "editor/cUndoStack.h"
@@ -51,6 +52,8 @@ class TDigitalDrawing : private TTidyObserver {
   TMessageBox MessageBalloon;
   TClipboard Clipboard;
   TUndoStack UndoSteps;
+  // A label written in place: a double click on it with the selector starts it.
+  TLabelEdit LabelEdit{*this};
 
   // The tool the mouse works with: one at a time, by construction. The placing tool, in force
   // when no other is, leaves the presses to the main window's device palette.
@@ -90,6 +93,12 @@ class TDigitalDrawing : private TTidyObserver {
   // While wiring at right angles: the legs turn the other way round (vertical first, or back).
   // False when no wire is being drawn at right angles.
   bool FlipWiringCorner();
+  // While the circuit runs (the window says when): a left press of the selector on a switch or
+  // an interactive input flips it as the hand does when FlipsWithSelector is set, and is taken as
+  // a selection otherwise, after OnSelectorOnInteractive has told the window.
+  bool Running = false;
+  bool FlipsWithSelector = false;
+  std::function<void()> OnSelectorOnInteractive;
   // A wiring click caught nothing: why, for the status bar.
   std::function<void(const std::string& reason)> OnWiringMiss;
   // How far from a free pin, in screen pixels, a wiring click or release still catches it.
@@ -264,6 +273,10 @@ class TDigitalDrawing : private TTidyObserver {
   int editGroupDepth_ = 0;   // inside RunAsOneEdit, the edits wait for the whole command
   bool unrecorded_ = false;  // changed without an edit since the undo steps last took the circuit
   bool handlesCaptured_ = false;
+  // Pressed by the selector while running, let go at the release.
+  TDevice* flipped_ = nullptr;
+  // A press of the selector while running: true when it flipped a device.
+  bool SelectorFlips(TMouseButton button, int x, int y);
 };
 
 }  // namespace velmora

@@ -61,6 +61,8 @@ bool TDigitalDrawing::LoadFromFile(const std::filesystem::path& path) {
 
   LeaveDrawingTools();
   ProbedObject = nullptr;
+  LabelEdit.Reset();
+  flipped_ = nullptr;
   LevelStack.clear();
   root_ = std::move(file.Macro);
   root_->Closed = false;

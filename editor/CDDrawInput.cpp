@@ -3,6 +3,10 @@
 
 #include "editor/CDDraw.h"
 
+#include <utility>
+
+#include "editor/cInteractionTool.h"
+
 namespace velmora {
 
 // ---------------------------------------------------------------------------------------------
@@ -10,6 +14,7 @@ namespace velmora {
 
 void TDigitalDrawing::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   leftTools_.clear();
+  if (SelectorFlips(button, x, y)) return;
   // Every press starts afresh: the release of the last one may have gone elsewhere, as that of
   // a right press goes to the pop-up menu it opens.
   handlesCaptured_ = Handles.Contains({x, y});
@@ -42,6 +47,10 @@ void TDigitalDrawing::MouseMove(TShiftState shift, int x, int y) {
 
 void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   leftTools_.clear();
+  if (flipped_ != nullptr) {
+    ReleaseInteractive(*this, *std::exchange(flipped_, nullptr));
+    return;
+  }
   if (handlesCaptured_) {
     handlesCaptured_ = false;
     Handles.MouseUp(button, shift, x - Handles.Bounds.Left, y - Handles.Bounds.Top);
@@ -51,8 +60,27 @@ void TDigitalDrawing::MouseUp(TMouseButton button, TShiftState shift, int x, int
   tool_->MouseUp(button, shift, x, y);
 }
 
+bool TDigitalDrawing::SelectorFlips(TMouseButton button, int x, int y) {
+  if (!SelectMode() || !Running || button != TMouseButton::Left) return false;
+  TDevice* device =
+      CurrentMacro->HitTest(x, y) ? InteractiveDevice(CurrentMacro->HitItem) : nullptr;
+  if (device == nullptr) return false;
+  if (!FlipsWithSelector) {
+    if (OnSelectorOnInteractive) OnSelectorOnInteractive();
+    return false;
+  }
+  HideMessage();
+  handlesCaptured_ = false;
+  flipped_ = device;
+  PressInteractive(*this, *device);
+  return true;
+}
+
 void TDigitalDrawing::DblClick(int x, int y) {
   leftTools_.clear();
+  if (SelectMode()) {
+    if (TTextDevice* device = LabelEdit.LabelAt({x, y}); device && LabelEdit.Begin(*device)) return;
+  }
   if (Handles.Contains({x, y})) {
     Handles.DblClick();
     return;

@@ -60,6 +60,8 @@ void TDigitalDrawing::RestoreState(const TEditorState& state) {
   Handles.ClearSelection();
   HideMessage();
   ProbedObject = nullptr;
+  LabelEdit.Reset();
+  flipped_ = nullptr;
   tool_->CircuitReplaced();
   if (OutlineView) {
     RestoreOutline(state);

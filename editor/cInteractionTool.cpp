@@ -4,25 +4,28 @@
 
 namespace velmora {
 
-namespace {
-
 TDevice* InteractiveDevice(TGraphicObject* object) {
   auto* device = dynamic_cast<TDevice*>(object);
   return device != nullptr && device->Interactive ? device : nullptr;
 }
 
-}  // namespace
+void PressInteractive(TDigitalDrawing& surface, TDevice& device) {
+  device.Press();
+  surface.ChangedWithoutEdit();
+  surface.Host().Invalidate(device.GetBounds(), false);
+  surface.SetModified(true);
+}
+
+void ReleaseInteractive(TDigitalDrawing& surface, TDevice& device) {
+  device.Release();
+  surface.ChangedWithoutEdit();
+  surface.Host().Invalidate(device.GetBounds(), false);
+}
 
 void TInteractionTool::MouseDown(TMouseButton button, TShiftState /*shift*/, int /*x*/, int /*y*/,
                                  TGraphicObject* hit) {
   if (button != TMouseButton::Left) return;
-  TDevice* device = InteractiveDevice(hit);
-  if (device == nullptr) return;
-  TDigitalDrawing& surface = Surface();
-  device->Press();
-  surface.ChangedWithoutEdit();
-  Invalidate(device->GetBounds());
-  surface.SetModified(true);
+  if (TDevice* device = InteractiveDevice(hit)) PressInteractive(Surface(), *device);
 }
 
 void TInteractionTool::MouseMove(TShiftState /*shift*/, int x, int y) {
@@ -35,11 +38,8 @@ void TInteractionTool::MouseMove(TShiftState /*shift*/, int x, int y) {
 void TInteractionTool::MouseUp(TMouseButton /*button*/, TShiftState /*shift*/, int /*x*/,
                                int /*y*/) {
   // The device pressed, whichever button is let go.
-  TDevice* device = InteractiveDevice(Surface().CurrentMacro->HitItem);
-  if (device == nullptr) return;
-  device->Release();
-  Surface().ChangedWithoutEdit();
-  Invalidate(device->GetBounds());
+  if (TDevice* device = InteractiveDevice(Surface().CurrentMacro->HitItem))
+    ReleaseInteractive(Surface(), *device);
 }
 
 }  // namespace velmora

@@ -8,6 +8,14 @@
 
 namespace velmora {
 
+class TDevice;
+
+// The object when it is a device the user operates (a switch, an interactive input); else none.
+TDevice* InteractiveDevice(TGraphicObject* object);
+// The device pressed and let go as the hand does it: the circuit changes without an edit.
+void PressInteractive(TDigitalDrawing& surface, TDevice& device);
+void ReleaseInteractive(TDigitalDrawing& surface, TDevice& device);
+
 class TInteractionTool final : public TTool {
  public:
   using TTool::TTool;

@@ -38,7 +38,7 @@ std::vector<THistoryRow> RowsOf(const TMacro& level, const std::vector<THistoryD
   for (THistoryDevice* device : devices) {
     const std::string label = device->GetLabelText();
     rows.push_back({device, label.empty() ? QStringLiteral("[untitled]") : FromWin1252(label),
-                    Utf8FromWin1252(NameOf(named, device)), KindOf(*device)});
+                    Utf8FromWin1252(NameOf(named, device)), KindOf(*device), !label.empty()});
   }
   return rows;
 }
@@ -88,6 +88,11 @@ void TAnalyserForm::CreateMenus() {
   highlight_->setCheckable(true);
   highlight_->setChecked(true);
   connect(highlight_, &QAction::triggered, this, [this] { MenuHighlightClick(); });
+  readable_ = options->addAction(QStringLiteral("&Readable Layout"));
+  readable_->setObjectName(QStringLiteral("AnalyserReadable"));
+  readable_->setCheckable(true);
+  readable_->setChecked(plot_.Readable);
+  connect(readable_, &QAction::triggered, this, [this] { MenuReadableClick(); });
   connect(options, &QMenu::aboutToShow, this, [this] { MenuOptionsClick(); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -150,6 +155,7 @@ void TAnalyserForm::CreateAreas() {
   traces_->setObjectName(QStringLiteral("TraceArea"));
   for (QScrollArea* area : {names_, traces_})
     area->setFrameShape(QFrame::NoFrame);
+  plot_.TextHeight = nameColumn_->fontMetrics().height();
   names_->setWidget(nameColumn_);
   traces_->setWidget(traceArea_);
   // The names scroll up and down with the traces, never on their own.
@@ -328,6 +334,11 @@ void TAnalyserForm::SpeedDisplayClick() {
   highlight_->setEnabled(!plot_.Waveform);
   FitTraceArea(0, false);
   PaintPaint();
+}
+
+void TAnalyserForm::MenuReadableClick() {
+  plot_.Readable = readable_->isChecked();
+  RowsChanged();
 }
 
 void TAnalyserForm::MenuOptionsClick() {

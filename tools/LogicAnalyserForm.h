@@ -97,6 +97,7 @@ class TAnalyserForm : public QMainWindow {
   void SpeedDisplayClick();
   void MenuOptionsClick();
   void MenuHighlightClick();
+  void MenuReadableClick();
   void HelpTopicsClick();
   void ExportVcdClick();
 
@@ -116,6 +117,7 @@ class TAnalyserForm : public QMainWindow {
   QAction* step_;
   QAction* display_;
   QAction* highlight_;
+  QAction* readable_;
   QAction* helpTopics_;
   QLineEdit* cycleLength_;
   QSpinBox* range_;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "editor/cPaintedArea.h"
+#include "editor/ui/cLabelField.h"
 #include "platform/cCursors.h"
 #include "platform/cModalDialogs.h"
 #include "platform/cQtCanvas.h"
@@ -100,6 +101,7 @@ bool NudgeSelection(TDigitalDrawing& surface, int key) {
 
 TDrawingView::TDrawingView(QScrollArea& scrollArea)
     : scrollArea_(scrollArea), surface_(std::make_unique<TDigitalDrawing>(*this)) {
+  new TLabelField(*this);  // a child of the view, which owns it
   setFixedSize(SurfaceWidth, SurfaceHeight);
   setMouseTracking(true);
   setAcceptDrops(true);
@@ -323,6 +325,11 @@ void TDrawingView::paintEvent(QPaintEvent* event) {
 TPoint TDrawingView::ToSurface(QPointF p) const {
   return {static_cast<int>(std::floor(p.x() / Scale())),
           static_cast<int>(std::floor(p.y() / Scale()))};
+}
+
+QRect TDrawingView::ToWidget(const TRect& r) const {
+  const auto at = [this](int v) { return static_cast<int>(std::floor(v * Scale())); };
+  return QRect(QPoint(at(r.Left), at(r.Top)), QPoint(at(r.Right), at(r.Bottom)));
 }
 
 QPoint TDrawingView::ToGlobal(TPoint p) const {

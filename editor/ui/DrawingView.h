@@ -64,6 +64,8 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   void SetSmooth(bool smooth);
   // The point of the surface, in drawing units, under a point of the widget.
   TPoint ToSurface(QPointF p) const;
+  // Where a rectangle of the surface lies in the widget.
+  QRect ToWidget(const TRect& r) const;
   // Where a point of the surface is on the screen: the pointer itself while the mouse event that
   // reached that point is being handled, so that a pop-up menu opens right at it.
   QPoint ToGlobal(TPoint p) const;

@@ -123,7 +123,8 @@ TEST_F(DeviceMenu, EachKindOfSelectionShowsItsOwnItems) {
          return Add<TLEDDevice>({100, 100});
        },
        Items({kEditItems,
-              {"SeparatorOne", "PopChangeColor", "PopName", "SeparatorTwo", "PopHistory"},
+              {"SeparatorOne", "PopChangeColor", "PopName", "PopTextStyle", "SeparatorTwo",
+               "PopHistory"},
               kDelete})},
       {"7-segment LED",
        [this]() -> TGraphicObject& {

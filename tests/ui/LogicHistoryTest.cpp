@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include "UiTestSupport.h"
 #include "cli/cCli.h"
+#include "cli/cSignals.h"
 #include "devices/cOutput.h"
 #include "devices/cinput.h"
 #include "devices/ui/RenameDlg.h"
@@ -303,6 +305,27 @@ TEST_F(LogicHistory, TheExportedDumpIsTheCommandLineRunsDump) {
   EXPECT_EQ(fromWindow.Changes.begin()->first, 1);
 }
 
+// The counter's clock and an unlabelled LED beside it: the LED's row is named as the command
+// line names it, and both rows carry every step's sample.
+TEST_F(LogicHistory, TheCounterWithAnUnlabelledLedShowsCommandLineNames) {
+  Start({Example("counter.vlx")});
+  auto& led = Add<TLEDDevice>({40, 40});
+  Trace(Named("clock"));
+  Trace(led);
+  Trigger("SpeedProbeWindow");
+  Step(24);
+  const THistoryPlot& plot = Window().Plot();
+  ASSERT_EQ(plot.Rows.size(), 2u);
+  EXPECT_EQ(plot.ShownName(plot.Rows[0]), QStringLiteral("clock"));
+  const std::string cliName = NameOf(NameDevices(*Surface().CurrentMacro), &led);
+  EXPECT_EQ(plot.ShownName(plot.Rows[1]).toStdString(), cliName);
+  EXPECT_NE(cliName.find("TLEDDevice#"), std::string::npos);
+  for (const THistoryRow& row : plot.Rows)
+    EXPECT_EQ(row.Device->History.size(), 24u);
+  Window().resize(720, plot.Height() + 140);
+  KeepScreenshot(Window().grab().toImage(), QStringLiteral("logic-history-counter.png"));
+}
+
 TEST_F(LogicHistory, RunStopPauseAndStepActOnTheMainWindowAndFollowIt) {
   Start();
   auto& led = Add<TLEDDevice>({300, 200});
@@ -371,6 +394,10 @@ class AnalyserWindow : public ::testing::Test {
     window_.Stepped();
   }
   QString Status() { return window_.findChild<QLabel*>(QStringLiteral("StatusPanel"))->text(); }
+  TTraceArea& Area() {
+    return *dynamic_cast<TTraceArea*>(
+        window_.findChild<QScrollArea*>(QStringLiteral("TraceArea"))->widget());
+  }
   QImage Traces() {
     auto* area = window_.findChild<QScrollArea*>(QStringLiteral("TraceArea"));
     return area->widget()->grab().toImage();
@@ -440,6 +467,8 @@ TEST_F(AnalyserWindow, DigitsAreGreyedOutsideTheHighlightedHalfOfTheClock) {
 
 TEST_F(AnalyserWindow, WaveformsAndDigitsAreDrawnWhereTheRowsAndSamplesAre) {
   window_.show();
+  window_.findChild<QAction*>(QStringLiteral("AnalyserReadable"))->trigger();  // compact rows
+  ASSERT_FALSE(window_.Plot().Readable);
   List({clock_, led_});
   Tick("0", "1");
   Tick("1", "1");
@@ -468,6 +497,71 @@ TEST_F(AnalyserWindow, WaveformsAndDigitsAreDrawnWhereTheRowsAndSamplesAre) {
   EXPECT_TRUE(hasColour(10, ledTop, QColor(192, 192, 192)));
   EXPECT_TRUE(hasColour(18, ledTop, QColor(180, 0, 0)));
   EXPECT_TRUE(hasColour(10, clockTop, QColor(0, 0, 128)));
+}
+
+// The readable layout: rows twice the names' height under a ruler, 2-pixel traces in the row's
+// colour (lightened on a dark palette), a cursor reading every row, command-line names.
+TEST_F(AnalyserWindow, TheReadableLayoutHasTallRowsARulerACursorAndCommandLineNames) {
+  Add(std::make_unique<TLEDDevice>());  // unlabelled
+  auto* unnamed = static_cast<TLEDDevice*>(level_.Outputs->Item(level_.Outputs->Count() - 1));
+  struct TCase {
+    const char* Name;
+    QPalette Palette;
+  };
+  QPalette dark;
+  dark.setColor(QPalette::Base, QColor(30, 30, 30));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Highlight, QColor(60, 120, 200));
+  for (const TCase& c : {TCase{"light", QPalette(QColor(240, 240, 240))}, TCase{"dark", dark}}) {
+    SCOPED_TRACE(c.Name);
+    window_.setPalette(c.Palette);
+    window_.show();
+    ASSERT_TRUE(window_.Plot().Readable);  // at first
+    List({clock_, led_, unnamed});
+    for (int i = 0; i < 6; ++i)
+      Tick(i % 2 == 0 ? "0" : "1", i < 3 ? "1" : "0");
+    unnamed->History = "111111";
+    window_.Stepped();
+    const THistoryPlot& plot = window_.Plot();
+    EXPECT_GE(plot.RowHeight(), 2 * plot.TextHeight);
+    EXPECT_EQ(plot.ShownName(plot.Rows[1]), "lamp");
+    EXPECT_EQ(plot.ShownName(plot.Rows[2]), "TLEDDevice#2");
+    EXPECT_EQ(plot.Rows[2].Name, "[untitled]");  // the data stays
+
+    // The lamp is lit for the first three samples: its trace, two pixels thick, at the top.
+    const QImage waves = Traces();
+    const QColor base = Area().palette().color(QPalette::Base);
+    const QColor lamp = TraceColour(TTraceKind::Other, Area().palette());
+    const int lampHigh = plot.RowTop(1) + 4;
+    const int x = plot.SampleX(1) + 4;
+    EXPECT_EQ(waves.pixelColor(x, lampHigh - 1), lamp);
+    EXPECT_EQ(waves.pixelColor(x, lampHigh), lamp);
+    EXPECT_EQ(waves.pixelColor(x, lampHigh + 2), base);
+    EXPECT_GT(std::abs(lamp.lightness() - base.lightness()), 80);  // stands out on either
+    // The ruler: a tick at the first cycle's start, above the rows.
+    const int tickX = plot.SampleX(0);
+    EXPECT_NE(waves.pixelColor(tickX, plot.TopMargin() - 4), base);
+
+    // The cursor on the fourth sample marks every row there.
+    TTraceArea* area = &Area();
+    const QPointF pointer(plot.SampleX(3) + 2, plot.RowTop(0) + 3);
+    QMouseEvent move(QEvent::MouseMove, pointer, area->mapToGlobal(pointer), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &move);
+    ASSERT_EQ(area->CursorSample(), 3);
+    const QImage marked = Traces();
+    KeepScreenshot(window_.grab().toImage(),
+                   QStringLiteral("logic-history-%1.png").arg(QString::fromLatin1(c.Name)));
+    const QColor highlight = area->palette().color(QPalette::Highlight);
+    for (int r = 0; r < 3; ++r) {
+      bool found = false;
+      for (int dx = 4; dx < 16 && !found; ++dx)
+        found = marked.pixelColor(plot.SampleX(3) + dx, plot.RowTop(r) + plot.RowHeight() / 2) ==
+                highlight;
+      EXPECT_TRUE(found) << "row " << r;
+    }
+    window_.hide();
+  }
 }
 
 TEST_F(AnalyserWindow, HelpTopicsAsksForTheWindowsTopicOnceHelpIsThere) {

@@ -127,6 +127,7 @@ TEST_F(Settings, TheUserStoreKeepsTheSubkeysAndNamesOfTheTable) {
   written.LogicHistory = {QRect(5, 6, 7, 8), true, false};
   written.RecentFiles = {"/x/one.vlx", "/x/two words.vlx"};
   written.DatasheetPath = QStringLiteral("/data sheets");
+  written.Guidance = {true, true};
   WriteSettings(store, written);
 
   QFile file(QSettings(QStringLiteral("Brisko"), QStringLiteral("Velmora")).fileName());
@@ -141,6 +142,8 @@ Display\Zoom=150
 File%20History\1=/x/one.vlx
 File%20History\2=/x/two words.vlx
 Folders\Datasheet%20Path=/data sheets
+Guidance\Flip%20With%20Selector=1
+Guidance\Start%20Hint=1
 Logic%20History\Height=8
 Logic%20History\Left=5
 Logic%20History\Top=6

@@ -124,6 +124,11 @@ void ShowAt(TDrawingView& view, int zoom, QPoint corner) {
   view.ScrollArea().verticalScrollBar()->setValue(qRound(corner.y() * zoom / 100.0));
 }
 
+void KeepScreenshot(const QImage& image, const QString& name) {
+  const QString folder = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+  if (!folder.isEmpty()) image.save(QDir(folder).filePath(name));
+}
+
 QPoint PointerAt(const TDrawingView& view, QPoint model) {
   const double scale = view.Zoom() / 100.0;
   return {static_cast<int>(std::floor((model.x() + 0.7) * scale)),

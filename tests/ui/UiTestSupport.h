@@ -147,6 +147,8 @@ QPoint PointerAt(const TDrawingView& view, QPoint model);
 // whole viewport anew gives; what differs is reported under the gesture's name.
 void ExpectScreenAsRepainted(TDrawingView& view, const std::string& gesture);
 
+// Saved for a person to look at when VELMORA_SCREENSHOTS names a folder; nothing otherwise.
+void KeepScreenshot(const QImage& image, const QString& name);
 // The toolbar button of a command.
 QToolButton* ButtonOf(TMainForm& form, const char* command);
 TPin* PinOfKind(TDevice& device, int kind);
