@@ -28,9 +28,14 @@ namespace velmora::test {
 
 class TCircuitGenerator {
  public:
-  // feedback: the percentage of readers that may read a net driven further on.
-  explicit TCircuitGenerator(std::uint64_t seed, int feedback = 10)
-      : state_(seed * 0x9E3779B97F4A7C15ull + 1), feedback_(feedback) {}
+  // feedback: the percentage of readers that may read a net driven further on. Settling: no
+  // feedback, no switches, one tri-state output to a bus, tags that only carry values in or
+  // out, and none of the test's own devices, so that the circuit settles unless an RS
+  // flip-flop is both set and reset, and no net is fought over.
+  explicit TCircuitGenerator(std::uint64_t seed, int feedback = 10, bool settling = false)
+      : state_(seed * 0x9E3779B97F4A7C15ull + 1),
+        feedback_(settling ? 0 : feedback),
+        settling_(settling) {}
 
   // An open root shown to the user, with `devices` devices on each level and sub-macros nested
   // `depth` levels deep.
@@ -90,8 +95,11 @@ class TCircuitGenerator {
   void Reads(TLevelNets& nets, TPin* pin) { nets.Readers.push_back({pin, device_}); }
   // A tri-state output joins a bus or starts one.
   void OnBus(TLevelNets& nets, TPin* pin) {
-    if (nets.Buses.empty() || Chance(90)) nets.Buses.emplace_back();
-    TNet& bus = nets.Buses[static_cast<std::size_t>(Below(static_cast<int>(nets.Buses.size())))];
+    if (settling_ || nets.Buses.empty() || Chance(90)) nets.Buses.emplace_back();
+    TNet& bus =
+        settling_
+            ? nets.Buses.back()
+            : nets.Buses[static_cast<std::size_t>(Below(static_cast<int>(nets.Buses.size())))];
     bus.Pins.push_back(pin);
     bus.Latest = device_;
   }
@@ -161,6 +169,8 @@ class TCircuitGenerator {
       Sort(*Add<TRSFlipFlop>(level), nets);
     } else if (pick < 76) {
       Sort(*Add<TTriState>(level), nets);
+    } else if (pick < 79 && settling_) {
+      Sort(*Add(level, RandomGate()), nets);
     } else if (pick < 79) {
       auto* contact = Add<TInteractiveSwitch>(level);
       contact->ContactClosed = Chance(50);
@@ -192,7 +202,7 @@ class TCircuitGenerator {
     const int outside = ++device_;
     TLevelNets inner;
     for (int i = 1 + Below(4); i > 0; --i) {
-      const int direction = 1 + Below(3);
+      const int direction = 1 + Below(settling_ ? 2 : 3);
       auto* tag = Add<TTagDevice>(*macro);
       tag->Direction = direction;
       auto outline = std::make_unique<TMacroPin>();
@@ -235,7 +245,7 @@ class TCircuitGenerator {
     AddSources(level, nets);
     for (int i = 0; i < devices; ++i) {
       AddDevice(level, depth, nets);
-      if (i == devices / 2) Add<TPassCounter>(level);
+      if (i == devices / 2 && !settling_) Add<TPassCounter>(level);
     }
   }
 
@@ -257,7 +267,7 @@ class TCircuitGenerator {
       if (net != nullptr) net->Pins.push_back(reader.Pin);
     }
     for (TNet& bus : nets.Buses) {
-      if (Chance(5) && !nets.Driven.empty()) {
+      if (!settling_ && Chance(5) && !nets.Driven.empty()) {
         TNet& net =
             nets.Driven[static_cast<std::size_t>(Below(static_cast<int>(nets.Driven.size())))];
         if (net.Pins.size() == 1) {
@@ -296,6 +306,7 @@ class TCircuitGenerator {
 
   std::uint64_t state_;
   int feedback_;
+  bool settling_;
   int device_ = 0;  // the number of the device being added
 };
 

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+
+#include "cli/ShellSupport.h"
+#include "cli/cCli.h"
+#include "cli/cVerilog.h"
+#include "devices/cFlipFlop.h"
+#include "devices/cGateDevice.h"
+#include "devices/cInteractive.h"
+#include "devices/cOutput.h"
+#include "devices/cinput.h"
+#include "persistence/cCircuitFile.h"
+#include "persistence/cFileIO.h"
+#include "support/CircuitGenerator.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = VELMORA_SOURCE_DIR;
+
+struct TCliRun {
+  int Exit;
+  std::string Out;
+  std::string Err;
+};
+
+TCliRun Cli(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int exit = RunCli(args, out, err);
+  return {exit, out.str(), err.str()};
+}
+
+bool Have(const std::string& tool) {
+  return Shell("command -v " + tool + " >/dev/null").Exit == 0;
+}
+
+// A folder of the test's own, removed with everything in it unless VELMORA_KEEP_VERILOG is set,
+// for a reader to look into a comparison that failed.
+class TScratch {
+ public:
+  TScratch() {
+    static int made = 0;
+    path_ = fs::temp_directory_path() /
+            ("velmora-verilog-" + std::to_string(::getpid()) + "-" + std::to_string(++made));
+    fs::create_directories(path_);
+  }
+  ~TScratch() {
+    if (std::getenv("VELMORA_KEEP_VERILOG") != nullptr) return;
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+// What Icarus prints, compiling and then running the export and its testbench.
+TShellRun Icarus(const TScratch& folder) {
+  return Shell("cd " + Quoted(folder.Path()) +
+               " && iverilog -g2005 -Wall -o sim circuit.v bench.v 2>&1 && vvp -n sim 2>&1");
+}
+
+// How a circuit ran in Velmora and in Icarus: the rows both printed agree, and whether that is
+// the whole run (Velmora did not halt, no printed signal was x or z).
+struct TComparison {
+  bool Agrees = false;
+  bool Whole = false;
+  std::string Detail;
+};
+
+TComparison RunBoth(const std::string& circuit, const TScratch& folder, long steps) {
+  TComparison result;
+  const std::string count = std::to_string(steps);
+  const TCliRun velmora = Cli({"run", circuit, "--format", "csv", "--steps", count});
+  const TCliRun exported = Cli({"export", circuit, folder / "circuit.v", "--testbench",
+                                folder / "bench.v", "--steps", count});
+  if (exported.Exit != exDone) {
+    result.Detail = "export: " + exported.Err;
+    return result;
+  }
+  // Anything Icarus says besides the trace, a warning first of all, spoils the comparison.
+  const TShellRun icarus = Icarus(folder);
+  std::vector<std::string> simulated = Lines(icarus.Out);
+  std::vector<std::string> run = Lines(velmora.Out);
+  const bool unknown =
+      !simulated.empty() && simulated.back().find(" is x or z") != std::string::npos;
+  if (unknown) simulated.pop_back();
+  const std::size_t rows = std::min(simulated.size(), run.size());
+  const bool complete = unknown || simulated.size() == static_cast<std::size_t>(steps) + 1;
+  const bool halted = velmora.Exit == exHalted;
+  result.Agrees = icarus.Exit == 0 && complete && (halted || run.size() >= simulated.size()) &&
+                  std::equal(run.begin(), run.begin() + static_cast<long>(rows), simulated.begin());
+  result.Whole = result.Agrees && !unknown && velmora.Exit == exDone;
+  if (!result.Agrees) {
+    result.Detail =
+        folder.Path().string() + "\nVelmora:\n" + velmora.Out + "Icarus:\n" + icarus.Out;
+  }
+  return result;
+}
+
+// Yosys reads the export without a warning and synthesizes it.
+std::string YosysFault(const TScratch& folder) {
+  const std::string in = "cd " + Quoted(folder.Path()) + " && yosys -q -p ";
+  // The one warning allowed: a RAM written while its read/write line is low, not on an edge,
+  // which Yosys takes as registers rather than as a memory.
+  const TShellRun read = Shell(in + "'read_verilog circuit.v' 2>&1 | grep -v " +
+                               "'^Warning: Replacing memory .* with list of registers'");
+  if (!read.Out.empty()) return "read_verilog: " + read.Out;
+  const TShellRun synth = Shell(in + "'read_verilog circuit.v; synth -auto-top' 2>&1 >/dev/null");
+  if (synth.Exit != 0) return "synth: " + synth.Out;
+  return {};
+}
+
+std::string Save(const TMacro& root, const TScratch& folder, const std::string& name) {
+  const std::string path = folder / (name + ".vlx");
+  WriteFileAtomically(path, WriteCircuit(root, name));
+  return path;
+}
+
+// A source that plays a pattern one character a step, named, wired to a pin.
+void Play(TMacro& root, TPin& pin, const std::string& name, const std::string& pattern, int row) {
+  auto* source = test::Place<TClockDevice>(root, {0, 40 * row});
+  source->SetSequence(pattern);
+  source->SetLabelText(name);
+  test::Connect(root, *source->Pin(0), pin);
+}
+
+void Show(TMacro& root, TPin& pin, const std::string& name, int row) {
+  auto* led = test::Place<TLEDDevice>(root, {400, 40 * row});
+  led->SetLabelText(name);
+  test::Connect(root, pin, *led->Pin(0));
+}
+
+TEST(VerilogExport, EveryFlipFlopRowRunsAlikeInBothSimulators) {
+  if (!Have("iverilog")) GTEST_SKIP() << "iverilog is not installed";
+  enum TKind { kD, kJK, kRS };
+  // The patterns of the inputs, one character a step; an input without one is unconnected.
+  struct TCase {
+    const char* Row;
+    TKind Kind;
+    std::vector<std::pair<int, std::string>> Inputs;  // pin, pattern
+  };
+  const std::string clock = "0101010101010101";
+  const TCase cases[] = {
+      {"D taken on the rising edge", kD, {{2, "0011110000111100"}, {3, clock}}},
+      {"D changing while the clock is high", kD, {{2, "0110011001100110"}, {3, clock}}},
+      {"D: the clock high from the first step", kD, {{2, "1111111111111111"}, {3, "1"}}},
+      {"D: clear while the clock is high, released",
+       kD,
+       {{2, "1111111111111111"}, {3, clock}, {4, "0000011100000000"}}},
+      {"D: preset, and preset with clear",
+       kD,
+       {{2, "0000000000000000"}, {3, clock}, {4, "0000000001110000"}, {5, "0011000001111000"}}},
+      {"D: preset from the first step, released",
+       kD,
+       {{2, "1010101010101010"}, {3, clock}, {5, "1111100000000000"}}},
+      {"JK toggles", kJK, {{2, "1"}, {6, "1"}, {3, clock}}},
+      {"JK set, reset and hold",
+       kJK,
+       {{2, "1111000000001100"}, {6, "0000111100001100"}, {3, clock}}},
+      {"JK: clear and preset",
+       kJK,
+       {{2, "1"}, {6, "1"}, {3, clock}, {4, "0001110000000000"}, {5, "0000000011100000"}}},
+      {"JK: the clock from a pattern of its own",
+       kJK,
+       {{2, "1100"}, {6, "0110"}, {3, "0011101100"}}},
+      {"RS set, hold, reset, hold", kRS, {{3, "0110000000000110"}, {2, "0000001100000000"}}},
+  };
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(each.Row);
+    TScratch folder;
+    auto root = test::Root();
+    TDevice* flipFlop = nullptr;
+    switch (each.Kind) {
+      case kD:
+        flipFlop = test::Place<TDFlipFlop>(*root, {200, 0});
+        break;
+      case kJK:
+        flipFlop = test::Place<TJKFlipFlop>(*root, {200, 0});
+        break;
+      case kRS:
+        flipFlop = test::Place<TRSFlipFlop>(*root, {200, 0});
+        break;
+    }
+    static const char* const kNames[] = {"", "", "D", "clock", "clear", "preset", "K"};
+    int row = 0;
+    for (const auto& [pin, pattern] : each.Inputs) {
+      const std::string name = each.Kind == kRS               ? (pin == 2 ? "R" : "S")
+                               : each.Kind == kJK && pin == 2 ? "J"
+                                                              : kNames[pin];
+      Play(*root, *flipFlop->Pin(pin), name, pattern, row++);
+    }
+    Show(*root, *flipFlop->Pin(0), "Q", 0);
+    Show(*root, *flipFlop->Pin(1), "notQ", 1);
+    const TComparison comparison = RunBoth(Save(*root, folder, "flip-flop"), folder, 24);
+    EXPECT_TRUE(comparison.Whole) << comparison.Detail;
+  }
+}
+
+// Switches, tri-state buses that keep their value, memories, displays, nested macros: the
+// circuits of the examples and of the library, and random circuits that settle.
+TEST(VerilogExport, ExamplesLibraryAndRandomCircuitsRunAlikeInIcarus) {
+  if (!Have("iverilog")) GTEST_SKIP() << "iverilog is not installed";
+  const bool yosys = Have("yosys");
+  int compared = 0;
+  int whole = 0;
+  int synthesized = 0;
+  auto check = [&](const std::string& circuit, const TScratch& folder, bool synthesize) {
+    SCOPED_TRACE(circuit);
+    const TComparison comparison = RunBoth(circuit, folder, 40);
+    EXPECT_TRUE(comparison.Agrees) << comparison.Detail;
+    ++compared;
+    whole += comparison.Whole;
+    if (yosys && synthesize && comparison.Agrees) {
+      EXPECT_EQ(YosysFault(folder), "");
+      ++synthesized;
+    }
+  };
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(kSource / "examples")) {
+    if (entry.path().extension() == ".vlx") files.push_back(entry.path());
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(kSource / "resources/Parts Centre")) {
+    if (entry.path().extension() == ".vlx") files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    TScratch folder;
+    check(file.string(), folder, true);
+  }
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    TScratch folder;
+    auto root = test::TCircuitGenerator(seed, 0, true).Root(10 + static_cast<int>(seed % 12), 1);
+    check(Save(*root, folder, "random-" + std::to_string(seed)), folder, seed % 10 == 0);
+  }
+  std::cout << "compared " << compared << " circuits in Velmora and Icarus, " << whole
+            << " over every step; " << synthesized << " synthesized by Yosys\n";
+  EXPECT_GT(whole, compared / 2);
+}
+
+TEST(VerilogExport, TheFixturesAreWhatTheExamplesExportTo) {
+  for (const std::string name : {"full-adder", "counter"}) {
+    SCOPED_TRACE(name);
+    TScratch folder;
+    const TCliRun run =
+        Cli({"export", (kSource / "examples" / (name + ".vlx")).string(), folder / (name + ".v"),
+             "--testbench", folder / (name + ".bench.v"), "--steps", "16"});
+    ASSERT_EQ(run.Exit, exDone) << run.Err;
+    const fs::path fixtures = kSource / "tests/fixtures/verilog";
+    for (const std::string& file : {name + ".v", name + ".bench.v"}) {
+      EXPECT_EQ(ReadFileBytes(folder.Path() / file), ReadFileBytes(fixtures / file))
+          << file << " differs from its fixture";
+    }
+  }
+}
+
+// A switch passes the side that is driven; where both sides or a second switch could drive,
+// only the run knows which, and the export refuses, naming the switch, and writes nothing.
+TEST(VerilogExport, RefusesASwitchWhoseDirectionOnlyTheRunKnows) {
+  struct TCase {
+    const char* Row;
+    bool SecondSwitch;
+  };
+  for (const TCase& each : {TCase{"two driven sides", false}, TCase{"two switches", true}}) {
+    SCOPED_TRACE(each.Row);
+    TScratch folder;
+    auto root = test::Root();
+    auto* left = test::Place<TNotGate>(*root, {0, 0});
+    auto* contact = test::Place<TInteractiveSwitch>(*root, {100, 0});
+    contact->SetLabelText("S1");
+    test::Connect(*root, *left->Pin(0), *contact->Pin(0));
+    if (each.SecondSwitch) {
+      auto* other = test::Place<TInteractiveSwitch>(*root, {200, 0});
+      test::Connect(*root, *contact->Pin(1), *other->Pin(0));
+    } else {
+      auto* right = test::Place<TNotGate>(*root, {200, 0});
+      test::Connect(*root, *right->Pin(0), *contact->Pin(1));
+    }
+    const TCliRun run = Cli({"export", Save(*root, folder, "switch"), folder / "out.v",
+                             "--testbench", folder / "bench.v"});
+    EXPECT_EQ(run.Exit, exMissingSignal);
+    EXPECT_NE(run.Err.find("'S1'"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(folder / "out.v"));
+    EXPECT_FALSE(fs::exists(folder / "bench.v"));
+  }
+}
+
+TEST(VerilogExport, ASwitchPassesOrPullsDownAsInVelmora) {
+  if (!Have("iverilog")) GTEST_SKIP() << "iverilog is not installed";
+  for (const char* closed : {"0", "1"}) {
+    SCOPED_TRACE(closed);
+    TScratch folder;
+    auto root = test::Root();
+    auto* source = test::Place<TClockDevice>(*root, {0, 0});
+    source->SetSequence("0111");
+    auto* contact = test::Place<TInteractiveSwitch>(*root, {100, 0});
+    contact->SetLabelText("S1");
+    test::Connect(*root, *source->Pin(0), *contact->Pin(1));
+    Show(*root, *contact->Pin(0), "lamp", 0);
+    const std::string circuit = Save(*root, folder, "switch");
+    const std::string set = std::string("S1=") + closed;
+    const TCliRun velmora = Cli({"run", circuit, "--format", "csv", "--steps", "6", "--set", set});
+    ASSERT_EQ(Cli({"export", circuit, folder / "circuit.v", "--testbench", folder / "bench.v",
+                   "--steps", "6", "--set", set})
+                  .Exit,
+              exDone);
+    EXPECT_EQ(Icarus(folder).Out, velmora.Out);
+  }
+}
+
+TEST(VerilogExport, OptionsBelongToTheirKindOfFile) {
+  const std::string circuit = (kSource / "examples/full-adder.vlx").string();
+  struct TCase {
+    std::vector<std::string> Args;
+    const char* Message;
+  };
+  const TCase cases[] = {
+      {{"export", circuit, "out.v", "--scale", "2"}, "--scale is for pictures"},
+      {{"export", circuit, "out.svg", "--testbench", "tb.v"}, "are for OUT.v"},
+      {{"export", circuit, "out.svg", "--steps", "3"}, "are for OUT.v"},
+      {{"export", circuit, "out.txt"}, "OUT.png, OUT.svg, OUT.pdf or OUT.v"},
+  };
+  for (const TCase& each : cases) {
+    const TCliRun run = Cli(each.Args);
+    EXPECT_EQ(run.Exit, exUsage) << each.Args.back();
+    EXPECT_NE(run.Err.find(each.Message), std::string::npos) << run.Err;
+  }
+}
+
+TEST(VerilogExport, NamesAreMadeLegalIdentifiers) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"A in", "A_in"}, {"3rd", "_3rd"},           {"module", "module_"},
+      {"", "_"},        {"\xC4x", "_x"},           {"Cin", "Cin"},
+      {"a$b", "a_b"},   {"sequence", "sequence_"}, {"TLEDDevice#2", "TLEDDevice_2"},
+  };
+  for (const auto& [text, identifier] : cases)
+    EXPECT_EQ(VerilogIdentifier(text), identifier) << text;
+}
+
+}  // namespace
+}  // namespace velmora
