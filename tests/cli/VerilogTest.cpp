@@ -18,6 +18,7 @@
 #include "persistence/cCircuitFile.h"
 #include "persistence/cFileIO.h"
 #include "support/CircuitGenerator.h"
+#include "support/CircuitTestSupport.h"
 
 namespace velmora {
 namespace {
@@ -150,6 +151,37 @@ void Show(TMacro& root, TPin& pin, const std::string& name, int row) {
   test::Connect(root, pin, *led->Pin(0));
 }
 
+// A library part placed in a circuit as a user would: each input pin played by a source of a
+// pattern of its own, each output pin shown by an LED. One input at most changes in a step: a
+// latch built of gates (the 7475's) settles one way or the other when its data and its enable
+// change together, by the order Velmora evaluates its gates in or by the order of Icarus' events.
+std::unique_ptr<TMacro> PlayedPart(const fs::path& file, std::uint32_t seed, int steps) {
+  TCircuitFile part = ReadCircuit(ReadFileBytes(file));
+  auto root = test::Root();
+  part.Macro->Embedded = true;
+  part.Macro->Closed = true;
+  part.Macro->Current = false;
+  auto& placed = static_cast<TMacro&>(*root->AddObject(std::move(part.Macro)));
+  const int pins = placed.PinCount();
+  for (int i = 0; i < pins; ++i) {
+    TPin& pin = *placed.Pin(i);
+    const std::string name = "pin" + std::to_string(i + 1);
+    if (pin.Kind == pkInput) {
+      std::string pattern;
+      bool level = false;
+      for (int step = 0; step < steps; ++step) {
+        seed = seed * 1103515245u + 12345u;
+        if (step == 0 || (step % pins == i && (seed >> 16) % 2 != 0)) level = !level;
+        pattern += level ? '1' : '0';
+      }
+      Play(*root, pin, name, pattern, i);
+    } else if (pin.Kind == pkOutput || pin.Kind == pkTriState) {
+      Show(*root, pin, name, i);
+    }
+  }
+  return root;
+}
+
 TEST(VerilogExport, EveryFlipFlopRowRunsAlikeInBothSimulators) {
   if (!Have("iverilog")) GTEST_SKIP() << "iverilog is not installed";
   enum TKind { kD, kJK, kRS };
@@ -235,17 +267,27 @@ TEST(VerilogExport, ExamplesLibraryAndRandomCircuitsRunAlikeInIcarus) {
       ++synthesized;
     }
   };
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(kSource / "examples")) {
-    if (entry.path().extension() == ".vlx") files.push_back(entry.path());
-  }
-  for (const auto& entry : fs::recursive_directory_iterator(kSource / "resources/Parts Centre")) {
-    if (entry.path().extension() == ".vlx") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
+  auto circuits = [](const fs::path& folder, bool deep) {
+    std::vector<fs::path> files;
+    auto take = [&files](const fs::directory_entry& entry) {
+      if (entry.path().extension() == ".vlx") files.push_back(entry.path());
+    };
+    if (deep) {
+      std::for_each(fs::recursive_directory_iterator(folder), {}, take);
+    } else {
+      std::for_each(fs::directory_iterator(folder), {}, take);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  for (const fs::path& file : circuits(kSource / "examples", false)) {
     TScratch folder;
     check(file.string(), folder, true);
+  }
+  std::uint32_t part = 0;
+  for (const fs::path& file : circuits(kSource / "resources/Parts Centre", true)) {
+    TScratch folder;
+    check(Save(*PlayedPart(file, ++part, 40), folder, file.stem().string()), folder, true);
   }
   for (std::uint64_t seed = 1; seed <= 300; ++seed) {
     TScratch folder;
