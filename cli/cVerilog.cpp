@@ -920,11 +920,11 @@ std::string VerilogIdentifier(const std::string& text) {
   return name;
 }
 
-TVerilogDesign ExportVerilog(const TMacro& root, const std::string& name,
-                             const std::string& memoryStem) {
+TVerilogDesign ExportVerilog(const TMacro& level, const std::string& name,
+                             const std::string& memoryStem, bool asPart) {
   TExporter exporter(memoryStem);
   TVerilogDesign design;
-  design.TopModule = exporter.Module(root, true, name).Module;
+  design.TopModule = exporter.Module(level, !asPart, name).Module;
   design.Text = exporter.Text();
   design.MemoryFiles = exporter.MemoryFiles();
   design.Inputs = std::move(exporter.TopInputs);

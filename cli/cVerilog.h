@@ -45,11 +45,12 @@ struct TVerilogDesign {
   std::string CapturePort;
 };
 
-// The circuit of the root as Verilog; name names the top module (the display name, else the
-// file name), memoryStem starts the names of the memory files. ENoVerilogForm where a device
-// cannot be written faithfully.
-TVerilogDesign ExportVerilog(const TMacro& root, const std::string& name,
-                             const std::string& memoryStem);
+// The circuit of the level as Verilog; name names the top module (the display name, else the
+// file name), memoryStem starts the names of the memory files. A level exported as a part has
+// its tags as ports, and shows no indicators. ENoVerilogForm where a device cannot be written
+// faithfully.
+TVerilogDesign ExportVerilog(const TMacro& level, const std::string& name,
+                             const std::string& memoryStem, bool asPart = false);
 
 // A text made a legal Verilog identifier: other characters become '_', a leading digit or an
 // empty text gets a '_' before it, a keyword one after.
