@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 
 #include "circuit/cConnect.h"
@@ -26,143 +27,18 @@ namespace velmora {
 namespace {
 
 // Verilog-2005's keywords, and those of SystemVerilog that readers of Verilog often reserve.
-constexpr std::array kKeywords = {
-    "always",
-    "and",
-    "assign",
-    "automatic",
-    "begin",
-    "bit",
-    "buf",
-    "bufif0",
-    "bufif1",
-    "byte",
-    "case",
-    "casex",
-    "casez",
-    "cell",
-    "cmos",
-    "config",
-    "const",
-    "deassign",
-    "default",
-    "defparam",
-    "design",
-    "disable",
-    "edge",
-    "else",
-    "end",
-    "endcase",
-    "endconfig",
-    "endfunction",
-    "endgenerate",
-    "endmodule",
-    "endprimitive",
-    "endspecify",
-    "endtable",
-    "endtask",
-    "event",
-    "for",
-    "force",
-    "forever",
-    "fork",
-    "function",
-    "generate",
-    "genvar",
-    "highz0",
-    "highz1",
-    "if",
-    "ifnone",
-    "incdir",
-    "include",
-    "initial",
-    "inout",
-    "input",
-    "instance",
-    "int",
-    "integer",
-    "join",
-    "large",
-    "liblist",
-    "library",
-    "localparam",
-    "logic",
-    "longint",
-    "macromodule",
-    "medium",
-    "module",
-    "nand",
-    "negedge",
-    "nmos",
-    "nor",
-    "noshowcancelled",
-    "not",
-    "notif0",
-    "notif1",
-    "or",
-    "output",
-    "parameter",
-    "pmos",
-    "posedge",
-    "primitive",
-    "property",
-    "pull0",
-    "pull1",
-    "pulldown",
-    "pullup",
-    "pulsestyle_ondetect",
-    "pulsestyle_onevent",
-    "rcmos",
-    "real",
-    "realtime",
-    "reg",
-    "release",
-    "repeat",
-    "rnmos",
-    "rpmos",
-    "rtran",
-    "rtranif0",
-    "rtranif1",
-    "scalared",
-    "sequence",
-    "shortint",
-    "showcancelled",
-    "signed",
-    "small",
-    "specify",
-    "specparam",
-    "string",
-    "strong0",
-    "strong1",
-    "supply0",
-    "supply1",
-    "table",
-    "task",
-    "time",
-    "tran",
-    "tranif0",
-    "tranif1",
-    "tri",
-    "tri0",
-    "tri1",
-    "triand",
-    "trior",
-    "trireg",
-    "unsigned",
-    "use",
-    "uwire",
-    "var",
-    "vectored",
-    "wait",
-    "wand",
-    "weak0",
-    "weak1",
-    "while",
-    "wire",
-    "wor",
-    "xnor",
-    "xor",
-};
+constexpr std::string_view kKeywords =
+    " always and assign automatic begin bit buf bufif0 bufif1 byte case casex casez cell cmos "
+    "config const deassign default defparam design disable edge else end endcase endconfig "
+    "endfunction endgenerate endmodule endprimitive endspecify endtable endtask event for force "
+    "forever fork function generate genvar highz0 highz1 if ifnone incdir include initial inout "
+    "input instance int integer join large liblist library localparam logic longint macromodule "
+    "medium module nand negedge nmos nor noshowcancelled not notif0 notif1 or output parameter "
+    "pmos posedge primitive property pull0 pull1 pulldown pullup pulsestyle_ondetect "
+    "pulsestyle_onevent rcmos real realtime reg release repeat rnmos rpmos rtran rtranif0 "
+    "rtranif1 scalared sequence shortint showcancelled signed small specify specparam string "
+    "strong0 strong1 supply0 supply1 table task time tran tranif0 tranif1 tri tri0 tri1 triand "
+    "trior trireg unsigned use uwire var vectored wait wand weak0 weak1 while wire wor xnor xor ";
 
 // Marks in a module's text for what is named only once modules that read alike are one.
 constexpr const char* kModuleMark = "\x01module\x01";
@@ -916,7 +792,7 @@ std::string VerilogIdentifier(const std::string& text) {
     name += letter || digit ? c : '_';
   }
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) name.insert(0, "_");
-  if (std::find(kKeywords.begin(), kKeywords.end(), name) != kKeywords.end()) name += '_';
+  if (kKeywords.find(" " + name + " ") != std::string_view::npos) name += '_';
   return name;
 }
 

@@ -85,6 +85,7 @@ TShellRun Icarus(const TScratch& folder) {
 struct TComparison {
   bool Agrees = false;
   bool Whole = false;
+  bool Halted = false;  // Velmora halted (a race, a contention) before the last step
   std::string Detail;
 };
 
@@ -111,6 +112,7 @@ TComparison RunBoth(const std::string& circuit, const TScratch& folder, long ste
   result.Agrees = icarus.Exit == 0 && complete && (halted || run.size() >= simulated.size()) &&
                   std::equal(run.begin(), run.begin() + static_cast<long>(rows), simulated.begin());
   result.Whole = result.Agrees && !unknown && velmora.Exit == exDone;
+  result.Halted = halted;
   if (!result.Agrees) {
     result.Detail =
         folder.Path().string() + "\nVelmora:\n" + velmora.Out + "Icarus:\n" + icarus.Out;
@@ -255,6 +257,7 @@ TEST(VerilogExport, ExamplesLibraryAndRandomCircuitsRunAlikeInIcarus) {
   const bool yosys = Have("yosys");
   int compared = 0;
   int whole = 0;
+  int halted = 0;
   int synthesized = 0;
   auto check = [&](const std::string& circuit, const TScratch& folder, bool synthesize) {
     SCOPED_TRACE(circuit);
@@ -262,6 +265,7 @@ TEST(VerilogExport, ExamplesLibraryAndRandomCircuitsRunAlikeInIcarus) {
     EXPECT_TRUE(comparison.Agrees) << comparison.Detail;
     ++compared;
     whole += comparison.Whole;
+    halted += comparison.Halted;
     if (yosys && synthesize && comparison.Agrees) {
       EXPECT_EQ(YosysFault(folder), "");
       ++synthesized;
@@ -295,7 +299,8 @@ TEST(VerilogExport, ExamplesLibraryAndRandomCircuitsRunAlikeInIcarus) {
     check(Save(*root, folder, "random-" + std::to_string(seed)), folder, seed % 10 == 0);
   }
   std::cout << "compared " << compared << " circuits in Velmora and Icarus, " << whole
-            << " over every step; " << synthesized << " synthesized by Yosys\n";
+            << " over every step, " << halted << " up to Velmora's halt, the others up to a "
+            << "signal that is x or z; " << synthesized << " synthesized by Yosys\n";
   EXPECT_GT(whole, compared / 2);
 }
 
