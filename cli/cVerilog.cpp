@@ -122,8 +122,14 @@ class TLevelNets {
 // A level's module as its parent instantiates it.
 struct TModuleUse {
   std::string Module;
-  // The indexes of the outline pins that have ports, in pin order, and the ports' names.
-  std::vector<std::pair<int, std::string>> Ports;
+  // The outline pins that have ports, in pin order, by index; the ports' names, and for a
+  // tri-state tag the port that says when the inside drives it.
+  struct TPort {
+    int Pin;
+    std::string Name;
+    std::string Driven;
+  };
+  std::vector<TPort> Ports;
   // The ports of the clocks, sequence generators and pulsing inputs inside, and in this use the
   // devices behind them.
   std::vector<std::string> PatternPorts;
@@ -157,6 +163,8 @@ class TLevelWriter {
   std::string Read(const TPin* pin);
   std::string DriveNet(const TPin* pin);
   void DriveTriState(const TPin* pin, const std::string& data, const std::string& enable);
+  // What enables a tri-state output on a kept net.
+  void NoteEnable(const TPin* pin, const std::string& enable);
   std::string Enabled(int net) const;
   std::string KeptName(int net);
   void Assign(const TPin* pin, const std::string& expression);
@@ -196,7 +204,13 @@ class TLevelWriter {
   // Nets that only tri-state outputs of this level drive, with what enables each: they keep
   // their value while none drives them, as Velmora's nets do.
   std::map<int, std::vector<std::string>> kept_;
-  std::vector<std::pair<std::string, const TPin*>> triStateTags_;
+  struct TTriStateTag {
+    std::string Port;
+    std::string Driven;
+    const TPin* Pin;
+  };
+  std::vector<TTriStateTag> triStateTags_;
+  std::vector<std::string> wires_;  // declared besides the nets
   std::vector<std::string> ports_;
   std::string body_;
   TModuleDraft draft_;
@@ -273,8 +287,11 @@ void TLevelWriter::CountDrivers() {
       const auto* device = dynamic_cast<const TDevice*>(item);
       if (device == nullptr) continue;
       const bool contact = dynamic_cast<const TInteractiveSwitch*>(device) != nullptr;
+      // Tri-state outputs whose enable this level sees: buffers, memories, and parts, which
+      // say when they drive.
       const bool enabled = dynamic_cast<const TTriState*>(device) != nullptr ||
-                           dynamic_cast<const TMemoryDevice*>(device) != nullptr;
+                           dynamic_cast<const TMemoryDevice*>(device) != nullptr ||
+                           dynamic_cast<const TMacro*>(device) != nullptr;
       for (int i = 0; i < device->PinCount(); ++i) {
         const TPin* pin = device->Pin(i);
         if (pin->Wire == nullptr || !Drives(*device, *pin)) continue;
@@ -319,6 +336,10 @@ void TLevelWriter::DriveTriState(const TPin* pin, const std::string& data,
                                  const std::string& enable) {
   if (enable == "1'b0") return;  // unconnected: it never drives
   body_ += "  bufif1 (" + DriveNet(pin) + ", " + data + ", " + enable + ");\n";
+  NoteEnable(pin, enable);
+}
+
+void TLevelWriter::NoteEnable(const TPin* pin, const std::string& enable) {
   if (pin->Wire == nullptr) return;
   const auto kept = kept_.find(nets_.Of(pin));
   if (kept != kept_.end() &&
@@ -409,6 +430,8 @@ TModuleDraft TLevelWriter::Write(std::string nameHint) {
     }
     text += ");\n";
   }
+  for (const std::string& wire : wires_)
+    text += "  wire " + wire + ";\n";
   for (int net : netOrder_) {
     text += "  wire " + netNames_[net] + ";\n";
     if (kept_.contains(net)) {
@@ -429,13 +452,13 @@ TModuleDraft TLevelWriter::Write(std::string nameHint) {
 // does, the value it had at the end of the last step that drove it, as Velmora's nets keep
 // theirs. A tri-state tag hands out what drives the inside, high impedance while nothing does.
 void TLevelWriter::WriteTriStateNets() {
-  for (const auto& [port, pin] : triStateTags_) {
+  for (const auto& [port, driven, pin] : triStateTags_) {
+    // Unwired, nothing inside drives it; driven by more than tri-state outputs, always.
     const int net = nets_.Of(pin);
-    body_ += "  assign " + port + " = " +
-             (pin->Wire != nullptr && kept_.contains(net)
-                  ? "(" + Enabled(net) + ") ? " + KeptName(net) + " : 1'bz"
-                  : Read(pin)) +
-             ";\n";
+    const bool kept = pin->Wire != nullptr && kept_.contains(net);
+    const std::string on = pin->Wire == nullptr ? "1'b0" : kept ? Enabled(net) : "1'b1";
+    body_ += "  assign " + driven + " = " + on + ";\n";
+    body_ += "  assign " + port + " = " + driven + " ? " + Read(pin) + " : 1'bz;\n";
   }
   for (const auto& [net, enables] : kept_) {
     if (!netNames_.contains(net)) continue;
@@ -465,7 +488,7 @@ void TLevelWriter::WriteTags() {
     }
     const std::string label = tag->LabelText().Text;
     const std::string name = Unique("pin" + (label.empty() ? std::to_string(i + 1) : label));
-    draft_.Use.Ports.emplace_back(i, name);
+    std::string driven;
     switch (tag->Direction) {
       case TTagDevice::tdInput:
         Port("input wire " + name, "");
@@ -476,10 +499,13 @@ void TLevelWriter::WriteTags() {
         body_ += "  assign " + name + " = " + Read(tag->GetPin()) + ";\n";
         break;
       default:
+        driven = Unique(name + "_driven");
         Port("output wire " + name, "tri-state");
-        triStateTags_.emplace_back(name, tag->GetPin());
+        Port("output wire " + driven, "high while the inside drives " + name);
+        triStateTags_.push_back({name, driven, tag->GetPin()});
         break;
     }
+    draft_.Use.Ports.push_back({i, name, driven});
   }
 }
 
@@ -728,9 +754,16 @@ void TLevelWriter::WriteInstance(const TMacro& macro, int position) {
   const TModuleUse use = exporter_.Module(macro, false, MacroName(macro));
   const std::string instance = Unique("u" + std::to_string(position));
   std::vector<std::string> connections;
-  for (const auto& [index, port] : use.Ports) {
+  for (const auto& [index, port, driven] : use.Ports) {
     const auto* outline = static_cast<const TMacroPin*>(macro.Pin(index));
     const TTagDevice* tag = macro.FindTagOfPin(outline);
+    if (!driven.empty()) {
+      // The part's tri-state output, which drives its net like a tri-state buffer.
+      const std::string on = Unique(instance + "_" + driven);
+      wires_.push_back(on);
+      connections.push_back("." + driven + "(" + on + ")");
+      NoteEnable(outline, on);
+    }
     connections.push_back(
         "." + port + "(" +
         (tag->Direction == TTagDevice::tdInput ? Read(outline) : DriveNet(outline)) + ")");

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "circuit/cTagDevice.h"
 #include "cli/ShellSupport.h"
 #include "cli/cCli.h"
 #include "cli/cVerilog.h"
@@ -248,6 +249,81 @@ TEST(VerilogExport, EveryFlipFlopRowRunsAlikeInBothSimulators) {
     const TComparison comparison = RunBoth(Save(*root, folder, "flip-flop"), folder, 24);
     EXPECT_TRUE(comparison.Whole) << comparison.Detail;
   }
+}
+
+std::string Pattern(std::uint32_t& seed, int length) {
+  std::string pattern;
+  for (int bit = 0; bit < length; ++bit) {
+    seed = seed * 1103515245u + 12345u;
+    pattern += (seed >> 16) % 2 != 0 ? '1' : '0';
+  }
+  return pattern;
+}
+
+// A numeric display in each format and of each size, and 7-segment LEDs of both kinds, fed by
+// patterns of their own.
+TEST(VerilogExport, IndicatorsShowAlikeInBothSimulators) {
+  if (!Have("iverilog")) GTEST_SKIP() << "iverilog is not installed";
+  struct TCase {
+    int Lines;
+    std::int32_t Format;
+  };
+  const TCase cases[] = {
+      {2, dfBinary},
+      {4, dfHexadecimal},
+      {8, dfHexadecimal},
+      {16, dfHexadecimal},
+      {4, dfDecimal},
+      {8, dfDecimal | dfTwosComplement},
+      {16, dfDecimal | dfTwosComplement | dfSuppressZeros},
+  };
+  std::uint32_t seed = 7;
+  for (const TCase& each : cases) {
+    SCOPED_TRACE(std::to_string(each.Lines) + " lines, format " + std::to_string(each.Format));
+    TScratch folder;
+    auto root = test::Root();
+    auto* display = test::Place<TNumericDevice>(*root, {300, 0});
+    display->SetLineCount(each.Lines);
+    display->DisplayFormat = each.Format;
+    int row = 0;
+    for (int i = 0; i < each.Lines; ++i, ++row)
+      Play(*root, *display->Pin(i), "line" + std::to_string(i), Pattern(seed, 7 + i), row);
+    for (const bool cathode : {true, false}) {
+      auto* digit = test::Place<TLEDSegmentDevice>(*root, {300, 200 + 100 * cathode});
+      digit->CommonCathode = cathode;
+      for (int i = 0; i < TLEDSegmentDevice::SegmentCount; ++i, ++row)
+        Play(*root, *digit->Pin(i), "segment" + std::to_string(row), Pattern(seed, 5 + i), row);
+    }
+    const TComparison comparison = RunBoth(Save(*root, folder, "indicators"), folder, 30);
+    EXPECT_TRUE(comparison.Whole) << comparison.Detail;
+  }
+}
+
+// A part whose tags carry values in, out, and out through a tri-state output that lets go: the
+// net outside keeps its value then, as in Velmora.
+TEST(VerilogExport, TagsOfEveryDirectionRunAlike) {
+  if (!Have("iverilog")) GTEST_SKIP() << "iverilog is not installed";
+  TScratch folder;
+  auto root = test::Root();
+  const test::TSubMacro part = test::AddSubMacro(
+      *root, {200, 0},
+      {TTagDevice::tdInput, TTagDevice::tdInput, TTagDevice::tdOutput, TTagDevice::tdTriState});
+  TMacro& inside = *part.Macro;
+  auto* inverter = test::Place<TNotGate>(inside, {0, 100});
+  test::Connect(inside, *part.TagsInside[0]->GetPin(), *inverter->Pin(1));
+  test::Connect(inside, *inverter->Pin(0), *part.TagsInside[2]->GetPin());
+  auto* buffer = test::Place<TTriState>(inside, {100, 100});
+  auto* source = test::Place<TClockDevice>(inside, {100, 200});
+  source->SetSequence("0111");
+  test::Connect(inside, *source->Pin(0), *buffer->Pin(0));
+  test::Connect(inside, *part.TagsInside[1]->GetPin(), *buffer->Pin(2));
+  test::Connect(inside, *buffer->Pin(1), *part.TagsInside[3]->GetPin());
+  Play(*root, *part.Outline[0], "A", "0110", 0);
+  Play(*root, *part.Outline[1], "enable", "1100010", 1);
+  Show(*root, *part.Outline[2], "notA", 2);
+  Show(*root, *part.Outline[3], "bus", 3);
+  const TComparison comparison = RunBoth(Save(*root, folder, "tags"), folder, 24);
+  EXPECT_TRUE(comparison.Whole) << comparison.Detail;
 }
 
 // Switches, tri-state buses that keep their value, memories, displays, nested macros: the
