@@ -326,6 +326,27 @@ TEST(VerilogExport, TagsOfEveryDirectionRunAlike) {
   EXPECT_TRUE(comparison.Whole) << comparison.Detail;
 }
 
+// A macro level exported as a part, as the editor does for the level shown: a module whose ports
+// are its tags, named after their numbers.
+TEST(VerilogExport, APartsPortsAreItsTagsInPinOrder) {
+  auto root = test::Root();
+  const test::TSubMacro part = test::AddSubMacro(
+      *root, {200, 0},
+      {TTagDevice::tdOutput, TTagDevice::tdInput, TTagDevice::tdNone, TTagDevice::tdTriState});
+  const TVerilogDesign design = ExportVerilog(*part.Macro, "my part", "part", true);
+  EXPECT_EQ(design.TopModule, "my_part");
+  const std::string header = design.Text.substr(0, design.Text.find(");"));
+  const std::size_t out = header.find("output wire pin0,");
+  const std::size_t in = header.find("input wire pin1,");
+  const std::size_t triState = header.find("output wire pin3,");
+  const std::size_t driven = header.find("output wire pin3_driven");
+  ASSERT_NE(driven, std::string::npos) << header;
+  EXPECT_LT(out, in) << header;
+  EXPECT_LT(in, triState) << header;
+  EXPECT_LT(triState, driven) << header;
+  EXPECT_EQ(header.find("pin2"), std::string::npos) << "a tag without a direction carries nothing";
+}
+
 // Switches, tri-state buses that keep their value, memories, displays, nested macros: the
 // circuits of the examples and of the library, and random circuits that settle.
 TEST(VerilogExport, ExamplesLibraryAndRandomCircuitsRunAlikeInIcarus) {
