@@ -706,7 +706,7 @@ void TLevelWriter::WriteSwitch(const TInteractiveSwitch& contact) {
 }
 
 // A reg array loaded from its file; selected (chip select low) it drives the data lines for a
-// read and takes them while a RAM's read/write line is low.
+// read, and a RAM whose read/write line is low takes them at the end of the step.
 void TLevelWriter::WriteMemory(const TMemoryDevice& memory, int position) {
   const int address = memory.AddressLines();
   const int data = memory.DataLines();
@@ -731,10 +731,10 @@ void TLevelWriter::WriteMemory(const TMemoryDevice& memory, int position) {
   body_ += "  wire [" + top + ":0] " + word + " = " + r + "[" + addr + "];\n";
   body_ += "  wire " + reading + " = !" + select + " && " + readWrite + ";\n";
   if (memory.IsRAM()) {
-    // Written from the pins themselves: through the wires above, a select that comes before
-    // its read/write line would write for an instant.
-    body_ += "  always @*\n    if (!" + select + " && !" + readWrite + ") " + r + "[{" +
-             addressBits + "}] = {" + dataBits + "};\n";
+    // Velmora writes the word while the step settles; what stays is the data the step settles
+    // on, written here when it ends.
+    body_ += "  always @(posedge " + CapturePort() + ")\n    if (!" + select + " && !" + readWrite +
+             ") " + r + "[" + addr + "] <= {" + dataBits + "};\n";
   }
   for (int bit = 0; bit < data; ++bit) {
     DriveTriState(memory.Pin(address + data - 1 - bit), word + "[" + std::to_string(bit) + "]",

@@ -124,11 +124,8 @@ TComparison RunBoth(const std::string& circuit, const TScratch& folder, long ste
 // Yosys reads the export without a warning and synthesizes it.
 std::string YosysFault(const TScratch& folder) {
   const std::string in = "cd " + Quoted(folder.Path()) + " && yosys -q -p ";
-  // The one warning allowed: a RAM written while its read/write line is low, not on an edge,
-  // which Yosys takes as registers rather than as a memory.
-  const TShellRun read = Shell(in + "'read_verilog circuit.v' 2>&1 | grep -v " +
-                               "'^Warning: Replacing memory .* with list of registers'");
-  if (!read.Out.empty()) return "read_verilog: " + read.Out;
+  const TShellRun read = Shell(in + "'read_verilog circuit.v' 2>&1");
+  if (read.Exit != 0 || !read.Out.empty()) return "read_verilog: " + read.Out;
   const TShellRun synth = Shell(in + "'read_verilog circuit.v; synth -auto-top' 2>&1 >/dev/null");
   if (synth.Exit != 0) return "synth: " + synth.Out;
   return {};
