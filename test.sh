@@ -39,7 +39,7 @@ trap print_times EXIT
 phase packages
 scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-dev python3 fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth \
-  poppler-utils libxml2-utils perl gtkwave dpkg-dev lintian clang-format
+  poppler-utils libxml2-utils perl gtkwave dpkg-dev lintian clang-format iverilog yosys
 
 phase "layers and layout"
 scripts/check-layers

@@ -1,11 +1,13 @@
 // The main window: the shown level exported as a picture (PNG at one or two times the size, SVG
-// or PDF), drawn as the editor shows it.
+// or PDF), drawn as the editor shows it, or as Verilog.
 
 #include <QFileDialog>
 #include <QMenu>
 
 #include "app/MainUnit.h"
+#include "cli/cVerilog.h"
 #include "editor/CDDraw.h"
+#include "persistence/cFileIO.h"
 #include "platform/cFilePaths.h"
 #include "platform/cPictureExport.h"
 
@@ -48,6 +50,38 @@ void TMainForm::CreateExportCommand(QMenu& fileMenu) {
   exportDialog_->setDefaultSuffix(QStringLiteral("png"));
   connect(exportDialog_, &QFileDialog::filterSelected, this, [this](const QString& filter) {
     exportDialog_->setDefaultSuffix(QLatin1String(KindOf(filter).Suffix));
+  });
+
+  AddCommand(&fileMenu, "MenuExportVerilog", QStringLiteral("Export &Verilog..."), {},
+             &TMainForm::ExportVerilogClick);
+  verilogDialog_ = new QFileDialog(this, QStringLiteral("Export Verilog"));
+  verilogDialog_->setAcceptMode(QFileDialog::AcceptSave);
+  verilogDialog_->setOption(QFileDialog::DontUseNativeDialog);
+  verilogDialog_->setNameFilters({QStringLiteral("Verilog (*.v)")});
+  verilogDialog_->setDefaultSuffix(QStringLiteral("v"));
+}
+
+// The shown level with what it holds: the circuit, or a macro level as a module whose ports are
+// its tags. Its memories' contents go to files beside it.
+void TMainForm::ExportVerilogClick() {
+  if (!RunFileDialog(*verilogDialog_)) return;
+  const QString file = verilogDialog_->selectedFiles().value(0);
+  if (file.isEmpty()) return;
+  TDigitalDrawing& surface = Surface();
+  const TMacro& level = *surface.CurrentMacro;
+  const std::filesystem::path path = ToPath(file);
+  TVerilogDesign design;
+  try {
+    design = ExportVerilog(level, CircuitName(FromPath(surface.FileName)).toStdString(),
+                           path.stem().string(), level.Embedded);
+  } catch (const ENoVerilogForm& refusal) {
+    Ask(TMessageKind::Warning, QString::fromUtf8(refusal.what()), QMessageBox::Ok);
+    return;
+  }
+  Guarded([&] {
+    for (const auto& [name, contents] : design.MemoryFiles)
+      WriteFileAtomically(path.parent_path() / name, contents);
+    WriteFileAtomically(path, design.Text);
   });
 }
 

@@ -292,6 +292,7 @@ class TMainForm : public QMainWindow {
   // Export Picture.
   void CreateExportCommand(QMenu& fileMenu);
   void ExportPictureClick();
+  void ExportVerilogClick();
 
   // The Template Editor. Its outline is another circuit's once a circuit is made or loaded, and
   // the changes it had are no longer offered for saving.
@@ -376,6 +377,7 @@ class TMainForm : public QMainWindow {
   QFileDialog* openDialog_ = nullptr;
   QFileDialog* saveDialog_ = nullptr;
   QFileDialog* exportDialog_ = nullptr;
+  QFileDialog* verilogDialog_ = nullptr;
 
   QMenu* reopenMenu_ = nullptr;
   QList<QAction*> reopenItems_;

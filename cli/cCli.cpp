@@ -15,6 +15,8 @@
 #include "cli/cText.h"
 #include "cli/cTrace.h"
 #include "cli/cVectorTest.h"
+#include "cli/cVerilog.h"
+#include "cli/cVerilogBench.h"
 #include "persistence/cCircuitFile.h"
 #include "persistence/cVcdFile.h"
 
@@ -327,6 +329,44 @@ int Export(const TCliOptions& options, const TPictureExporter& exportPicture,
   return exDone;
 }
 
+// The circuit as Verilog, with the testbench and the memory files beside it; the --set values
+// are the circuit's state for the testbench. Every output is opened before anything is written.
+int ExportToVerilog(const TCliOptions& options, std::ostream& out, const TCircuitKeeper& keep) {
+  TCircuitFile file = Load(options.File);
+  TMacro& root = *file.Macro;
+  const std::vector<TNamedDevice> devices = NameDevices(root);
+  for (const auto& [name, value] : options.Sets)
+    ApplySetting(*FindNamed(devices, name).Device, name, value);
+  const std::filesystem::path path(options.OutPath);
+  std::string name = file.Summary.DisplayName;
+  if (name.empty()) {
+    name = std::filesystem::path(options.File).filename().string();
+    name = name.substr(0, name.find('.'));
+  }
+  TVerilogDesign design;
+  try {
+    design = ExportVerilog(root, name, path.stem().string());
+  } catch (const ENoVerilogForm& e) {
+    throw EFailure(exMissingSignal, Shown(options.File) + ": " + TerminalUtf8(e.what()));
+  }
+  TOutput verilog(options.OutPath, out);
+  std::optional<TOutput> bench;
+  if (!options.TestbenchPath.empty()) bench.emplace(options.TestbenchPath, out);
+  std::vector<std::unique_ptr<TOutput>> memories;
+  for (const auto& [memoryName, contents] : design.MemoryFiles) {
+    memories.push_back(std::make_unique<TOutput>((path.parent_path() / memoryName).string(), out));
+    memories.back()->Write(contents);
+  }
+  verilog.Write(design.Text);
+  if (bench) bench->Write(VerilogBench(design, root, name, options.Steps));
+  for (const auto& memory : memories)
+    memory->Commit();
+  verilog.Commit();
+  if (bench) bench->Commit();
+  Leave(file.Macro, keep);
+  return exDone;
+}
+
 // Counts of each class, per level, the root first and then every sub-macro below it.
 void CountClasses(const TMacro& level, const std::string& path, std::ostream& out) {
   std::map<std::string, int> counts;
@@ -406,7 +446,8 @@ int Carry(const TCliOptions& options, std::ostream& out, std::ostream& err,
     case TCliOptions::cmdCompare:
       return Compare(options, out, err, keep);
     case TCliOptions::cmdExport:
-      return Export(options, exportPicture, keep);
+      return options.Verilog ? ExportToVerilog(options, out, keep)
+                             : Export(options, exportPicture, keep);
     case TCliOptions::cmdInfo:
       return Info(options, out, keep);
     case TCliOptions::cmdCheck: {

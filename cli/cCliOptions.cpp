@@ -16,6 +16,7 @@ const char* const kCliUsage =
     "       velmora-cli compare STUDENT REFERENCE [--inputs A,B...] [--outputs S,...]\n"
     "                        [--steps N] [--sequences N] [--seed S] [--junit OUT] [--tap]\n"
     "       velmora-cli export FILE OUT.png|OUT.svg|OUT.pdf [--scale S]\n"
+    "       velmora-cli export FILE OUT.v [--testbench TB.v] [--steps N] [--set NAME=V]...\n"
     "       velmora-cli info FILE\n"
     "       velmora-cli check FILE\n"
     "       velmora-cli upgrade FILE [-o OUT]\n"
@@ -37,7 +38,8 @@ const char* const kCliHelp =
     "            2 a file cannot be read or written\n"
     "            3 the simulation halted (race condition, bus contention)\n"
     "            4 a check failed; compare: the circuits differ\n"
-    "            5 the circuit lacks a signal named, or it is of the wrong kind\n";
+    "            5 the circuit lacks a signal named, or it is of the wrong kind, or has no Verilog "
+    "form\n";
 
 namespace {
 
@@ -190,6 +192,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
     throw EUsage("unknown command '" + command + "'");
   }
 
+  bool scaleGiven = false;  // export: the options of a picture, and of a Verilog testbench
+  bool benchGiven = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() > 1 && arg[0] == '-') {
@@ -205,6 +209,14 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         options.JUnitPath = ValueOf(args, i);
       } else if (options.Command == TCliOptions::cmdExport && arg == "--scale") {
         options.Scale = ParseScale(ValueOf(args, i));
+        scaleGiven = true;
+      } else if (options.Command == TCliOptions::cmdExport && arg == "--testbench") {
+        options.TestbenchPath = ValueOf(args, i);
+        benchGiven = true;
+      } else if (options.Command == TCliOptions::cmdExport &&
+                 (arg == "--steps" || arg == "--set")) {
+        ParseRunOption(args, i, options);
+        benchGiven = true;
       } else if (options.Command == TCliOptions::cmdTest && arg == "--tap") {
         options.Tap = true;
       } else if (options.Command == TCliOptions::cmdTest && arg == "--name") {
@@ -234,9 +246,15 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
   if (options.File == "-" && options.ReferencePath == "-") {
     throw EUsage("STUDENT and REFERENCE cannot both be standard input");
   }
-  if (options.Command == TCliOptions::cmdExport &&
-      PictureFormatOf(options.OutPath) == TPictureFormat::None) {
-    throw EUsage("export needs a picture file to write: OUT.png, OUT.svg or OUT.pdf");
+  if (options.Command == TCliOptions::cmdExport) {
+    options.Verilog = options.OutPath.size() > 2 && options.OutPath.ends_with(".v");
+    if (!options.Verilog && PictureFormatOf(options.OutPath) == TPictureFormat::None) {
+      throw EUsage("export needs a file to write: OUT.png, OUT.svg, OUT.pdf or OUT.v");
+    }
+    if (options.Verilog && scaleGiven) throw EUsage("--scale is for pictures, not OUT.v");
+    if (!options.Verilog && benchGiven) {
+      throw EUsage("--testbench, --steps and --set are for OUT.v, not pictures");
+    }
   }
   if (options.Last && options.Quiet) throw EUsage("--last and --quiet exclude each other");
   // "-" is standard input or output, which one file alone can be.

@@ -43,8 +43,10 @@ struct TCliOptions {
   bool Last = false;
   bool Quiet = false;
   std::string VcdPath;
-  std::string OutPath;      // upgrade -o, export OUT
-  double Scale = 1.0;       // export
+  std::string OutPath;   // upgrade -o, export OUT
+  double Scale = 1.0;    // export of a picture
+  bool Verilog = false;  // export to OUT.v, with --steps and --set for its testbench
+  std::string TestbenchPath;
   std::string VectorsPath;  // test
   std::string JUnitPath;
   bool Tap = false;

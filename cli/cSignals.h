@@ -49,6 +49,7 @@ class TSignal {
   TSignal(std::string name, const TDevice& device);  // ESignal for other devices
 
   const std::string& Name() const { return name_; }
+  const TDevice& Device() const { return *device_; }
   TSignalState State() const;
   // What the device shows now, or showed in a kept state: a bit, seven segment bits a to g, or
   // the display's text.

@@ -10,6 +10,7 @@
 
 #include "circuit/cMacro.h"
 #include "cli/cCli.h"
+#include "cli/cCliOptions.h"
 
 #ifdef VELMORA_CLI_PICTURES
 #include <QGuiApplication>
@@ -51,7 +52,13 @@ int main(int argc, char** argv) {
     velmora::ExportPicture(level, path, scale, title);
   };
 #else
-  if (!args.empty() && args[0] == "export") {
+  // A Verilog export draws nothing: it stays here.
+  bool verilog = false;
+  try {
+    verilog = velmora::ParseCliOptions(args).Verilog;
+  } catch (const velmora::EUsage&) {
+  }
+  if (!args.empty() && args[0] == "export" && !verilog) {
     std::error_code error;
     const std::filesystem::path pictures =
         std::filesystem::read_symlink("/proc/self/exe", error).parent_path() /

@@ -31,14 +31,19 @@ namespace velmora::test {
 // indicators and sub-macros with input and output tags, most sub-macros without sources, so that
 // most levels are of the kind the loop may leave alone once settled; now and then a device that
 // is not (a latch, a tri-state buffer or tag) mixes in. Combinational: what CombinationalRoot
-// makes.
-enum class TMix { Everything, Logic, Combinational };
+// makes. Settling: no feedback, no switches, one tri-state output to a bus, tags that only carry
+// values in or out, and none of the test's own devices, so that the circuit settles unless an RS
+// flip-flop is both set and reset, and no net is fought over.
+enum class TMix { Everything, Logic, Combinational, Settling };
 
 class TCircuitGenerator {
  public:
-  // feedback: the percentage of readers that may read a net driven further on.
+  // feedback: the percentage of readers that may read a net driven further on (none when
+  // settling).
   explicit TCircuitGenerator(std::uint64_t seed, int feedback = 10, TMix mix = TMix::Everything)
-      : state_(seed * 0x9E3779B97F4A7C15ull + 1), feedback_(feedback), mix_(mix) {}
+      : state_(seed * 0x9E3779B97F4A7C15ull + 1),
+        feedback_(mix == TMix::Settling ? 0 : feedback),
+        mix_(mix) {}
 
   // An open root shown to the user, with `devices` devices on each level and sub-macros nested
   // `depth` levels deep.
@@ -125,8 +130,11 @@ class TCircuitGenerator {
   void Reads(TLevelNets& nets, TPin* pin) { nets.Readers.push_back({pin, device_}); }
   // A tri-state output joins a bus or starts one.
   void OnBus(TLevelNets& nets, TPin* pin) {
-    if (nets.Buses.empty() || Chance(90)) nets.Buses.emplace_back();
-    TNet& bus = nets.Buses[static_cast<std::size_t>(Below(static_cast<int>(nets.Buses.size())))];
+    if (Settling() || nets.Buses.empty() || Chance(90)) nets.Buses.emplace_back();
+    TNet& bus =
+        Settling()
+            ? nets.Buses.back()
+            : nets.Buses[static_cast<std::size_t>(Below(static_cast<int>(nets.Buses.size())))];
     bus.Pins.push_back(pin);
     bus.Latest = device_;
   }
@@ -239,6 +247,8 @@ class TCircuitGenerator {
       Sort(*Add<TRSFlipFlop>(level), nets);
     } else if (pick < 76) {
       Sort(*Add<TTriState>(level), nets);
+    } else if (pick < 79 && Settling()) {
+      Sort(*Add(level, RandomGate()), nets);
     } else if (pick < 79) {
       auto* contact = Add<TInteractiveSwitch>(level);
       contact->ContactClosed = Chance(50);
@@ -271,7 +281,8 @@ class TCircuitGenerator {
     TLevelNets inner;
     std::vector<TPin*> outputTags;  // read after the inner devices, when combinational
     for (int i = 1 + Below(4); i > 0; --i) {
-      const bool carriesValues = Combinational() || (mix_ == TMix::Logic && Below(20) != 0);
+      const bool carriesValues =
+          Combinational() || Settling() || (mix_ == TMix::Logic && Below(20) != 0);
       const int direction = carriesValues ? 1 + Below(2) : 1 + Below(3);
       auto* tag = Add<TTagDevice>(*macro);
       tag->Direction = direction;
@@ -333,7 +344,7 @@ class TCircuitGenerator {
     AddSources(level, nets);
     for (int i = 0; i < devices; ++i) {
       AddDevice(level, depth, nets);
-      if (i == devices / 2 && !Combinational()) Add<TPassCounter>(level);
+      if (i == devices / 2 && !Combinational() && !Settling()) Add<TPassCounter>(level);
     }
   }
 
@@ -363,7 +374,7 @@ class TCircuitGenerator {
       if (net != nullptr) net->Pins.push_back(reader.Pin);
     }
     for (TNet& bus : nets.Buses) {
-      if (Chance(5) && !nets.Driven.empty()) {
+      if (!Settling() && Chance(5) && !nets.Driven.empty()) {
         TNet& net =
             nets.Driven[static_cast<std::size_t>(Below(static_cast<int>(nets.Driven.size())))];
         if (net.Pins.size() == 1) {
@@ -403,6 +414,7 @@ class TCircuitGenerator {
   std::uint64_t state_;
   int feedback_;
   bool Combinational() const { return mix_ == TMix::Combinational; }
+  bool Settling() const { return mix_ == TMix::Settling; }
 
   TMix mix_;
   int device_ = 0;  // the number of the device being added
