@@ -266,7 +266,8 @@ void TMacro::Calculate(EvalResult& result) {
   if (driversKept_) {
     // As the step's start would have.
     ClearInsideDrivers(plan);
-    SetInputsPending(InputsPending);
+    for (TMacro* sub : plan.SubMacros)
+      sub->SetInputsPending(InputsPending);
   }
   settled_ = settledWithoutSources_ = false;
   skipped_ = false;
@@ -368,9 +369,10 @@ void TMacro::ForgetUnreached(TEvalPlan& plan) {
 
 // What the levels inside hold, at any depth: worked out again after an edit anywhere.
 TMacro::TInside& TMacro::Inside() {
-  const TEvalPlan& plan = Plan();
+  // Any edit that could change the answer changes one of the two versions.
   const std::array<std::uint64_t, 2> stamp{TSerializeList::LatestVersion(), WiringVersion()};
   if (stamp == insideStamp_) return inside_;
+  const TEvalPlan& plan = Plan();
   insideStamp_ = stamp;
   inside_ = TInside{plan.HasTriStatePins(), !plan.Inputs.empty() || !plan.Outputs.empty(), false};
   for (TMacro* sub : plan.SubMacros) {
