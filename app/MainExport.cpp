@@ -22,15 +22,15 @@ struct TPictureKind {
 };
 
 constexpr TPictureKind kPictureKinds[] = {
-    {"PNG picture (*.png)", "png", 1},
-    {"PNG picture at twice the size (*.png)", "png", 2},
-    {"SVG drawing (*.svg)", "svg", 1},
-    {"PDF document (*.pdf)", "pdf", 1},
+    {QT_TRANSLATE_NOOP("velmora::TMainForm", "PNG picture (*.png)"), "png", 1},
+    {QT_TRANSLATE_NOOP("velmora::TMainForm", "PNG picture at twice the size (*.png)"), "png", 2},
+    {QT_TRANSLATE_NOOP("velmora::TMainForm", "SVG drawing (*.svg)"), "svg", 1},
+    {QT_TRANSLATE_NOOP("velmora::TMainForm", "PDF document (*.pdf)"), "pdf", 1},
 };
 
 const TPictureKind& KindOf(const QString& filter) {
   for (const TPictureKind& kind : kPictureKinds) {
-    if (filter == QLatin1String(kind.Filter)) return kind;
+    if (filter == TMainForm::tr(kind.Filter)) return kind;
   }
   return kPictureKinds[0];
 }
@@ -42,7 +42,7 @@ void TMainForm::CreateExportCommand(QMenu& fileMenu) {
              &TMainForm::ExportPictureClick);
   QStringList filters;
   for (const TPictureKind& kind : kPictureKinds)
-    filters.append(QLatin1String(kind.Filter));
+    filters.append(tr(kind.Filter));
   exportDialog_ = new QFileDialog(this, tr("Export Picture"));
   exportDialog_->setAcceptMode(QFileDialog::AcceptSave);
   exportDialog_->setOption(QFileDialog::DontUseNativeDialog);

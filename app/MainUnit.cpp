@@ -150,7 +150,7 @@ void TMainForm::CreateDialogs() {
   view_->OnFileProgress = [this](int percent) { fileStatus_->Progress(percent); };
   view_->OnHideFileStatus = [this] { fileStatus_->hide(); };
 
-  const QString filter = QStringLiteral("Macro Files (*.vlx)");
+  const QString filter = tr("Macro Files (*.vlx)");
   openDialog_ = new QFileDialog(this, tr("Open Circuit"), QString(), filter);
   openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
   openDialog_->setFileMode(QFileDialog::ExistingFile);

@@ -216,11 +216,11 @@ QWidget* TCombinationalForm::MakeBuildTab() {
   auto* layout = new QVBoxLayout(tab);
   gateChoice_ = new QButtonGroup(tab);
   const std::pair<const char*, TGateChoice> choices[] = {
-      {"AND, OR and NOT gates", TGateChoice::AndOrNot},
-      {"NAND gates only", TGateChoice::NandOnly},
-      {"NOR gates only", TGateChoice::NorOnly}};
+      {QT_TR_NOOP("AND, OR and NOT gates"), TGateChoice::AndOrNot},
+      {QT_TR_NOOP("NAND gates only"), TGateChoice::NandOnly},
+      {QT_TR_NOOP("NOR gates only"), TGateChoice::NorOnly}};
   for (const auto& [label, gates] : choices) {
-    auto* button = new QRadioButton(QString::fromLatin1(label), tab);
+    auto* button = new QRadioButton(tr(label), tab);
     gateChoice_->addButton(button, static_cast<int>(gates));
     layout->addWidget(button);
   }

@@ -40,10 +40,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kDeleteQuestion = "Are you sure you want to delete this macro?";
-const char* const kDeleteFailed = "Unable to delete this macro.";
-const char* const kNameNotText =
-    "This macro cannot be opened: its file name is not UTF-8 text. Rename the file to open it.";
+const char* const kDeleteQuestion =
+    QT_TRANSLATE_NOOP("velmora::TPartsForm", "Are you sure you want to delete this macro?");
+const char* const kDeleteFailed =
+    QT_TRANSLATE_NOOP("velmora::TPartsForm", "Unable to delete this macro.");
+const char* const kNameNotText = QT_TRANSLATE_NOOP(
+    "velmora::TPartsForm",
+    "This macro cannot be opened: its file name is not UTF-8 text. Rename the file to open it.");
 constexpr int kRecordRole = Qt::UserRole;
 constexpr int kOutlineMargin = 6;
 constexpr int kLargestOutline = 320;  // a larger outline is scaled down in the tooltip
@@ -537,8 +540,8 @@ void TPartsForm::EditMacroClick() {
     list_->clearSelection();
     list_->clearFocus();
     if (!path) {
-      ShowMessageBox(TMessageKind::Error, QString::fromLatin1(kNameNotText) + '\n' + shownName,
-                     QMessageBox::Ok, QMessageBox::NoButton, this);
+      ShowMessageBox(TMessageKind::Error, tr(kNameNotText) + '\n' + shownName, QMessageBox::Ok,
+                     QMessageBox::NoButton, this);
     } else if (OnOpenForEditing) {
       OnOpenForEditing(*path);
     }
@@ -552,8 +555,7 @@ void TPartsForm::PopDeleteClick() {
   // The box's event loop may list the folder again, and the record goes with it.
   const fs::path folder = current_;
   const std::string fileName = macro->FileName;
-  if (ShowMessageBox(TMessageKind::Information,
-                     QString::fromLatin1(kDeleteQuestion) + '\n' + ShownText(fileName),
+  if (ShowMessageBox(TMessageKind::Information, tr(kDeleteQuestion) + '\n' + ShownText(fileName),
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
                      this) != QMessageBox::Yes) {
     return;
@@ -563,9 +565,8 @@ void TPartsForm::PopDeleteClick() {
     Relist();
   } catch (const EFileError& e) {
     Relist();
-    ShowMessageBox(TMessageKind::Error,
-                   QString::fromLatin1(kDeleteFailed) + '\n' + ShownText(e.what()), QMessageBox::Ok,
-                   QMessageBox::NoButton, this);
+    ShowMessageBox(TMessageKind::Error, tr(kDeleteFailed) + '\n' + ShownText(e.what()),
+                   QMessageBox::Ok, QMessageBox::NoButton, this);
   }
 }
 

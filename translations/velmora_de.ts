@@ -489,6 +489,18 @@
         <source>The circuit goes below what the level shown holds, as one step that Undo takes back.</source>
         <translation>Die Schaltung kommt unter den Inhalt der gezeigten Ebene, als ein Schritt, den Rückgängig zurücknimmt.</translation>
     </message>
+    <message>
+        <source>AND, OR and NOT gates</source>
+        <translation>UND-, ODER- und NICHT-Gatter</translation>
+    </message>
+    <message>
+        <source>NAND gates only</source>
+        <translation>Nur NAND-Gatter</translation>
+    </message>
+    <message>
+        <source>NOR gates only</source>
+        <translation>Nur NOR-Gatter</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TDatasheetPathDialog</name>
@@ -678,6 +690,41 @@
     <message>
         <source>File Status</source>
         <translation>Dateistatus</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::TGridSetupDialog</name>
+    <message>
+        <source>Snap to grid</source>
+        <translation>Am Raster ausrichten</translation>
+    </message>
+    <message>
+        <source>Show grid</source>
+        <translation>Raster anzeigen</translation>
+    </message>
+    <message>
+        <source>Grid Setup</source>
+        <translation>Rastereinstellungen</translation>
+    </message>
+    <message>
+        <source>Grid Frequency:</source>
+        <translation>Rasterabstand:</translation>
+    </message>
+    <message>
+        <source>Display Frequency:</source>
+        <translation>Anzeigeabstand:</translation>
+    </message>
+    <message>
+        <source>Rotation Angle</source>
+        <translation>Drehwinkel</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -1286,6 +1333,26 @@ Version 3.04.35</translation>
         <source>Redo</source>
         <translation>Wiederholen</translation>
     </message>
+    <message>
+        <source>PNG picture (*.png)</source>
+        <translation>PNG-Bild (*.png)</translation>
+    </message>
+    <message>
+        <source>PNG picture at twice the size (*.png)</source>
+        <translation>PNG-Bild in doppelter Größe (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG drawing (*.svg)</source>
+        <translation>SVG-Zeichnung (*.svg)</translation>
+    </message>
+    <message>
+        <source>PDF document (*.pdf)</source>
+        <translation>PDF-Dokument (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Macro Files (*.vlx)</source>
+        <translation>Makrodateien (*.vlx)</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TMemoryTableModel</name>
@@ -1433,6 +1500,18 @@ Version 3.04.35</translation>
     <message>
         <source>Parts Centre Root</source>
         <translation>Wurzel der Bauteilzentrale</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete this macro?</source>
+        <translation>Wollen Sie dieses Makro wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Unable to delete this macro.</source>
+        <translation>Dieses Makro lässt sich nicht löschen.</translation>
+    </message>
+    <message>
+        <source>This macro cannot be opened: its file name is not UTF-8 text. Rename the file to open it.</source>
+        <translation>Dieses Makro lässt sich nicht öffnen: Sein Dateiname ist kein UTF-8-Text. Benennen Sie die Datei um, um sie zu öffnen.</translation>
     </message>
 </context>
 <context>
@@ -1662,6 +1741,18 @@ Version 3.04.35</translation>
     <message>
         <source>Template has changed, save current drawing?</source>
         <translation>Die Vorlage wurde geändert. Aktuelle Zeichnung speichern?</translation>
+    </message>
+    <message>
+        <source>Double click mouse to terminate polygon</source>
+        <translation>Doppelklick beendet das Polygon</translation>
+    </message>
+    <message>
+        <source>Double click mouse to terminate polyline</source>
+        <translation>Doppelklick beendet den Linienzug</translation>
+    </message>
+    <message>
+        <source>Template Files (*.vlp)</source>
+        <translation>Vorlagendateien (*.vlp)</translation>
     </message>
 </context>
 <context>

@@ -32,9 +32,12 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kPolygonHint = "Double click mouse to terminate polygon";
-constexpr const char* kPolylineHint = "Double click mouse to terminate polyline";
-constexpr const char* kTemplateFilter = "Template Files (*.vlp)";
+constexpr const char* kPolygonHint =
+    QT_TRANSLATE_NOOP("velmora::TTemplateForm", "Double click mouse to terminate polygon");
+constexpr const char* kPolylineHint =
+    QT_TRANSLATE_NOOP("velmora::TTemplateForm", "Double click mouse to terminate polyline");
+constexpr const char* kTemplateFilter =
+    QT_TRANSLATE_NOOP("velmora::TTemplateForm", "Template Files (*.vlp)");
 const QString kTemplatesFolder = QStringLiteral("Templates");
 constexpr int kCircleRadius = 5;
 
@@ -64,10 +67,8 @@ TTemplateForm::TTemplateForm(TGridSetupDialog& gridSetup, QWidget* parent)
       scrollArea_(new QScrollArea(this)),
       view_(new TDrawingView(*scrollArea_)),
       status_(new QLabel(this)),
-      openDialog_(
-          new QFileDialog(this, tr("Open Template"), QString(), QLatin1String(kTemplateFilter))),
-      saveDialog_(
-          new QFileDialog(this, tr("Save Template"), QString(), QLatin1String(kTemplateFilter))) {
+      openDialog_(new QFileDialog(this, tr("Open Template"), QString(), tr(kTemplateFilter))),
+      saveDialog_(new QFileDialog(this, tr("Save Template"), QString(), tr(kTemplateFilter))) {
   setObjectName(QStringLiteral("TemplateForm"));
   setWindowTitle(tr("Template Editor"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -475,12 +476,12 @@ void TTemplateForm::PressSelector() {
 }
 
 void TTemplateForm::PolygonClick() {
-  SetStatus(QLatin1String(kPolygonHint));
+  SetStatus(tr(kPolygonHint));
   Surface().SetPolygonMode(polygon_->isChecked());
 }
 
 void TTemplateForm::PolylineClick() {
-  SetStatus(QLatin1String(kPolylineHint));
+  SetStatus(tr(kPolylineHint));
   Surface().SetPolylineMode(polyline_->isChecked());
 }
 
