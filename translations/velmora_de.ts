@@ -1353,6 +1353,10 @@ Version 3.04.35</translation>
         <source>Macro Files (*.vlx)</source>
         <translation>Makrodateien (*.vlx)</translation>
     </message>
+    <message>
+        <source>Unable to open datasheet.</source>
+        <translation>Das Datenblatt lässt sich nicht öffnen.</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TMemoryTableModel</name>
