@@ -39,7 +39,8 @@ trap print_times EXIT
 phase packages
 scripts/ensure-packages.sh cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-dev python3 fonts-liberation qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth \
-  poppler-utils libxml2-utils perl gtkwave dpkg-dev lintian clang-format iverilog yosys
+  poppler-utils libxml2-utils perl gtkwave dpkg-dev lintian clang-format iverilog yosys \
+  qt6-l10n-tools qt6-translations-l10n
 
 phase "layers and layout"
 scripts/check-layers
@@ -60,6 +61,7 @@ DESTDIR="$PWD/$staging" cmake --install build --prefix /usr > /dev/null
 for file in bin/velmora bin/velmora-cli "share/velmora/Parts Centre/Gates/7400.vlx" \
     "share/velmora/Parts Centre/Examples/counter.vlx" share/velmora/Templates/README.txt \
     share/velmora/datasheets/7400.htm share/velmora/help/index.htm \
+    share/velmora/translations/velmora_de.qm \
     share/applications/velmora.desktop share/mime/packages/velmora.xml \
     share/icons/hicolor/scalable/apps/velmora.svg \
     share/icons/hicolor/scalable/mimetypes/application-x-velmora-{circuit,template,memory-map}.svg \

@@ -22,7 +22,7 @@ QWidget* FieldPage(std::initializer_list<std::pair<const char*, QLineEdit*>> fie
   auto* page = new QWidget;
   auto* layout = new QFormLayout(page);
   for (const auto& [label, field] : fields)
-    layout->addRow(QString::fromLatin1(label), field);
+    layout->addRow(TAssociateHelpDialog::tr(label), field);
   return page;
 }
 
@@ -35,7 +35,7 @@ TAssociateHelpDialog::TAssociateHelpDialog(QWidget* parent)
       document_(new QLineEdit),
       helpFile_(new QLineEdit),
       context_(new QLineEdit) {
-  setWindowTitle(QStringLiteral("Attach Datasheet"));
+  setWindowTitle(tr("Attach Datasheet"));
   url_->setObjectName(QStringLiteral("UrlField"));
   document_->setObjectName(QStringLiteral("DocumentField"));
   helpFile_->setObjectName(QStringLiteral("HelpFileField"));
@@ -46,16 +46,17 @@ TAssociateHelpDialog::TAssociateHelpDialog(QWidget* parent)
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), context_));
   url_->setMinimumWidth(300);
 
-  pages_->addTab(FieldPage({{"URL:", url_}}), QStringLiteral("Web Page"));
-  pages_->addTab(FieldPage({{"Name:", document_}}), QStringLiteral("Application Document"));
-  pages_->addTab(FieldPage({{"Name:", helpFile_}, {"Context ID:", context_}}),
-                 QStringLiteral("Windows Help File"));
+  pages_->addTab(FieldPage({{QT_TR_NOOP("URL:"), url_}}), tr("Web Page"));
+  pages_->addTab(FieldPage({{QT_TR_NOOP("Name:"), document_}}), tr("Application Document"));
+  pages_->addTab(
+      FieldPage({{QT_TR_NOOP("Name:"), helpFile_}, {QT_TR_NOOP("Context ID:"), context_}}),
+      tr("Windows Help File"));
   pages_->setTabVisible(pgHelpFile, false);
 
   auto* buttons = new QDialogButtonBox;
-  QPushButton* help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
-  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  QPushButton* help = buttons->addButton(tr("&Help"), QDialogButtonBox::HelpRole);
+  QPushButton* ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
   ok->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -63,7 +64,7 @@ TAssociateHelpDialog::TAssociateHelpDialog(QWidget* parent)
           [] { ShowHelpTopic(QStringLiteral("MacroAssignDatasheet.htm")); });
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Datasheet Source:")));
+  layout->addWidget(new QLabel(tr("Datasheet Source:")));
   layout->addWidget(pages_);
   layout->addWidget(buttons);
   KeepTitleWhole(*this, *layout);

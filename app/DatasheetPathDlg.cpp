@@ -13,21 +13,22 @@ namespace velmora {
 
 namespace {
 
-const char* const kNote =
+const char* const kNote = QT_TRANSLATE_NOOP(
+    "velmora::TDatasheetPathDialog",
     "The default Velmora path is searched first in an attempt to locate a datasheet.  If the "
-    "search fails, the above search path is used.";
+    "search fails, the above search path is used.");
 
 }  // namespace
 
 TDatasheetPathDialog::TDatasheetPathDialog(QWidget* parent)
     : QDialog(parent), path_(new QLineEdit) {
-  setWindowTitle(QStringLiteral("Datasheet Path"));
+  setWindowTitle(tr("Datasheet Path"));
   path_->setObjectName(QStringLiteral("PathField"));
   path_->setMinimumWidth(320);
-  auto* group = new QGroupBox(QStringLiteral("Path"));
+  auto* group = new QGroupBox(tr("Path"));
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(path_);
-  auto* note = new QLabel(QString::fromLatin1(kNote));
+  auto* note = new QLabel(tr(kNote));
   note->setWordWrap(true);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);

@@ -15,7 +15,7 @@ TFileStatusDialog::TFileStatusDialog(QWidget* parent)
                           Qt::WindowStaysOnTopHint),
       label_(new QLabel),
       bar_(new QProgressBar) {
-  setWindowTitle("File Status");
+  setWindowTitle(tr("File Status"));
   label_->setTextFormat(Qt::PlainText);  // it names the file being read
   bar_->setRange(0, 100);
   bar_->setTextVisible(false);

@@ -1,6 +1,7 @@
 // The menus, toolbars and palette of the main window: every command with its caption, hint,
 // shortcut and handler.
 
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -22,8 +23,11 @@ struct TClockSpeed {
 };
 
 constexpr TClockSpeed kClockSpeeds[] = {
-    {"HertzOne", "1 Hertz", 500}, {"HertzTwo", "2 Hertz", 250},   {"HertzFive", "5 Hertz", 100},
-    {"HertzTen", "10 Hertz", 50}, {"HertzFifty", "50 Hertz", 10},
+    {"HertzOne", QT_TRANSLATE_NOOP("velmora::TMainForm", "1 Hertz"), 500},
+    {"HertzTwo", QT_TRANSLATE_NOOP("velmora::TMainForm", "2 Hertz"), 250},
+    {"HertzFive", QT_TRANSLATE_NOOP("velmora::TMainForm", "5 Hertz"), 100},
+    {"HertzTen", QT_TRANSLATE_NOOP("velmora::TMainForm", "10 Hertz"), 50},
+    {"HertzFifty", QT_TRANSLATE_NOOP("velmora::TMainForm", "50 Hertz"), 10},
 };
 
 QAction* WithLook(QAction* action, const QString& hint, const QIcon& icon) {
@@ -72,21 +76,20 @@ void TMainForm::CreateMenus() {
 }
 
 void TMainForm::CreateFileMenu() {
-  QMenu* fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-  newCircuit_ = WithLook(AddCommand(fileMenu, "SpeedNew", QStringLiteral("&New Circuit"),
+  QMenu* fileMenu = menuBar()->addMenu(tr("&File"));
+  newCircuit_ = WithLook(AddCommand(fileMenu, "SpeedNew", tr("&New Circuit"),
                                     QKeySequence(Qt::CTRL | Qt::Key_N), &TMainForm::SpeedNewClick),
-                         QStringLiteral("New"), CommandIcon(TCommandIcon::New));
-  open_ = WithLook(AddCommand(fileMenu, "SpeedOpen", QStringLiteral("&Open"),
+                         tr("New"), CommandIcon(TCommandIcon::New));
+  open_ = WithLook(AddCommand(fileMenu, "SpeedOpen", tr("&Open"),
                               QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::SpeedOpenClick),
-                   QStringLiteral("Open"), CommandIcon(TCommandIcon::Open));
-  save_ = WithLook(AddCommand(fileMenu, "SpeedSave", QStringLiteral("&Save"),
+                   tr("Open"), CommandIcon(TCommandIcon::Open));
+  save_ = WithLook(AddCommand(fileMenu, "SpeedSave", tr("&Save"),
                               QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::SpeedSaveClick),
-                   QStringLiteral("Save"), CommandIcon(TCommandIcon::Save));
-  AddCommand(fileMenu, "MenuSaveAs", QStringLiteral("S&ave As..."), {},
-             &TMainForm::MenuSaveAsClick);
+                   tr("Save"), CommandIcon(TCommandIcon::Save));
+  AddCommand(fileMenu, "MenuSaveAs", tr("S&ave As..."), {}, &TMainForm::MenuSaveAsClick);
   CreateExportCommand(*fileMenu);
   fileMenu->addSeparator();
-  reopenMenu_ = fileMenu->addMenu(QStringLiteral("&Reopen"));
+  reopenMenu_ = fileMenu->addMenu(tr("&Reopen"));
   for (int i = 0; i < 5; ++i) {
     QAction* item = reopenMenu_->addAction(QString());
     item->setObjectName(QStringLiteral("ReopenFile%1").arg(i + 1));
@@ -96,69 +99,66 @@ void TMainForm::CreateFileMenu() {
     reopenItems_.append(item);
   }
   fileMenu->addSeparator();
-  AddCommand(fileMenu, "MenuPrintSetup", QStringLiteral("Print Set&up..."), {},
+  AddCommand(fileMenu, "MenuPrintSetup", tr("Print Set&up..."), {},
              &TMainForm::MenuPrintSetupClick);
-  AddCommand(fileMenu, "MenuPrintPreview", QStringLiteral("Print Pre&view..."), {},
+  AddCommand(fileMenu, "MenuPrintPreview", tr("Print Pre&view..."), {},
              &TMainForm::MenuPrintPreviewClick);
-  print_ = WithLook(AddCommand(fileMenu, "SpeedPrint", QStringLiteral("&Print"),
+  print_ = WithLook(AddCommand(fileMenu, "SpeedPrint", tr("&Print"),
                                QKeySequence(Qt::CTRL | Qt::Key_P), &TMainForm::SpeedPrintClick),
-                    QStringLiteral("Print"), CommandIcon(TCommandIcon::Print));
+                    tr("Print"), CommandIcon(TCommandIcon::Print));
   fileMenu->addSeparator();
-  AddCommand(fileMenu, "MenuExit", QStringLiteral("E&xit"), {}, nullptr);
+  AddCommand(fileMenu, "MenuExit", tr("E&xit"), {}, nullptr);
   connect(Command("MenuExit"), &QAction::triggered, this, &QWidget::close);
   connect(fileMenu, &QMenu::aboutToShow, this, [this] { Guarded([this] { MenuFileClick(); }); });
 }
 
 void TMainForm::CreateEditMenu() {
-  QMenu* editMenu = menuBar()->addMenu(QStringLiteral("&Edit"));
+  QMenu* editMenu = menuBar()->addMenu(tr("&Edit"));
   CreateUndoCommands(*editMenu);
-  cut_ = WithLook(AddCommand(editMenu, "MenuCut", QStringLiteral("&Cut"),
-                             QKeySequence(Qt::CTRL | Qt::Key_X), &TMainForm::MenuCutClick),
-                  QStringLiteral("Cut"), CommandIcon(TCommandIcon::Cut));
-  copy_ = WithLook(AddCommand(editMenu, "MenuCopy", QStringLiteral("C&opy"),
-                              QKeySequence(Qt::CTRL | Qt::Key_C), &TMainForm::MenuCopyClick),
-                   QStringLiteral("Copy"), CommandIcon(TCommandIcon::Copy));
-  paste_ = WithLook(AddCommand(editMenu, "MenuPaste", QStringLiteral("&Paste"),
+  cut_ = WithLook(AddCommand(editMenu, "MenuCut", tr("&Cut"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                             &TMainForm::MenuCutClick),
+                  tr("Cut"), CommandIcon(TCommandIcon::Cut));
+  copy_ = WithLook(AddCommand(editMenu, "MenuCopy", tr("C&opy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                              &TMainForm::MenuCopyClick),
+                   tr("Copy"), CommandIcon(TCommandIcon::Copy));
+  paste_ = WithLook(AddCommand(editMenu, "MenuPaste", tr("&Paste"),
                                QKeySequence(Qt::CTRL | Qt::Key_V), &TMainForm::MenuPasteClick),
-                    QStringLiteral("Paste"), CommandIcon(TCommandIcon::Paste));
+                    tr("Paste"), CommandIcon(TCommandIcon::Paste));
   for (QAction* action : {cut_, copy_, paste_})
     action->setEnabled(false);
-  delete_ = AddCommand(editMenu, "Delete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete),
+  delete_ = AddCommand(editMenu, "Delete", tr("&Delete"), QKeySequence(Qt::Key_Delete),
                        &TMainForm::DeleteClick);
-  AddCommand(editMenu, "EditLabel", QStringLiteral("Edit &Label"), QKeySequence(Qt::Key_F2),
+  AddCommand(editMenu, "EditLabel", tr("Edit &Label"), QKeySequence(Qt::Key_F2),
              &TMainForm::EditLabelClick)
-      ->setStatusTip(QStringLiteral(
-          "Write the selected device's label on the canvas, or name the device just placed"));
-  AddCommand(editMenu, "EditSelectAll", QStringLiteral("&Select All"),
-             QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::EditSelectAllClick);
+      ->setStatusTip(
+          tr("Write the selected device's label on the canvas, or name the device just placed"));
+  AddCommand(editMenu, "EditSelectAll", tr("&Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+             &TMainForm::EditSelectAllClick);
   connect(editMenu, &QMenu::aboutToShow, this, &TMainForm::MenuEditClick);
 }
 
 void TMainForm::CreateCircuitMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Circuit"));
-  AddCommand(menu, "MenuRun", QStringLiteral("&Run"), QKeySequence(Qt::Key_F9),
-             &TMainForm::MenuRunClick);
-  AddCommand(menu, "MenuStop", QStringLiteral("&Stop"), QKeySequence(Qt::Key_F10),
-             &TMainForm::SpeedStopClick);
-  AddCommand(menu, "MenuPause", QStringLiteral("&Pause"), QKeySequence(Qt::Key_F11),
+  QMenu* menu = menuBar()->addMenu(tr("&Circuit"));
+  AddCommand(menu, "MenuRun", tr("&Run"), QKeySequence(Qt::Key_F9), &TMainForm::MenuRunClick);
+  AddCommand(menu, "MenuStop", tr("&Stop"), QKeySequence(Qt::Key_F10), &TMainForm::SpeedStopClick);
+  AddCommand(menu, "MenuPause", tr("&Pause"), QKeySequence(Qt::Key_F11),
              &TMainForm::MenuPauseClick);
-  AddCommand(menu, "MenuStep", QStringLiteral("S&tep Circuit"), QKeySequence(Qt::Key_F12),
+  AddCommand(menu, "MenuStep", tr("S&tep Circuit"), QKeySequence(Qt::Key_F12),
              &TMainForm::SpeedStepClick);
   menu->addMenu(CreateClockSpeedMenu());
   menu->addSeparator();
-  flipWithSelector_ =
-      AddCommand(menu, "MenuFlipWithSelector", QStringLiteral("&Flip Inputs With the Selector"), {},
-                 &TMainForm::MenuFlipWithSelectorClick);
+  flipWithSelector_ = AddCommand(menu, "MenuFlipWithSelector", tr("&Flip Inputs With the Selector"),
+                                 {}, &TMainForm::MenuFlipWithSelectorClick);
   flipWithSelector_->setCheckable(true);
   flipWithSelector_->setStatusTip(
-      QStringLiteral("While the circuit runs, a click of the Object Selector flips switches and "
-                     "interactive inputs as the hand does"));
+      tr("While the circuit runs, a click of the Object Selector flips switches and "
+         "interactive inputs as the hand does"));
 }
 
 QMenu* TMainForm::CreateClockSpeedMenu() {
-  auto* menu = new QMenu(QStringLiteral("&Clock Speed"), this);
+  auto* menu = new QMenu(tr("&Clock Speed"), this);
   for (const TClockSpeed& speed : kClockSpeeds) {
-    QAction* item = menu->addAction(QString::fromLatin1(speed.Caption));
+    QAction* item = menu->addAction(tr(speed.Caption));
     item->setObjectName(QString::fromLatin1(speed.Name));
     item->setCheckable(true);
     item->setData(speed.Interval);
@@ -176,8 +176,8 @@ QMenu* TMainForm::CreateClockSpeedMenu() {
 QMenu* TMainForm::CreateStepMenu() {
   auto* menu = new QMenu(this);
   auto* cycles = new QActionGroup(menu);
-  halfCycle_ = cycles->addAction(QStringLiteral("&Half Clock Cycle"));
-  fullCycle_ = cycles->addAction(QStringLiteral("&Full Clock Cycle"));
+  halfCycle_ = cycles->addAction(tr("&Half Clock Cycle"));
+  fullCycle_ = cycles->addAction(tr("&Full Clock Cycle"));
   halfCycle_->setObjectName(QStringLiteral("PopHalfCycle"));
   fullCycle_->setObjectName(QStringLiteral("PopFullCycle"));
   for (QAction* item : cycles->actions()) {
@@ -194,68 +194,64 @@ QMenu* TMainForm::CreateStepMenu() {
 }
 
 void TMainForm::CreateViewMenu() {
-  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-  showGrid_ = AddCommand(viewMenu, "MenuShowGrid", QStringLiteral("&Show Grid"), {},
-                         &TMainForm::MenuShowGridClick);
-  snapToGrid_ = AddCommand(viewMenu, "MenuSnaptoGrid", QStringLiteral("S&nap To Grid"), {},
+  QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
+  showGrid_ =
+      AddCommand(viewMenu, "MenuShowGrid", tr("&Show Grid"), {}, &TMainForm::MenuShowGridClick);
+  snapToGrid_ = AddCommand(viewMenu, "MenuSnaptoGrid", tr("S&nap To Grid"), {},
                            &TMainForm::MenuSnaptoGridClick);
   showGrid_->setCheckable(true);
   snapToGrid_->setCheckable(true);
-  AddCommand(viewMenu, "MenuGridSetup", QStringLiteral("&Grid Setup..."), {},
-             &TMainForm::MenuGridSetupClick);
+  AddCommand(viewMenu, "MenuGridSetup", tr("&Grid Setup..."), {}, &TMainForm::MenuGridSetupClick);
   CreateZoomCommands(*viewMenu);
   connect(viewMenu, &QMenu::aboutToShow, this, &TMainForm::MenuViewClick);
 }
 
 void TMainForm::CreateToolsMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Tools"));
-  probeWindow_ = AddCommand(menu, "SpeedProbeWindow", QStringLiteral("Logic &History..."), {},
+  QMenu* menu = menuBar()->addMenu(tr("&Tools"));
+  probeWindow_ = AddCommand(menu, "SpeedProbeWindow", tr("Logic &History..."), {},
                             &TMainForm::SpeedProbeWindowClick);
   probeWindow_->setCheckable(true);
-  templateEditor_ = AddCommand(menu, "ToolsTemplateEditor", QStringLiteral("&Template Editor..."),
-                               {}, &TMainForm::ToolsTemplateEditorClick);
-  AddCommand(menu, "ToolsCombinationalAnalysis", QStringLiteral("&Combinational Analysis..."), {},
+  templateEditor_ = AddCommand(menu, "ToolsTemplateEditor", tr("&Template Editor..."), {},
+                               &TMainForm::ToolsTemplateEditorClick);
+  AddCommand(menu, "ToolsCombinationalAnalysis", tr("&Combinational Analysis..."), {},
              &TMainForm::ToolsCombinationalAnalysisClick);
-  QMenu* options = menu->addMenu(QStringLiteral("&Options"));
-  attachDatasheet_ =
-      AddCommand(options, "OptionsAttachDatasheet", QStringLiteral("&Attach Datasheet..."), {},
-                 &TMainForm::OptionsAttachDatasheetClick);
-  nameMacro_ = AddCommand(options, "OptionsNameMacro", QStringLiteral("&Name Macro..."), {},
+  QMenu* options = menu->addMenu(tr("&Options"));
+  attachDatasheet_ = AddCommand(options, "OptionsAttachDatasheet", tr("&Attach Datasheet..."), {},
+                                &TMainForm::OptionsAttachDatasheetClick);
+  nameMacro_ = AddCommand(options, "OptionsNameMacro", tr("&Name Macro..."), {},
                           &TMainForm::OptionsNameMacroClick);
-  AddCommand(options, "OptionsSetDatasheetPath", QStringLiteral("&Set Datasheet Path..."), {},
+  AddCommand(options, "OptionsSetDatasheetPath", tr("&Set Datasheet Path..."), {},
              &TMainForm::OptionsSetDatasheetPathClick);
+  AddCommand(options, "OptionsLanguage", tr("&Language..."), {}, &TMainForm::OptionsLanguageClick);
   connect(menu, &QMenu::aboutToShow, this, [this] { Guarded([this] { MenuToolsClick(); }); });
   MenuToolsClick();
 }
 
 void TMainForm::CreateHelpMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Help"));
-  AddCommand(menu, "MenuHelpTopics", QStringLiteral("&Help Topics..."), {},
-             &TMainForm::MenuHelpTopicsClick);
-  AddCommand(menu, "MenuExamples", QStringLiteral("&Examples"), {}, &TMainForm::MenuExamplesClick)
-      ->setStatusTip(QStringLiteral("Show the example circuits in the Parts Centre"));
-  AddCommand(menu, "MenuAbout", QStringLiteral("&About..."), {}, &TMainForm::MenuAboutClick);
+  QMenu* menu = menuBar()->addMenu(tr("&Help"));
+  AddCommand(menu, "MenuHelpTopics", tr("&Help Topics..."), {}, &TMainForm::MenuHelpTopicsClick);
+  AddCommand(menu, "MenuExamples", tr("&Examples"), {}, &TMainForm::MenuExamplesClick)
+      ->setStatusTip(tr("Show the example circuits in the Parts Centre"));
+  AddCommand(menu, "MenuAbout", tr("&About..."), {}, &TMainForm::MenuAboutClick);
 }
 
 void TMainForm::CreateToolBars() {
-  QToolBar* files = addToolBar(QStringLiteral("File and Edit"));
+  QToolBar* files = addToolBar(tr("File and Edit"));
   files->addActions({newCircuit_, open_, save_, print_});
   files->addSeparator();
   files->addActions({cut_, copy_, paste_});
   files->addSeparator();
   files->addActions({undo_, redo_});
 
-  QToolBar* run = addToolBar(QStringLiteral("Run"));
-  speedRun_ =
-      WithLook(AddCommand(run, "SpeedRun", QStringLiteral("Run"), {}, &TMainForm::SpeedRunClick),
-               QStringLiteral("Run"), CommandIcon(TCommandIcon::Run));
-  WithLook(AddCommand(run, "SpeedStop", QStringLiteral("Stop"), {}, &TMainForm::SpeedStopClick),
-           QStringLiteral("Stop"), CommandIcon(TCommandIcon::Stop));
-  speedPause_ = WithLook(AddCommand(run, "SpeedPause", QStringLiteral("Pause"), {}, nullptr),
-                         QStringLiteral("Pause"), CommandIcon(TCommandIcon::Pause));
-  speedStep_ =
-      WithLook(AddCommand(run, "SpeedStep", QStringLiteral("Step"), {}, &TMainForm::SpeedStepClick),
-               QStringLiteral("Step"), CommandIcon(TCommandIcon::Step));
+  QToolBar* run = addToolBar(tr("Run"));
+  speedRun_ = WithLook(AddCommand(run, "SpeedRun", tr("Run"), {}, &TMainForm::SpeedRunClick),
+                       tr("Run"), CommandIcon(TCommandIcon::Run));
+  WithLook(AddCommand(run, "SpeedStop", tr("Stop"), {}, &TMainForm::SpeedStopClick), tr("Stop"),
+           CommandIcon(TCommandIcon::Stop));
+  speedPause_ = WithLook(AddCommand(run, "SpeedPause", tr("Pause"), {}, nullptr), tr("Pause"),
+                         CommandIcon(TCommandIcon::Pause));
+  speedStep_ = WithLook(AddCommand(run, "SpeedStep", tr("Step"), {}, &TMainForm::SpeedStepClick),
+                        tr("Step"), CommandIcon(TCommandIcon::Step));
   speedRun_->setCheckable(true);
   connect(speedRun_, &QAction::toggled, this, [this](bool running) {
     Surface().Running = running;
@@ -267,16 +263,14 @@ void TMainForm::CreateToolBars() {
     step->setPopupMode(QToolButton::MenuButtonPopup);
   }
 
-  QToolBar* modes = addToolBar(QStringLiteral("Modes"));
+  QToolBar* modes = addToolBar(tr("Modes"));
   modes_ = new QActionGroup(this);
-  selector_ =
-      WithLook(AddCommand(modes, "SpeedSelect", QStringLiteral("Object Selector"), {}, nullptr),
-               QStringLiteral("Object Selector"), CursorIcon(crDigitalArrow));
-  interaction_ = WithLook(
-      AddCommand(modes, "SpeedInteract", QStringLiteral("Object Interaction"), {}, nullptr),
-      QStringLiteral("Object Interaction"), CursorIcon(crHand));
-  probe_ = WithLook(AddCommand(modes, "SpeedProbe", QStringLiteral("Logic Probe"), {}, nullptr),
-                    QStringLiteral("Logic Probe"), CursorIcon(crProbeFloat));
+  selector_ = WithLook(AddCommand(modes, "SpeedSelect", tr("Object Selector"), {}, nullptr),
+                       tr("Object Selector"), CursorIcon(crDigitalArrow));
+  interaction_ = WithLook(AddCommand(modes, "SpeedInteract", tr("Object Interaction"), {}, nullptr),
+                          tr("Object Interaction"), CursorIcon(crHand));
+  probe_ = WithLook(AddCommand(modes, "SpeedProbe", tr("Logic Probe"), {}, nullptr),
+                    tr("Logic Probe"), CursorIcon(crProbeFloat));
   for (QAction* mode : {selector_, interaction_, probe_}) {
     mode->setCheckable(true);
     modes_->addAction(mode);
@@ -285,14 +279,14 @@ void TMainForm::CreateToolBars() {
   }
   selector_->setChecked(true);
 
-  QToolBar* parts = addToolBar(QStringLiteral("Parts"));
+  QToolBar* parts = addToolBar(tr("Parts"));
   parts->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  WithLook(AddCommand(parts, "SpeedPartsCentre", QStringLiteral("Parts Centre"), {},
+  WithLook(AddCommand(parts, "SpeedPartsCentre", tr("Parts Centre"), {},
                       &TMainForm::ShowPartsCentreClick),
-           QStringLiteral("Show Parts Centre"), CommandIcon(TCommandIcon::PartsCentre));
-  closeMacro_ = WithLook(AddCommand(parts, "SpeedCloseMacro", QStringLiteral("Close Macro"), {},
-                                    &TMainForm::SpeedCloseMacroClick),
-                         QStringLiteral("Close Macro"), CommandIcon(TCommandIcon::CloseMacro));
+           tr("Show Parts Centre"), CommandIcon(TCommandIcon::PartsCentre));
+  closeMacro_ = WithLook(
+      AddCommand(parts, "SpeedCloseMacro", tr("Close Macro"), {}, &TMainForm::SpeedCloseMacroClick),
+      tr("Close Macro"), CommandIcon(TCommandIcon::CloseMacro));
   closeMacro_->setVisible(false);
   // A button that comes into sight makes its row wider.
   connect(closeMacro_, &QAction::visibleChanged, this, &TMainForm::FitToolBars);
@@ -320,13 +314,15 @@ void TMainForm::FitToolBars() {
 
 void TMainForm::CreatePalette() {
   addToolBarBreak();
-  QToolBar* toolbar = addToolBar(QStringLiteral("Palette"));
+  QToolBar* toolbar = addToolBar(tr("Palette"));
   toolbar->setObjectName(QStringLiteral("Palette"));
   palette_ = new QActionGroup(this);
   palette_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (const TPaletteTool& tool : PaletteTools()) {
-    QAction* button = AddCommand(toolbar, tool.Name, QString::fromLatin1(tool.Hint), {}, nullptr);
-    button->setToolTip(QString::fromLatin1(tool.Explanation));
+    QAction* button =
+        AddCommand(toolbar, tool.Name, QCoreApplication::translate("velmora::Palette", tool.Hint),
+                   {}, nullptr);
+    button->setToolTip(QCoreApplication::translate("velmora::Palette", tool.Explanation));
     button->setStatusTip(button->toolTip());
     if (tool.Create == nullptr) {
       button->setIcon(CursorIcon(crWireDefault));

@@ -14,7 +14,7 @@ void TMainForm::ViewDatasheet(const std::string& reference, const std::string& /
   Surface().HideMessage();
   if (!velmora::ViewDatasheet(reference, {ProgramFolder, DatasheetPath},
                               {OpenWithDesktop, ShowDatasheetPage}))
-    Ask(TMessageKind::Information, QString::fromLatin1(kUnableToOpenDatasheet), QMessageBox::Ok);
+    Ask(TMessageKind::Information, tr(kUnableToOpenDatasheet), QMessageBox::Ok);
 }
 
 // The datasheet belongs to the circuit as a whole: it is attached at the root level only.

@@ -25,9 +25,11 @@ struct TColorItem {
 };
 
 constexpr TColorItem kColors[] = {
-    {"PopRed", "&Red", RGB(255, 0, 0)},         {"PopGreen", "&Green", RGB(0, 255, 0)},
-    {"PopYellow", "&Yellow", RGB(255, 255, 0)}, {"PopBlue", "&Blue", RGB(0, 0, 255)},
-    {"PopWhite", "&White", RGB(255, 255, 255)},
+    {"PopRed", QT_TRANSLATE_NOOP("velmora::TMainForm", "&Red"), RGB(255, 0, 0)},
+    {"PopGreen", QT_TRANSLATE_NOOP("velmora::TMainForm", "&Green"), RGB(0, 255, 0)},
+    {"PopYellow", QT_TRANSLATE_NOOP("velmora::TMainForm", "&Yellow"), RGB(255, 255, 0)},
+    {"PopBlue", QT_TRANSLATE_NOOP("velmora::TMainForm", "&Blue"), RGB(0, 0, 255)},
+    {"PopWhite", QT_TRANSLATE_NOOP("velmora::TMainForm", "&White"), RGB(255, 255, 255)},
 };
 
 // The items of a radio submenu: each checkable, with its value as data.
@@ -90,9 +92,13 @@ QMenu* TMainForm::AddSubmenu(QMenu& menu, const char* name, const QString& capti
 
 void TMainForm::AddSideItems(QMenu& menu, const char* prefix, void (TMainForm::*setSide)(int)) {
   static constexpr const char* kSides[] = {"Left", "Right", "Top", "Bottom"};
+  static constexpr const char* kCaptions[] = {QT_TRANSLATE_NOOP("velmora::TMainForm", "&Left"),
+                                              QT_TRANSLATE_NOOP("velmora::TMainForm", "&Right"),
+                                              QT_TRANSLATE_NOOP("velmora::TMainForm", "&Top"),
+                                              QT_TRANSLATE_NOOP("velmora::TMainForm", "&Bottom")};
   for (int side = 0; side < 4; ++side) {
     const QByteArray name = QByteArray(prefix) + kSides[side];
-    QAction* item = AddCommand(&menu, name.constData(), QStringLiteral("&") + kSides[side], {},
+    QAction* item = AddCommand(&menu, name.constData(), tr(kCaptions[side]), {},
                                [this, setSide, side] { (this->*setSide)(side); });
     item->setData(side);
   }
@@ -102,90 +108,87 @@ void TMainForm::AddSideItems(QMenu& menu, const char* prefix, void (TMainForm::*
 void TMainForm::CreateDeviceMenu() {
   deviceMenu_ = new QMenu(this);
   QMenu& menu = *deviceMenu_;
-  popCut_ = AddCommand(&menu, "PopCut", QStringLiteral("&Cut"), {}, &TMainForm::MenuCutClick);
-  popCopy_ = AddCommand(&menu, "PopCopy", QStringLiteral("C&opy"), {}, &TMainForm::MenuCopyClick);
-  popPaste_ =
-      AddCommand(&menu, "PopPaste", QStringLiteral("&Paste"), {}, &TMainForm::MenuPasteClick);
+  popCut_ = AddCommand(&menu, "PopCut", tr("&Cut"), {}, &TMainForm::MenuCutClick);
+  popCopy_ = AddCommand(&menu, "PopCopy", tr("C&opy"), {}, &TMainForm::MenuCopyClick);
+  popPaste_ = AddCommand(&menu, "PopPaste", tr("&Paste"), {}, &TMainForm::MenuPasteClick);
   separatorOne_ = menu.addSeparator();
   separatorOne_->setObjectName(QStringLiteral("SeparatorOne"));
 
-  inputsMenu_ = AddSubmenu(menu, "PopInputs", QStringLiteral("&Inputs"), &TMainForm::InputsPopup);
-  for (auto [count, caption] : {std::pair{2, "&2 - Two"}, {3, "&3 - Three"}, {4, "&4 - Four"}}) {
+  inputsMenu_ = AddSubmenu(menu, "PopInputs", tr("&Inputs"), &TMainForm::InputsPopup);
+  for (auto [count, caption] : {std::pair{2, QT_TR_NOOP("&2 - Two")},
+                                {3, QT_TR_NOOP("&3 - Three")},
+                                {4, QT_TR_NOOP("&4 - Four")}}) {
     const QByteArray name = "Pop" + QByteArray::number(count) + "Inputs";
-    AddCommand(inputsMenu_, name.constData(), QString::fromLatin1(caption), {},
-               [this, count = count] { SetInputCount(count); })
-        ->setData(count);
+    AddCommand(inputsMenu_, name.constData(), tr(caption), {}, [this, count = count] {
+      SetInputCount(count);
+    })->setData(count);
   }
   MakeRadio(*inputsMenu_);
 
-  editMemory_ = AddCommand(&menu, "PopEditMemory", QStringLiteral("Edit &Memory Contents..."), {},
+  editMemory_ = AddCommand(&menu, "PopEditMemory", tr("Edit &Memory Contents..."), {},
                            &TMainForm::PopEditMemoryClick);
-  editAnnotation_ = AddCommand(&menu, "EditAnnotation", QStringLiteral("&Edit Annotation..."), {},
+  editAnnotation_ = AddCommand(&menu, "EditAnnotation", tr("&Edit Annotation..."), {},
                                &TMainForm::EditAnnotationClick);
-  popNameMacro_ = AddCommand(&menu, "PopNameMacro", QStringLiteral("&Name Macro"), {},
-                             &TMainForm::PopNameMacroClick);
-  editSequence_ = AddCommand(&menu, "EditSequence", QStringLiteral("&Edit Sequence..."), {},
-                             &TMainForm::EditSequence);
-  editMacro_ = AddCommand(&menu, "EditMacro", QStringLiteral("&Edit Macro..."), {},
-                          &TMainForm::EditMacroClick);
-  viewDatasheet_ = AddCommand(&menu, "PopViewDatasheet", QStringLiteral("&View Datasheet..."), {},
+  popNameMacro_ =
+      AddCommand(&menu, "PopNameMacro", tr("&Name Macro"), {}, &TMainForm::PopNameMacroClick);
+  editSequence_ =
+      AddCommand(&menu, "EditSequence", tr("&Edit Sequence..."), {}, &TMainForm::EditSequence);
+  editMacro_ = AddCommand(&menu, "EditMacro", tr("&Edit Macro..."), {}, &TMainForm::EditMacroClick);
+  viewDatasheet_ = AddCommand(&menu, "PopViewDatasheet", tr("&View Datasheet..."), {},
                               &TMainForm::PopViewDatasheetClick);
 
-  colorMenu_ = AddSubmenu(menu, "PopChangeColor", QStringLiteral("C&hange Color"),
-                          &TMainForm::ChangeColorPopup);
+  colorMenu_ =
+      AddSubmenu(menu, "PopChangeColor", tr("C&hange Color"), &TMainForm::ChangeColorPopup);
   for (const TColorItem& color : kColors) {
-    AddCommand(colorMenu_, color.Name, QString::fromLatin1(color.Caption), {},
-               [this, value = color.Value] { SetColor(value); })
-        ->setData(color.Value);
+    AddCommand(colorMenu_, color.Name, tr(color.Caption), {}, [this, value = color.Value] {
+      SetColor(value);
+    })->setData(color.Value);
   }
   white_ = Command("PopWhite");
   colorMenu_->addSeparator();
-  custom_ = AddCommand(colorMenu_, "PopCustom", QStringLiteral("&Custom..."), {},
-                       &TMainForm::PopCustomClick);
+  custom_ = AddCommand(colorMenu_, "PopCustom", tr("&Custom..."), {}, &TMainForm::PopCustomClick);
   MakeRadio(*colorMenu_);
 
-  switchType_ = AddCommand(&menu, "SetSwitchType", QStringLiteral("&Set Switch Type..."), {},
+  switchType_ = AddCommand(&menu, "SetSwitchType", tr("&Set Switch Type..."), {},
                            &TMainForm::SetSwitchTypeClick);
-  popName_ = AddCommand(&menu, "PopName", QStringLiteral("&Text..."), {}, &TMainForm::PopNameClick);
-  textStyleMenu_ =
-      AddSubmenu(menu, "PopTextStyle", QStringLiteral("Text &Style"), &TMainForm::TextStylePopup);
+  popName_ = AddCommand(&menu, "PopName", tr("&Text..."), {}, &TMainForm::PopNameClick);
+  textStyleMenu_ = AddSubmenu(menu, "PopTextStyle", tr("Text &Style"), &TMainForm::TextStylePopup);
   AddSideItems(*textStyleMenu_, "Pop", &TMainForm::SetLabelSide);
-  commonMenu_ = AddSubmenu(menu, "PopCommon", QStringLiteral("C&ommon"), &TMainForm::CommonPopup);
-  AddCommand(commonMenu_, "PopCathode", QStringLiteral("&Cathode"), {}, [this] {
+  commonMenu_ = AddSubmenu(menu, "PopCommon", tr("C&ommon"), &TMainForm::CommonPopup);
+  AddCommand(commonMenu_, "PopCathode", tr("&Cathode"), {}, [this] {
     SetCommonCathode(true);
   })->setData(1);
-  AddCommand(commonMenu_, "PopAnode", QStringLiteral("&Anode"), {}, [this] {
+  AddCommand(commonMenu_, "PopAnode", tr("&Anode"), {}, [this] {
     SetCommonCathode(false);
   })->setData(0);
   MakeRadio(*commonMenu_);
-  properties_ = AddCommand(&menu, "PopProperties", QStringLiteral("Properties..."), {},
-                           &TMainForm::PopPropertiesClick);
+  properties_ =
+      AddCommand(&menu, "PopProperties", tr("Properties..."), {}, &TMainForm::PopPropertiesClick);
 
   separatorTwo_ = menu.addSeparator();
   separatorTwo_->setObjectName(QStringLiteral("SeparatorTwo"));
-  logicHistory_ = AddCommand(&menu, "PopHistory", QStringLiteral("Add to Logic &History"), {},
-                             &TMainForm::PopHistoryClick);
-  pulseInput_ = AddCommand(&menu, "PopPulseInput", QStringLiteral("Pulse &Input"), {},
-                           &TMainForm::PopPulseInputClick);
+  logicHistory_ =
+      AddCommand(&menu, "PopHistory", tr("Add to Logic &History"), {}, &TMainForm::PopHistoryClick);
+  pulseInput_ =
+      AddCommand(&menu, "PopPulseInput", tr("Pulse &Input"), {}, &TMainForm::PopPulseInputClick);
   logicHistory_->setCheckable(true);
   pulseInput_->setCheckable(true);
   separatorThree_ = menu.addSeparator();
   separatorThree_->setObjectName(QStringLiteral("SeparatorThree"));
-  AddCommand(&menu, "PopDelete", QStringLiteral("&Delete"), {}, &TMainForm::DeleteClick);
+  AddCommand(&menu, "PopDelete", tr("&Delete"), {}, &TMainForm::DeleteClick);
   connect(&menu, &QMenu::aboutToShow, this, [this] { Guarded([this] { DeviceMenuPopup(); }); });
 }
 
 void TMainForm::CreateTagMenu() {
   tagMenu_ = new QMenu(this);
-  popTemplateEditor_ =
-      AddCommand(tagMenu_, "PopTemplateEditor", QStringLiteral("&Template Editor..."), {},
-                 &TMainForm::ToolsTemplateEditorClick);
+  popTemplateEditor_ = AddCommand(tagMenu_, "PopTemplateEditor", tr("&Template Editor..."), {},
+                                  &TMainForm::ToolsTemplateEditorClick);
   tagMenu_->addSeparator();
-  tagTextStyleMenu_ = AddSubmenu(*tagMenu_, "PopTagTextStyle", QStringLiteral("T&ag Text Style"),
+  tagTextStyleMenu_ = AddSubmenu(*tagMenu_, "PopTagTextStyle", tr("T&ag Text Style"),
                                  &TMainForm::TagTextStylePopup);
   AddSideItems(*tagTextStyleMenu_, "PopTag", &TMainForm::SetTagLabelSide);
   tagMenu_->addSeparator();
-  AddCommand(tagMenu_, "PopTagDelete", QStringLiteral("&Delete"), {}, &TMainForm::DeleteClick);
+  AddCommand(tagMenu_, "PopTagDelete", tr("&Delete"), {}, &TMainForm::DeleteClick);
 }
 
 void TMainForm::MenuToolsClick() {

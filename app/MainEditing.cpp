@@ -128,8 +128,8 @@ void TMainForm::DeleteClick() {
   if (surface.HasSelection()) {
     const QString question =
         surface.Handles.IsSingle()
-            ? QStringLiteral("Are you sure you want to delete this object?")
-            : QStringLiteral("Are you sure you want to delete all of the selected objects?");
+            ? tr("Are you sure you want to delete this object?")
+            : tr("Are you sure you want to delete all of the selected objects?");
     if (Ask(TMessageKind::Information, question, QMessageBox::Yes | QMessageBox::No) !=
         QMessageBox::Yes) {
       return;

@@ -22,15 +22,15 @@ struct TPictureKind {
 };
 
 constexpr TPictureKind kPictureKinds[] = {
-    {"PNG picture (*.png)", "png", 1},
-    {"PNG picture at twice the size (*.png)", "png", 2},
-    {"SVG drawing (*.svg)", "svg", 1},
-    {"PDF document (*.pdf)", "pdf", 1},
+    {QT_TRANSLATE_NOOP("velmora::TMainForm", "PNG picture (*.png)"), "png", 1},
+    {QT_TRANSLATE_NOOP("velmora::TMainForm", "PNG picture at twice the size (*.png)"), "png", 2},
+    {QT_TRANSLATE_NOOP("velmora::TMainForm", "SVG drawing (*.svg)"), "svg", 1},
+    {QT_TRANSLATE_NOOP("velmora::TMainForm", "PDF document (*.pdf)"), "pdf", 1},
 };
 
 const TPictureKind& KindOf(const QString& filter) {
   for (const TPictureKind& kind : kPictureKinds) {
-    if (filter == QLatin1String(kind.Filter)) return kind;
+    if (filter == TMainForm::tr(kind.Filter)) return kind;
   }
   return kPictureKinds[0];
 }
@@ -38,12 +38,12 @@ const TPictureKind& KindOf(const QString& filter) {
 }  // namespace
 
 void TMainForm::CreateExportCommand(QMenu& fileMenu) {
-  AddCommand(&fileMenu, "MenuExportPicture", QStringLiteral("&Export Picture..."), {},
+  AddCommand(&fileMenu, "MenuExportPicture", tr("&Export Picture..."), {},
              &TMainForm::ExportPictureClick);
   QStringList filters;
   for (const TPictureKind& kind : kPictureKinds)
-    filters.append(QLatin1String(kind.Filter));
-  exportDialog_ = new QFileDialog(this, QStringLiteral("Export Picture"));
+    filters.append(tr(kind.Filter));
+  exportDialog_ = new QFileDialog(this, tr("Export Picture"));
   exportDialog_->setAcceptMode(QFileDialog::AcceptSave);
   exportDialog_->setOption(QFileDialog::DontUseNativeDialog);
   exportDialog_->setNameFilters(filters);
@@ -52,12 +52,12 @@ void TMainForm::CreateExportCommand(QMenu& fileMenu) {
     exportDialog_->setDefaultSuffix(QLatin1String(KindOf(filter).Suffix));
   });
 
-  AddCommand(&fileMenu, "MenuExportVerilog", QStringLiteral("Export &Verilog..."), {},
+  AddCommand(&fileMenu, "MenuExportVerilog", tr("Export &Verilog..."), {},
              &TMainForm::ExportVerilogClick);
-  verilogDialog_ = new QFileDialog(this, QStringLiteral("Export Verilog"));
+  verilogDialog_ = new QFileDialog(this, tr("Export Verilog"));
   verilogDialog_->setAcceptMode(QFileDialog::AcceptSave);
   verilogDialog_->setOption(QFileDialog::DontUseNativeDialog);
-  verilogDialog_->setNameFilters({QStringLiteral("Verilog (*.v)")});
+  verilogDialog_->setNameFilters({tr("Verilog (*.v)")});
   verilogDialog_->setDefaultSuffix(QStringLiteral("v"));
 }
 

@@ -20,10 +20,12 @@ namespace velmora {
 
 namespace {
 
-const char* const kChangedQuestion = "Circuit has changed, save current circuit?";
-const char* const kLevelWarning =
+const char* const kChangedQuestion =
+    QT_TRANSLATE_NOOP("velmora::TMainForm", "Circuit has changed, save current circuit?");
+const char* const kLevelWarning = QT_TRANSLATE_NOOP(
+    "velmora::TMainForm",
     "This action will save to file the circuit at its current level, not its root level.  Do "
-    "you want to proceed?";
+    "you want to proceed?");
 
 // The first text of a macro's outline: the name its chip shows.
 std::string OutlineCaption(const TMacro& macro) {
@@ -51,7 +53,7 @@ QString CircuitName(const QString& fileName) {
 }
 
 QString CircuitTitle(const QString& fileName) {
-  if (fileName.isEmpty()) return QStringLiteral("Velmora - Untitled");
+  if (fileName.isEmpty()) return TMainForm::tr("Velmora - Untitled");
   return QStringLiteral("Velmora - ") + CircuitName(fileName);
 }
 
@@ -67,7 +69,7 @@ void TMainForm::RefreshWindows() {
 // none.
 QMessageBox::StandardButton TMainForm::AskToSaveChanges() {
   if (!Surface().Modified) return QMessageBox::No;
-  return Ask(TMessageKind::Information, QString::fromLatin1(kChangedQuestion),
+  return Ask(TMessageKind::Information, tr(kChangedQuestion),
              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
 }
 
@@ -101,9 +103,8 @@ bool TMainForm::OfferToSaveCommand() {
 
 // At a macro level, whether the user agrees to save that level alone.
 bool TMainForm::LevelSaveAccepted() {
-  return !Surface().IsInsideMacro() ||
-         Ask(TMessageKind::Warning, QString::fromLatin1(kLevelWarning),
-             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  return !Surface().IsInsideMacro() || Ask(TMessageKind::Warning, tr(kLevelWarning),
+                                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 // What the Save dialog offers, in the folder it was used in last: the whole circuit's own file;

@@ -30,7 +30,7 @@ void TMainForm::CreateStartHint() {
   startHint_ = new QLabel(scrollArea_->viewport());
   startHint_->setObjectName(QStringLiteral("StartHint"));
   startHint_->setText(
-      QStringLiteral("Place devices from the palette, wire free pins by dragging, press Run (%1)")
+      tr("Place devices from the palette, wire free pins by dragging, press Run (%1)")
           .arg(Command("MenuRun")->shortcut().toString(QKeySequence::NativeText)));
   startHint_->setAttribute(Qt::WA_TransparentForMouseEvents);
   startHint_->setForegroundRole(QPalette::PlaceholderText);

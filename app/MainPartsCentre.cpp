@@ -38,8 +38,8 @@ void TMainForm::CreatePartsCentre() {
 // The program's library, which is only read, and the user's own, where macros may be added.
 void TMainForm::RootPartsCentre() {
   partsCentre_->SetRoots(
-      {{QStringLiteral("Program Library"), QDir(ProgramFolder).filePath(kLibraryFolder), true},
-       {QStringLiteral("My Library"), UserLibraryFolder(), false}});
+      {{tr("Program Library"), QDir(ProgramFolder).filePath(kLibraryFolder), true},
+       {tr("My Library"), UserLibraryFolder(), false}});
 }
 
 QString TMainForm::UserLibraryFolder() {

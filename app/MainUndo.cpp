@@ -11,10 +11,10 @@
 namespace velmora {
 
 void TMainForm::CreateUndoCommands(QMenu& editMenu) {
-  undo_ = AddCommand(&editMenu, "EditUndo", QStringLiteral("&Undo"),
-                     QKeySequence(Qt::CTRL | Qt::Key_Z), &TMainForm::UndoClick);
-  redo_ = AddCommand(&editMenu, "EditRedo", QStringLiteral("&Redo"),
-                     QKeySequence(Qt::CTRL | Qt::Key_Y), &TMainForm::RedoClick);
+  undo_ = AddCommand(&editMenu, "EditUndo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                     &TMainForm::UndoClick);
+  redo_ = AddCommand(&editMenu, "EditRedo", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                     &TMainForm::RedoClick);
   redo_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   undo_->setIcon(CommandIcon(TCommandIcon::Undo));
@@ -35,15 +35,14 @@ void TMainForm::RedoClick() {
 void TMainForm::UpdateUndoCommands() {
   const TUndoStack& steps = Surface().UndoSteps;
   const bool running = speedRun_->isChecked();
-  const auto name = [](const char* command, const std::string& step) {
-    return step.empty()
-               ? QString::fromLatin1(command)
-               : QStringLiteral("%1 %2").arg(QLatin1String(command), QString::fromStdString(step));
+  const auto name = [](const QString& command, const std::string& step) {
+    return step.empty() ? command
+                        : QStringLiteral("%1 %2").arg(command, QString::fromStdString(step));
   };
-  undo_->setText(name("&Undo", steps.UndoName()));
-  redo_->setText(name("&Redo", steps.RedoName()));
-  undo_->setToolTip(name("Undo", steps.UndoName()));
-  redo_->setToolTip(name("Redo", steps.RedoName()));
+  undo_->setText(name(tr("&Undo"), steps.UndoName()));
+  redo_->setText(name(tr("&Redo"), steps.RedoName()));
+  undo_->setToolTip(name(tr("Undo"), steps.UndoName()));
+  redo_->setToolTip(name(tr("Redo"), steps.RedoName()));
   undo_->setEnabled(!running && steps.CanUndo());
   redo_->setEnabled(!running && steps.CanRedo());
 }

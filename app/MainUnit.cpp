@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include "app/FileStatusDlg.h"
+#include "app/LanguageDlg.h"
 #include "app/NameMacroDlg.h"
 #include "app/cScreenPlace.h"
 #include "devices/ui/ChangeMemoryDlg.h"
@@ -27,11 +28,15 @@ namespace velmora {
 
 namespace {
 
-const char* const kBeginWiringHint = "Use the left mouse button to begin wiring";
-const char* const kFinishWiringHint = "Use the left mouse button to finish wiring";
-const char* const kInteractionHint = "Use the left mouse button to change device state";
-const char* const kFlipWithHandHint =
-    "The hand (Object Interaction) flips switches and interactive inputs while the circuit runs";
+const char* const kBeginWiringHint =
+    QT_TRANSLATE_NOOP("velmora::TMainForm", "Use the left mouse button to begin wiring");
+const char* const kFinishWiringHint =
+    QT_TRANSLATE_NOOP("velmora::TMainForm", "Use the left mouse button to finish wiring");
+const char* const kInteractionHint =
+    QT_TRANSLATE_NOOP("velmora::TMainForm", "Use the left mouse button to change device state");
+const char* const kFlipWithHandHint = QT_TRANSLATE_NOOP(
+    "velmora::TMainForm",
+    "The hand (Object Interaction) flips switches and interactive inputs while the circuit runs");
 
 }  // namespace
 
@@ -43,7 +48,7 @@ TMainForm::TMainForm(QStringList arguments, QString programFolder, QWidget* pare
       view_(new TDrawingView(*scrollArea_)),
       statusText_(new QLabel(this)) {
   setCentralWidget(scrollArea_);
-  setWindowTitle(QStringLiteral("Velmora - Untitled"));
+  setWindowTitle(tr("Velmora - Untitled"));
   CreateDialogs();
   CreateTemplateEditor();
   CreateCombinationalAnalysis();
@@ -110,7 +115,7 @@ void TMainForm::ConnectSurface() {
     UpdateStartHint();
   };
   surface.OnSelectorOnInteractive = [this] {
-    statusBar()->showMessage(QString::fromLatin1(kFlipWithHandHint), 5000);
+    statusBar()->showMessage(tr(kFlipWithHandHint), 5000);
   };
   surface.OnWiringMiss = [this](const std::string& reason) {
     statusBar()->showMessage(QString::fromStdString(reason), 5000);
@@ -145,11 +150,11 @@ void TMainForm::CreateDialogs() {
   view_->OnFileProgress = [this](int percent) { fileStatus_->Progress(percent); };
   view_->OnHideFileStatus = [this] { fileStatus_->hide(); };
 
-  const QString filter = QStringLiteral("Macro Files (*.vlx)");
-  openDialog_ = new QFileDialog(this, QStringLiteral("Open Circuit"), QString(), filter);
+  const QString filter = tr("Macro Files (*.vlx)");
+  openDialog_ = new QFileDialog(this, tr("Open Circuit"), QString(), filter);
   openDialog_->setAcceptMode(QFileDialog::AcceptOpen);
   openDialog_->setFileMode(QFileDialog::ExistingFile);
-  saveDialog_ = new QFileDialog(this, QStringLiteral("Save Circuit"), QString(), filter);
+  saveDialog_ = new QFileDialog(this, tr("Save Circuit"), QString(), filter);
   saveDialog_->setAcceptMode(QFileDialog::AcceptSave);
   saveDialog_->selectFile(QStringLiteral("Macro"));
   for (QFileDialog* dialog : {openDialog_, saveDialog_}) {
@@ -195,6 +200,12 @@ void TMainForm::ApplySettings(const TSettings& settings) {
   ApplyPartsCentreSettings(settings.PartsCentre);
   ApplyGuidanceSettings(settings.Guidance);
   storedSettings_ = settings;
+}
+
+void TMainForm::OptionsLanguageClick() {
+  TLanguageDialog dialog(this);
+  TLanguage language = LanguageOfKey(ReadLanguageKey(settings_));
+  if (dialog.Execute(language)) WriteLanguageKey(settings_, LanguageKey(language));
 }
 
 TSettings TMainForm::CollectSettings() const {
@@ -301,16 +312,14 @@ void TMainForm::UpdateMenus() {
 QString TMainForm::StatusHint() const {
   const TDigitalDrawing& surface = Surface();
   if (surface.WiringMode() && surface.HoverActive()) {
-    QString hint =
-        QString::fromLatin1(surface.DrawingInProgress() ? kFinishWiringHint : kBeginWiringHint);
+    QString hint = tr(surface.DrawingInProgress() ? kFinishWiringHint : kBeginWiringHint);
     const auto* macro = dynamic_cast<const TMacro*>(surface.CurrentMacro->HitItem);
     if (macro != nullptr && macro->HitPin != nullptr) {
-      hint += QStringLiteral(" - pin %1 available.")
-                  .arg(macro->Pins->Items->IndexOf(macro->HitPin) + 1);
+      hint += tr(" - pin %1 available.").arg(macro->Pins->Items->IndexOf(macro->HitPin) + 1);
     }
     return hint;
   }
-  if (surface.InteractMode() && surface.HoverActive()) return QString::fromLatin1(kInteractionHint);
+  if (surface.InteractMode() && surface.HoverActive()) return tr(kInteractionHint);
   return {};
 }
 
@@ -338,8 +347,7 @@ void TMainForm::ReportError(const std::exception& error) {
 }
 
 void TMainForm::MenuAboutClick() {
-  QMessageBox::about(this, QStringLiteral("About Velmora"),
-                     QStringLiteral("Velmora\nVersion 3.04.35"));
+  QMessageBox::about(this, tr("About Velmora"), tr("Velmora\nVersion 3.04.35"));
 }
 
 }  // namespace velmora

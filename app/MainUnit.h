@@ -178,6 +178,8 @@ class TMainForm : public QMainWindow {
   void ViewDatasheet(const std::string& reference, const std::string& contextId);
   void OptionsAttachDatasheetClick();
   void OptionsSetDatasheetPathClick();
+  // The language the editor starts in, kept in the settings at once.
+  void OptionsLanguageClick();
   void MenuHelpTopicsClick();
   // F1: the datasheet of the selected macro or of the level shown, or the selected device's help.
   void HelpKeyDown();

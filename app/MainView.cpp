@@ -14,18 +14,18 @@ namespace velmora {
 
 void TMainForm::CreateZoomCommands(QMenu& viewMenu) {
   viewMenu.addSeparator();
-  QAction* zoomIn = AddCommand(&viewMenu, "ViewZoomIn", QStringLiteral("Zoom &In"),
-                               QKeySequence::ZoomIn, [this] { view_->ZoomIn(); });
+  QAction* zoomIn = AddCommand(&viewMenu, "ViewZoomIn", tr("Zoom &In"), QKeySequence::ZoomIn,
+                               [this] { view_->ZoomIn(); });
   // Ctrl with the key that has + on it, without Shift, as on most keyboards.
   zoomIn->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  AddCommand(&viewMenu, "ViewZoomOut", QStringLiteral("Zoom &Out"),
-             QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { view_->ZoomOut(); });
-  AddCommand(&viewMenu, "ViewActualSize", QStringLiteral("&Actual Size"),
-             QKeySequence(Qt::CTRL | Qt::Key_0), [this] { view_->SetZoom(100); });
-  AddCommand(&viewMenu, "ViewZoomToFit", QStringLiteral("Zoom to &Fit"),
-             QKeySequence(Qt::CTRL | Qt::Key_9), [this] { view_->ZoomToFit(); });
-  smooth_ = AddCommand(&viewMenu, "ViewSmoothDrawing", QStringLiteral("S&mooth Drawing"), {},
+  AddCommand(&viewMenu, "ViewZoomOut", tr("Zoom &Out"), QKeySequence(Qt::CTRL | Qt::Key_Minus),
+             [this] { view_->ZoomOut(); });
+  AddCommand(&viewMenu, "ViewActualSize", tr("&Actual Size"), QKeySequence(Qt::CTRL | Qt::Key_0),
+             [this] { view_->SetZoom(100); });
+  AddCommand(&viewMenu, "ViewZoomToFit", tr("Zoom to &Fit"), QKeySequence(Qt::CTRL | Qt::Key_9),
+             [this] { view_->ZoomToFit(); });
+  smooth_ = AddCommand(&viewMenu, "ViewSmoothDrawing", tr("S&mooth Drawing"), {},
                        [this] { view_->SetSmooth(smooth_->isChecked()); });
   smooth_->setCheckable(true);
   CreateLookCommands(viewMenu);
@@ -38,13 +38,12 @@ void TMainForm::CreateZoomCommands(QMenu& viewMenu) {
 }
 
 void TMainForm::CreateLookCommands(QMenu& viewMenu) {
-  QMenu* schemes = viewMenu.addMenu(QStringLiteral("&Colour Scheme"));
+  QMenu* schemes = viewMenu.addMenu(tr("&Colour Scheme"));
   schemes->setObjectName(QStringLiteral("MenuColourScheme"));
   auto* group = new QActionGroup(this);
-  const std::pair<const char*, QString> kinds[] = {
-      {"ViewSchemeClassic", QStringLiteral("&Classic")},
-      {"ViewSchemeHighContrast", QStringLiteral("&High Contrast")},
-      {"ViewSchemeDark", QStringLiteral("&Dark")}};
+  const std::pair<const char*, QString> kinds[] = {{"ViewSchemeClassic", tr("&Classic")},
+                                                   {"ViewSchemeHighContrast", tr("&High Contrast")},
+                                                   {"ViewSchemeDark", tr("&Dark")}};
   for (int i = 0; i < 3; ++i) {
     const auto kind = static_cast<TSchemeKind>(i);
     QAction* scheme =
@@ -53,15 +52,13 @@ void TMainForm::CreateLookCommands(QMenu& viewMenu) {
     group->addAction(scheme);
     schemes_.append(scheme);
   }
-  markFreePins_ =
-      AddCommand(&viewMenu, "ViewMarkFreePins", QStringLiteral("Mark Free &Pins"), {}, [this] {
-        Surface().MarkFreePins = markFreePins_->isChecked();
-        view_->InvalidateAll();
-      });
+  markFreePins_ = AddCommand(&viewMenu, "ViewMarkFreePins", tr("Mark Free &Pins"), {}, [this] {
+    Surface().MarkFreePins = markFreePins_->isChecked();
+    view_->InvalidateAll();
+  });
   markFreePins_->setCheckable(true);
-  rightAngles_ =
-      AddCommand(&viewMenu, "ViewRightAngleWiring", QStringLiteral("&Right-Angle Wiring"), {},
-                 [this] { Surface().RightAngleWiring = rightAngles_->isChecked(); });
+  rightAngles_ = AddCommand(&viewMenu, "ViewRightAngleWiring", tr("&Right-Angle Wiring"), {},
+                            [this] { Surface().RightAngleWiring = rightAngles_->isChecked(); });
   rightAngles_->setCheckable(true);
 }
 

@@ -15,20 +15,21 @@ namespace velmora {
 
 namespace {
 
-const char* const kNote =
+const char* const kNote = QT_TRANSLATE_NOOP(
+    "velmora::TNameMacroDialog",
     "Name Macro can be used to display a more meaningful name when the 'Macro Name' view option "
-    "is selected from the parts centre main menu.";
+    "is selected from the parts centre main menu.");
 
 }  // namespace
 
 TNameMacroDialog::TNameMacroDialog(QWidget* parent) : QDialog(parent), field_(new QPlainTextEdit) {
-  setWindowTitle(QStringLiteral("Name Macro"));
+  setWindowTitle(tr("Name Macro"));
   field_->setFixedSize(280, 60);
   field_->installEventFilter(this);
-  auto* group = new QGroupBox(QStringLiteral("Text"));
+  auto* group = new QGroupBox(tr("Text"));
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(field_);
-  auto* note = new QLabel(QString::fromLatin1(kNote));
+  auto* note = new QLabel(tr(kNote));
   note->setWordWrap(true);
   note->setFixedWidth(280);
   auto* layout = new QVBoxLayout(this);

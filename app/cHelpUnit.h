@@ -8,6 +8,7 @@
 // when they are shown: PDF documents and plain text, opened by the desktop, and web pages and
 // pictures, shown by the help window.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -15,7 +16,8 @@
 
 namespace velmora {
 
-inline constexpr const char* kUnableToOpenDatasheet = "Unable to open datasheet.";
+inline constexpr const char* kUnableToOpenDatasheet =
+    QT_TRANSLATE_NOOP("velmora::TMainForm", "Unable to open datasheet.");
 
 struct TDatasheetFolders {
   QString ProgramFolder;

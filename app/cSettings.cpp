@@ -17,6 +17,8 @@ const QString kPartsCentre = QStringLiteral("Parts Centre");
 const QString kLogicHistory = QStringLiteral("Logic History");
 const QString kFileHistory = QStringLiteral("File History");
 const QString kFolders = QStringLiteral("Folders");
+const QString kOptions = QStringLiteral("Options");
+const QString kLanguage = QStringLiteral("Language");
 constexpr int kFileHistoryCount = 5;
 
 // The key of a value in the user's store.
@@ -186,6 +188,15 @@ std::optional<QString> TSettingsStore::ReadString(const QString& subkey,
   if (!value.isValid()) return QString();
   if (value.typeId() != QMetaType::QString) return std::nullopt;
   return value.toString();
+}
+
+QString ReadLanguageKey(const TSettingsStore& store) {
+  return store.ReadString(kOptions, kLanguage).value_or(QString());
+}
+
+void WriteLanguageKey(TSettingsStore& store, const QString& key) {
+  store.WriteString(kOptions, kLanguage, key);
+  store.Sync();
 }
 
 void TSettingsStore::WriteInteger(const QString& subkey, const QString& name, int value) {

@@ -153,6 +153,12 @@ TSettings ReadSettings(const TSettingsStore& store, std::span<const TScreenArea>
 // The bounds of a maximized window are not written, so the stored ones survive.
 void WriteSettings(TSettingsStore& store, const TSettings& settings);
 
+// The language the editor starts in, by its key ("system", "en", "de": see
+// platform/cTranslations.h); empty when none is stored. Kept apart from TSettings: the Language
+// dialog writes it at once, and it is read before any window exists.
+QString ReadLanguageKey(const TSettingsStore& store);
+void WriteLanguageKey(TSettingsStore& store, const QString& key);
+
 // The clock intervals offered, in milliseconds: 1, 2, 5, 10 and 50 Hertz.
 inline constexpr int kClockIntervals[] = {500, 250, 100, 50, 10};
 

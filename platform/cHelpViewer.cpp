@@ -94,13 +94,13 @@ QVariant THelpBrowser::loadResource(int, const QUrl& name) {
 THelpWindow::THelpWindow(QWidget* parent)
     : QWidget(parent, Qt::Window), browser_(new THelpBrowser) {
   setObjectName(QStringLiteral("PopWindow"));
-  setWindowTitle(QStringLiteral("Velmora Help"));
+  setWindowTitle(tr("Velmora Help"));
   browser_->setOpenLinks(false);
   connect(browser_, &QTextBrowser::anchorClicked, this, &THelpWindow::LinkClicked);
 
-  auto* contents = new QPushButton(QStringLiteral("&Contents"));
-  auto* back = new QPushButton(QStringLiteral("&Back"));
-  auto* forward = new QPushButton(QStringLiteral("&Forward"));
+  auto* contents = new QPushButton(tr("&Contents"));
+  auto* back = new QPushButton(tr("&Back"));
+  auto* forward = new QPushButton(tr("&Forward"));
   back->setEnabled(false);
   forward->setEnabled(false);
   connect(contents, &QPushButton::clicked, this, [this] { ShowTopic({}); });
@@ -139,8 +139,8 @@ void THelpWindow::ShowTopic(const QString& topic) {
   if (!page.isEmpty() && IsHelpPage(page)) {
     browser_->setSource(QUrl::fromLocalFile(page));
   } else {
-    browser_->setHtml(QStringLiteral("<h1>Velmora Help</h1><p>There is no help page \"%1\".</p>")
-                          .arg(name.toHtmlEscaped()));
+    browser_->setHtml(
+        tr("<h1>Velmora Help</h1><p>There is no help page \"%1\".</p>").arg(name.toHtmlEscaped()));
   }
 }
 

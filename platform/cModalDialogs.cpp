@@ -1,6 +1,7 @@
 #include "platform/cModalDialogs.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace velmora {
@@ -8,15 +9,15 @@ namespace velmora {
 QString MessageTitle(TMessageKind kind) {
   switch (kind) {
     case TMessageKind::Warning:
-      return QStringLiteral("Warning");
+      return QCoreApplication::translate("velmora::MessageTitle", "Warning");
     case TMessageKind::Error:
-      return QStringLiteral("Error");
+      return QCoreApplication::translate("velmora::MessageTitle", "Error");
     case TMessageKind::Information:
-      return QStringLiteral("Information");
+      return QCoreApplication::translate("velmora::MessageTitle", "Information");
     case TMessageKind::Confirm:
       break;
   }
-  return QStringLiteral("Confirm");
+  return QCoreApplication::translate("velmora::MessageTitle", "Confirm");
 }
 
 QMessageBox::StandardButton ShowMessageBox(TMessageKind kind, const QString& text,

@@ -44,20 +44,20 @@ std::vector<std::string> NamesIn(const QListWidget& list) {
 
 TCombinationalForm::TCombinationalForm(QWidget* parent)
     : QMainWindow(parent), table_({"A", "B"}, {"F1"}), model_(new TTruthTableModel(table_, this)) {
-  setWindowTitle(QStringLiteral("Combinational Analysis"));
+  setWindowTitle(tr("Combinational Analysis"));
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   auto* top = new QHBoxLayout;
-  fromShownLevel_ = new QPushButton(QStringLiteral("From &Shown Level"), central);
+  fromShownLevel_ = new QPushButton(tr("From &Shown Level"), central);
   fromShownLevel_->setEnabled(false);
   newInputs_ = new QSpinBox(central);
   newInputs_->setRange(1, static_cast<int>(kMaxTableInputs));
   newInputs_->setValue(3);
-  newInputs_->setPrefix(QStringLiteral("Inputs: "));
+  newInputs_->setPrefix(tr("Inputs: "));
   newOutputs_ = new QSpinBox(central);
   newOutputs_->setRange(1, 16);
-  newOutputs_->setPrefix(QStringLiteral("Outputs: "));
-  auto* newTable = new QPushButton(QStringLiteral("&New Table"), central);
+  newOutputs_->setPrefix(tr("Outputs: "));
+  auto* newTable = new QPushButton(tr("&New Table"), central);
   top->addWidget(fromShownLevel_);
   top->addStretch();
   top->addWidget(newInputs_);
@@ -65,11 +65,11 @@ TCombinationalForm::TCombinationalForm(QWidget* parent)
   top->addWidget(newTable);
   layout->addLayout(top);
   tabs_ = new QTabWidget(central);
-  tabs_->addTab(MakeNamesTab(), QStringLiteral("Inputs/Outputs"));
-  tabs_->addTab(MakeTableTab(), QStringLiteral("Table"));
-  tabs_->addTab(MakeExpressionTab(), QStringLiteral("Expression"));
-  tabs_->addTab(MakeMapTab(), QStringLiteral("Map"));
-  tabs_->addTab(MakeBuildTab(), QStringLiteral("Build Circuit"));
+  tabs_->addTab(MakeNamesTab(), tr("Inputs/Outputs"));
+  tabs_->addTab(MakeTableTab(), tr("Table"));
+  tabs_->addTab(MakeExpressionTab(), tr("Expression"));
+  tabs_->addTab(MakeMapTab(), tr("Map"));
+  tabs_->addTab(MakeBuildTab(), tr("Build Circuit"));
   layout->addWidget(tabs_);
   status_ = new QLabel(central);
   status_->setWordWrap(true);
@@ -119,13 +119,13 @@ QWidget* TCombinationalForm::MakeNamesTab() {
   auto* layout = new QHBoxLayout(tab);
   for (bool outputs : {false, true}) {
     auto* column = new QVBoxLayout;
-    column->addWidget(new QLabel(outputs ? QStringLiteral("Outputs") : QStringLiteral("Inputs")));
+    column->addWidget(new QLabel(outputs ? tr("Outputs") : tr("Inputs")));
     auto* list = new QListWidget(tab);
     (outputs ? outputList_ : inputList_) = list;
     column->addWidget(list);
     auto* buttons = new QHBoxLayout;
-    auto* up = new QPushButton(QStringLiteral("Move Up"), tab);
-    auto* down = new QPushButton(QStringLiteral("Move Down"), tab);
+    auto* up = new QPushButton(tr("Move Up"), tab);
+    auto* down = new QPushButton(tr("Move Down"), tab);
     buttons->addWidget(up);
     buttons->addWidget(down);
     column->addLayout(buttons);
@@ -153,11 +153,11 @@ QWidget* TCombinationalForm::MakeTableTab() {
       model_->SortByInput(static_cast<std::size_t>(section));
   });
   auto* side = new QVBoxLayout;
-  side->addWidget(new QLabel(QStringLiteral("As text (rows of 0, 1 and x):")));
+  side->addWidget(new QLabel(tr("As text (rows of 0, 1 and x):")));
   tableText_ = new QPlainTextEdit(tab);
   tableText_->setObjectName(QStringLiteral("TableText"));
   side->addWidget(tableText_);
-  auto* apply = new QPushButton(QStringLiteral("&Read Text"), tab);
+  auto* apply = new QPushButton(tr("&Read Text"), tab);
   side->addWidget(apply);
   layout->addLayout(side, 1);
   connect(apply, &QPushButton::clicked, this, [this] { ApplyTableTextClick(); });
@@ -171,7 +171,7 @@ QWidget* TCombinationalForm::MakeExpressionTab() {
   layout->addWidget(expressionOutput_);
   auto* row = new QHBoxLayout;
   expressionEdit_ = new QLineEdit(tab);
-  auto* apply = new QPushButton(QStringLiteral("&Apply"), tab);
+  auto* apply = new QPushButton(tr("&Apply"), tab);
   row->addWidget(expressionEdit_);
   row->addWidget(apply);
   layout->addLayout(row);
@@ -194,7 +194,7 @@ QWidget* TCombinationalForm::MakeMapTab() {
   auto* row = new QHBoxLayout;
   mapOutput_ = new QComboBox(tab);
   mapForm_ = new QComboBox(tab);
-  mapForm_->addItems({QStringLiteral("Sum of products"), QStringLiteral("Product of sums")});
+  mapForm_->addItems({tr("Sum of products"), tr("Product of sums")});
   row->addWidget(mapOutput_);
   row->addWidget(mapForm_);
   layout->addLayout(row);
@@ -216,23 +216,23 @@ QWidget* TCombinationalForm::MakeBuildTab() {
   auto* layout = new QVBoxLayout(tab);
   gateChoice_ = new QButtonGroup(tab);
   const std::pair<const char*, TGateChoice> choices[] = {
-      {"AND, OR and NOT gates", TGateChoice::AndOrNot},
-      {"NAND gates only", TGateChoice::NandOnly},
-      {"NOR gates only", TGateChoice::NorOnly}};
+      {QT_TR_NOOP("AND, OR and NOT gates"), TGateChoice::AndOrNot},
+      {QT_TR_NOOP("NAND gates only"), TGateChoice::NandOnly},
+      {QT_TR_NOOP("NOR gates only"), TGateChoice::NorOnly}};
   for (const auto& [label, gates] : choices) {
-    auto* button = new QRadioButton(QString::fromLatin1(label), tab);
+    auto* button = new QRadioButton(tr(label), tab);
     gateChoice_->addButton(button, static_cast<int>(gates));
     layout->addWidget(button);
   }
   gateChoice_->button(0)->setChecked(true);
-  auto* build = new QPushButton(QStringLiteral("&Build Circuit"), tab);
-  auto* insert = new QPushButton(QStringLiteral("&Insert Into Shown Level"), tab);
+  auto* build = new QPushButton(tr("&Build Circuit"), tab);
+  auto* insert = new QPushButton(tr("&Insert Into Shown Level"), tab);
   layout->addWidget(build);
-  layout->addWidget(new QLabel(QStringLiteral("The circuit opens as a new untitled circuit.")));
+  layout->addWidget(new QLabel(tr("The circuit opens as a new untitled circuit.")));
   layout->addWidget(insert);
   layout->addWidget(
-      new QLabel(QStringLiteral("The circuit goes below what the level shown holds, as one step "
-                                "that Undo takes back.")));
+      new QLabel(tr("The circuit goes below what the level shown holds, as one step "
+                    "that Undo takes back.")));
   layout->addStretch();
   auto chosen = [this] { return static_cast<TGateChoice>(gateChoice_->checkedId()); };
   connect(build, &QPushButton::clicked, this, [this, chosen] { BuildClick(chosen()); });

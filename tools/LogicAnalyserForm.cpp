@@ -37,7 +37,7 @@ std::vector<THistoryRow> RowsOf(const TMacro& level, const std::vector<THistoryD
   std::vector<THistoryRow> rows;
   for (THistoryDevice* device : devices) {
     const std::string label = device->GetLabelText();
-    rows.push_back({device, label.empty() ? QStringLiteral("[untitled]") : FromWin1252(label),
+    rows.push_back({device, label.empty() ? TAnalyserForm::tr("[untitled]") : FromWin1252(label),
                     Utf8FromWin1252(NameOf(named, device)), KindOf(*device), !label.empty()});
   }
   return rows;
@@ -58,45 +58,45 @@ QIcon WaveIcon() {
 TAnalyserForm::TAnalyserForm(QWidget* parent)
     : QMainWindow(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("AnalyserForm"));
-  setWindowTitle(QStringLiteral("Logic History"));
+  setWindowTitle(tr("Logic History"));
   CreateMenus();
   CreateToolBar();
   CreateAreas();
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("StatusPanel"));
   // As wide as its longest text needs in the font of this desktop, 108 pixels at least.
-  status_->setFixedWidth(std::max(
-      108, status_->fontMetrics().horizontalAdvance(QStringLiteral("Cycle 256 completed")) + 8));
+  status_->setFixedWidth(
+      std::max(108, status_->fontMetrics().horizontalAdvance(tr("Cycle 256 completed")) + 8));
   statusBar()->addWidget(status_);
   RangeClick();
   resize(500, 186);
 }
 
 void TAnalyserForm::CreateMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  QAction* exportVcd = file->addAction(QStringLiteral("&Export VCD..."));
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QAction* exportVcd = file->addAction(tr("&Export VCD..."));
   exportVcd->setObjectName(QStringLiteral("AnalyserExportVcd"));
   connect(exportVcd, &QAction::triggered, this, [this] { Guarded([this] { ExportVcdClick(); }); });
   file->addSeparator();
-  QAction* close = file->addAction(QStringLiteral("&Close"));
+  QAction* close = file->addAction(tr("&Close"));
   close->setObjectName(QStringLiteral("AnalyserClose"));
   connect(close, &QAction::triggered, this, [this] { Close1Click(); });
 
-  QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-  highlight_ = options->addAction(QStringLiteral("&Highlight When Clock High"));
+  QMenu* options = menuBar()->addMenu(tr("&Options"));
+  highlight_ = options->addAction(tr("&Highlight When Clock High"));
   highlight_->setObjectName(QStringLiteral("AnalyserHighlight"));
   highlight_->setCheckable(true);
   highlight_->setChecked(true);
   connect(highlight_, &QAction::triggered, this, [this] { MenuHighlightClick(); });
-  readable_ = options->addAction(QStringLiteral("&Readable Layout"));
+  readable_ = options->addAction(tr("&Readable Layout"));
   readable_->setObjectName(QStringLiteral("AnalyserReadable"));
   readable_->setCheckable(true);
   readable_->setChecked(plot_.Readable);
   connect(readable_, &QAction::triggered, this, [this] { MenuReadableClick(); });
   connect(options, &QMenu::aboutToShow, this, [this] { MenuOptionsClick(); });
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-  helpTopics_ = help->addAction(QStringLiteral("&Help Topics..."));
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  helpTopics_ = help->addAction(tr("&Help Topics..."));
   helpTopics_->setObjectName(QStringLiteral("AnalyserHelpTopics"));
   connect(helpTopics_, &QAction::triggered, this,
           [this] { Guarded([this] { HelpTopicsClick(); }); });
@@ -104,7 +104,7 @@ void TAnalyserForm::CreateMenus() {
 }
 
 void TAnalyserForm::CreateToolBar() {
-  QToolBar* bar = addToolBar(QStringLiteral("Logic History"));
+  QToolBar* bar = addToolBar(tr("Logic History"));
   bar->setMovable(false);
   const auto add = [this, bar](const char* name, const QString& caption, bool toggle,
                                void (TAnalyserForm::*handler)()) {
@@ -115,27 +115,27 @@ void TAnalyserForm::CreateToolBar() {
             [this, handler] { Guarded([&] { (this->*handler)(); }); });
     return action;
   };
-  run_ = add("AnalyserRun", QStringLiteral("Run"), true, &TAnalyserForm::SpeedRunClick);
-  stop_ = add("AnalyserStop", QStringLiteral("Stop"), false, &TAnalyserForm::SpeedStopClick);
-  pause_ = add("AnalyserPause", QStringLiteral("Pause"), true, &TAnalyserForm::SpeedPauseClick);
-  step_ = add("AnalyserStep", QStringLiteral("Step"), false, &TAnalyserForm::SpeedStepClick);
+  run_ = add("AnalyserRun", tr("Run"), true, &TAnalyserForm::SpeedRunClick);
+  stop_ = add("AnalyserStop", tr("Stop"), false, &TAnalyserForm::SpeedStopClick);
+  pause_ = add("AnalyserPause", tr("Pause"), true, &TAnalyserForm::SpeedPauseClick);
+  step_ = add("AnalyserStep", tr("Step"), false, &TAnalyserForm::SpeedStepClick);
   bar->addSeparator();
-  display_ = add("AnalyserDisplay", QStringLiteral("Toggle Display Mode"), true,
-                 &TAnalyserForm::SpeedDisplayClick);
+  display_ =
+      add("AnalyserDisplay", tr("Toggle Display Mode"), true, &TAnalyserForm::SpeedDisplayClick);
   display_->setChecked(true);
   display_->setIcon(WaveIcon());
   bar->addSeparator();
 
   cycleLength_ = new QLineEdit(bar);
   cycleLength_->setObjectName(QStringLiteral("CycleLength"));
-  cycleLength_->setToolTip(QStringLiteral("Cycle Length"));
+  cycleLength_->setToolTip(tr("Cycle Length"));
   cycleLength_->setReadOnly(true);
   cycleLength_->setFixedWidth(40);
   cycleLength_->setAlignment(Qt::AlignRight);
   bar->addWidget(cycleLength_);
   range_ = new QSpinBox(bar);
   range_->setObjectName(QStringLiteral("Range"));
-  range_->setToolTip(QStringLiteral("Clock Cycle Range"));
+  range_->setToolTip(tr("Clock Cycle Range"));
   range_->setRange(2, 8);
   range_->setValue(5);
   bar->addWidget(range_);
@@ -223,10 +223,9 @@ void TAnalyserForm::Stepped() {
 QString TAnalyserForm::StatusText() const {
   if (plot_.Rows.empty()) return {};
   const int completed = cycleCounter_ / 2;
-  if (plot_.CycleLength < completed)
-    return QStringLiteral("Cycle %1 completed").arg(plot_.CycleLength);
+  if (plot_.CycleLength < completed) return tr("Cycle %1 completed").arg(plot_.CycleLength);
   if (completed == 0) return {};
-  return QStringLiteral("Cycle %1 completed").arg(completed);
+  return tr("Cycle %1 completed").arg(completed);
 }
 
 void TAnalyserForm::DrawSamples() {
@@ -356,8 +355,8 @@ void TAnalyserForm::HelpTopicsClick() {
 
 void TAnalyserForm::ExportVcdClick() {
   if (exportDialog_ == nullptr) {
-    exportDialog_ = new QFileDialog(this, QStringLiteral("Export VCD"), QString(),
-                                    QStringLiteral("Value change dumps (*.vcd)"));
+    exportDialog_ =
+        new QFileDialog(this, tr("Export VCD"), QString(), tr("Value change dumps (*.vcd)"));
     exportDialog_->setAcceptMode(QFileDialog::AcceptSave);
     exportDialog_->setOption(QFileDialog::DontUseNativeDialog);
     exportDialog_->setDefaultSuffix(QStringLiteral("vcd"));

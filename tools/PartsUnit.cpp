@@ -40,10 +40,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kDeleteQuestion = "Are you sure you want to delete this macro?";
-const char* const kDeleteFailed = "Unable to delete this macro.";
-const char* const kNameNotText =
-    "This macro cannot be opened: its file name is not UTF-8 text. Rename the file to open it.";
+const char* const kDeleteQuestion =
+    QT_TRANSLATE_NOOP("velmora::TPartsForm", "Are you sure you want to delete this macro?");
+const char* const kDeleteFailed =
+    QT_TRANSLATE_NOOP("velmora::TPartsForm", "Unable to delete this macro.");
+const char* const kNameNotText = QT_TRANSLATE_NOOP(
+    "velmora::TPartsForm",
+    "This macro cannot be opened: its file name is not UTF-8 text. Rename the file to open it.");
 constexpr int kRecordRole = Qt::UserRole;
 constexpr int kOutlineMargin = 6;
 constexpr int kLargestOutline = 320;  // a larger outline is scaled down in the tooltip
@@ -166,9 +169,9 @@ TPartsForm::TPartsForm(QWidget* parent)
       filter_(new QLineEdit),
       list_(new TPartsList) {
   setObjectName(QStringLiteral("PartsCentre"));
-  setWindowTitle(QStringLiteral("Parts Centre"));
+  setWindowTitle(tr("Parts Centre"));
   filter_->setObjectName(QStringLiteral("PartsFilter"));
-  filter_->setPlaceholderText(QStringLiteral("Filter"));
+  filter_->setPlaceholderText(tr("Filter"));
   filter_->setClearButtonEnabled(true);
   connect(filter_, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
 
@@ -210,20 +213,19 @@ TPartsForm::TPartsForm(QWidget* parent)
 }
 
 void TPartsForm::CreateMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addAction(QStringLiteral("&Close"), this, &QWidget::hide);
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(tr("&Close"), this, &QWidget::hide);
 
-  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  viewMacroName_ =
-      view->addAction(QStringLiteral("&Macro Name"), this, [this] { SetViewStyle(vsMacroName); });
-  QMenu* fileName = view->addMenu(QStringLiteral("&Filename"));
-  viewLarge_ = fileName->addAction(QStringLiteral("&Large Icons"), this,
-                                   [this] { SetViewStyle(vsLargeIcons); });
-  viewSmall_ = fileName->addAction(QStringLiteral("&Small Icons"), this,
-                                   [this] { SetViewStyle(vsSmallIcons); });
+  QMenu* view = menuBar()->addMenu(tr("&View"));
+  viewMacroName_ = view->addAction(tr("&Macro Name"), this, [this] { SetViewStyle(vsMacroName); });
+  QMenu* fileName = view->addMenu(tr("&Filename"));
+  viewLarge_ =
+      fileName->addAction(tr("&Large Icons"), this, [this] { SetViewStyle(vsLargeIcons); });
+  viewSmall_ =
+      fileName->addAction(tr("&Small Icons"), this, [this] { SetViewStyle(vsSmallIcons); });
   view->addSeparator();
-  viewStatusBar_ = view->addAction(QStringLiteral("&Status Bar"), this,
-                                   [this] { ShowStatusBar(!StatusBarShown()); });
+  viewStatusBar_ =
+      view->addAction(tr("&Status Bar"), this, [this] { ShowStatusBar(!StatusBarShown()); });
   for (QAction* item : {viewMacroName_, viewLarge_, viewSmall_, viewStatusBar_})
     item->setCheckable(true);
   viewMacroName_->setObjectName(QStringLiteral("ViewMacroName"));
@@ -237,17 +239,17 @@ void TPartsForm::CreateMenus() {
     viewStatusBar_->setChecked(StatusBarShown());
   });
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-  help->addAction(QStringLiteral("&Help Topics..."), this, &TPartsForm::HelpTopicsClick);
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  help->addAction(tr("&Help Topics..."), this, &TPartsForm::HelpTopicsClick);
 
   itemMenu_ = new QMenu(this);
-  popDelete_ = itemMenu_->addAction(QStringLiteral("&Delete"), this, &TPartsForm::PopDeleteClick);
+  popDelete_ = itemMenu_->addAction(tr("&Delete"), this, &TPartsForm::PopDeleteClick);
   popDelete_->setObjectName(QStringLiteral("PopDelete"));
   itemMenu_->addSeparator();
-  itemMenu_->addAction(QStringLiteral("&Edit Macro"), this, &TPartsForm::EditMacroClick)
+  itemMenu_->addAction(tr("&Edit Macro"), this, &TPartsForm::EditMacroClick)
       ->setObjectName(QStringLiteral("PopEditMacro"));
-  popViewDatasheet_ = itemMenu_->addAction(QStringLiteral("&View Datasheet..."), this,
-                                           &TPartsForm::PopViewDatasheetClick);
+  popViewDatasheet_ =
+      itemMenu_->addAction(tr("&View Datasheet..."), this, &TPartsForm::PopViewDatasheetClick);
   popViewDatasheet_->setObjectName(QStringLiteral("PopViewDatasheet"));
 }
 
@@ -270,18 +272,16 @@ void TPartsForm::CreateOutlineTip() {
 }
 
 void TPartsForm::CreateToolBar() {
-  QToolBar* tools = addToolBar(QStringLiteral("Parts Centre"));
+  QToolBar* tools = addToolBar(tr("Parts Centre"));
   tools->setMovable(false);
   tools->setIconSize(QSize(16, 16));
   QStyle* look = style();
-  editMacro_ = tools->addAction(ChipIcon(16, false, QColor(0, 96, 160)),
-                                QStringLiteral("Edit Macro"), this, &TPartsForm::EditMacroClick);
-  upOneLevel_ =
-      tools->addAction(look->standardIcon(QStyle::SP_FileDialogToParent),
-                       QStringLiteral("Up One Level"), this, &TPartsForm::SpeedChangeLevelClick);
-  QAction* root =
-      tools->addAction(look->standardIcon(QStyle::SP_DirHomeIcon),
-                       QStringLiteral("Parts Centre Root"), this, &TPartsForm::SpeedRootClick);
+  editMacro_ = tools->addAction(ChipIcon(16, false, QColor(0, 96, 160)), tr("Edit Macro"), this,
+                                &TPartsForm::EditMacroClick);
+  upOneLevel_ = tools->addAction(look->standardIcon(QStyle::SP_FileDialogToParent),
+                                 tr("Up One Level"), this, &TPartsForm::SpeedChangeLevelClick);
+  QAction* root = tools->addAction(look->standardIcon(QStyle::SP_DirHomeIcon),
+                                   tr("Parts Centre Root"), this, &TPartsForm::SpeedRootClick);
   editMacro_->setObjectName(QStringLiteral("SpeedEditMacro"));
   upOneLevel_->setObjectName(QStringLiteral("SpeedChangeLevel"));
   root->setObjectName(QStringLiteral("SpeedRoot"));
@@ -540,8 +540,8 @@ void TPartsForm::EditMacroClick() {
     list_->clearSelection();
     list_->clearFocus();
     if (!path) {
-      ShowMessageBox(TMessageKind::Error, QString::fromLatin1(kNameNotText) + '\n' + shownName,
-                     QMessageBox::Ok, QMessageBox::NoButton, this);
+      ShowMessageBox(TMessageKind::Error, tr(kNameNotText) + '\n' + shownName, QMessageBox::Ok,
+                     QMessageBox::NoButton, this);
     } else if (OnOpenForEditing) {
       OnOpenForEditing(*path);
     }
@@ -555,8 +555,7 @@ void TPartsForm::PopDeleteClick() {
   // The box's event loop may list the folder again, and the record goes with it.
   const fs::path folder = current_;
   const std::string fileName = macro->FileName;
-  if (ShowMessageBox(TMessageKind::Information,
-                     QString::fromLatin1(kDeleteQuestion) + '\n' + ShownText(fileName),
+  if (ShowMessageBox(TMessageKind::Information, tr(kDeleteQuestion) + '\n' + ShownText(fileName),
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
                      this) != QMessageBox::Yes) {
     return;
@@ -566,9 +565,8 @@ void TPartsForm::PopDeleteClick() {
     Relist();
   } catch (const EFileError& e) {
     Relist();
-    ShowMessageBox(TMessageKind::Error,
-                   QString::fromLatin1(kDeleteFailed) + '\n' + ShownText(e.what()), QMessageBox::Ok,
-                   QMessageBox::NoButton, this);
+    ShowMessageBox(TMessageKind::Error, tr(kDeleteFailed) + '\n' + ShownText(e.what()),
+                   QMessageBox::Ok, QMessageBox::NoButton, this);
   }
 }
 

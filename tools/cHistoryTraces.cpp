@@ -1,5 +1,6 @@
 #include "tools/cHistoryTraces.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -222,7 +223,8 @@ void TTraceArea::PaintCursor(QPainter& painter) {
     painter.setPen(palette().color(QPalette::HighlightedText));
     painter.drawText(box, Qt::AlignCenter, text);
   };
-  label(0, plot_.TopMargin(), QStringLiteral("cycle %1").arg(sample / 2 + 1));
+  label(0, plot_.TopMargin(),
+        QCoreApplication::translate("velmora::TTraceArea", "cycle %1").arg(sample / 2 + 1));
   for (std::size_t r = 0; r < plot_.Rows.size(); ++r) {
     const std::string& samples = plot_.Rows[r].Device->History;
     if (sample >= plot_.ShownSamples(plot_.Rows[r])) continue;

@@ -16,26 +16,26 @@ namespace velmora {
 
 TChangeMemoryDialog::TChangeMemoryDialog(QWidget* parent)
     : QDialog(parent),
-      ram_(new QRadioButton(QStringLiteral("RAM"))),
-      rom_(new QRadioButton(QStringLiteral("ROM"))),
+      ram_(new QRadioButton(tr("RAM"))),
+      rom_(new QRadioButton(tr("ROM"))),
       address_(new TUpDown(TMemoryDevice::MinAddressLines, TMemoryDevice::MaxAddressLines, 8)),
       data_(new TPowerOfTwoUpDown(0, 4, 3)),
       picture_(new TDevicePicture(QSize(150, 210))) {
-  setWindowTitle(QStringLiteral("Select Memory Device"));
+  setWindowTitle(tr("Select Memory Device"));
   ram_->setChecked(true);
 
   auto* types = new QButtonGroup(this);
-  auto* typeGroup = new QGroupBox(QStringLiteral("Type"));
+  auto* typeGroup = new QGroupBox(tr("Type"));
   auto* typeLayout = new QVBoxLayout(typeGroup);
   for (QRadioButton* button : {ram_, rom_}) {
     types->addButton(button);
     typeLayout->addWidget(button);
   }
-  auto* sizeGroup = new QGroupBox(QStringLiteral("Size"));
+  auto* sizeGroup = new QGroupBox(tr("Size"));
   auto* sizeLayout = new QFormLayout(sizeGroup);
-  sizeLayout->addRow(QStringLiteral("Address Lines"), address_);
-  sizeLayout->addRow(QStringLiteral("Data Lines"), data_);
-  auto* example = new QGroupBox(QStringLiteral("Example"));
+  sizeLayout->addRow(tr("Address Lines"), address_);
+  sizeLayout->addRow(tr("Data Lines"), data_);
+  auto* example = new QGroupBox(tr("Example"));
   auto* exampleLayout = new QVBoxLayout(example);
   exampleLayout->addWidget(picture_, 0, Qt::AlignCenter);
 

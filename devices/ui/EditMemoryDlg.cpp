@@ -31,11 +31,13 @@ namespace velmora {
 
 namespace {
 
-const char* const kClearQuestion = "Clear all memory contents?";
+const char* const kClearQuestion =
+    QT_TRANSLATE_NOOP("velmora::TEditContentsDialog", "Clear all memory contents?");
 const QColor kTableColour(255, 255, 234);
 
 QFileDialog* MapDialog(QWidget* parent, const QString& title, QFileDialog::AcceptMode mode) {
-  auto* dialog = new QFileDialog(parent, title, QString(), QStringLiteral("Memory Files (*.map)"));
+  auto* dialog =
+      new QFileDialog(parent, title, QString(), TEditContentsDialog::tr("Memory Files (*.map)"));
   dialog->setAcceptMode(mode);
   dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                       : QFileDialog::AnyFile);
@@ -50,11 +52,11 @@ TEditContentsDialog::TEditContentsDialog(QWidget* parent)
     : QDialog(parent),
       model_(new TMemoryTableModel(this)),
       table_(new QTableView),
-      binary_(new QRadioButton(QStringLiteral("Binary"))),
-      hexadecimal_(new QRadioButton(QStringLiteral("Hexadecimal"))),
-      openDialog_(MapDialog(this, QStringLiteral("Open Memory Map"), QFileDialog::AcceptOpen)),
-      saveDialog_(MapDialog(this, QStringLiteral("Save Memory Map"), QFileDialog::AcceptSave)) {
-  setWindowTitle(QStringLiteral("Memory Contents"));
+      binary_(new QRadioButton(tr("Binary"))),
+      hexadecimal_(new QRadioButton(tr("Hexadecimal"))),
+      openDialog_(MapDialog(this, tr("Open Memory Map"), QFileDialog::AcceptOpen)),
+      saveDialog_(MapDialog(this, tr("Save Memory Map"), QFileDialog::AcceptSave)) {
+  setWindowTitle(tr("Memory Contents"));
   saveDialog_->selectFile(QStringLiteral("Memory"));
 
   model_->OnWordStored = [this] { ContentsEdited(); };
@@ -88,7 +90,7 @@ TEditContentsDialog::TEditContentsDialog(QWidget* parent)
           [this](bool on) { model_->SetHexadecimal(on); });
 
   auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+  QPushButton* ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
   ok->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::close);
 
@@ -117,19 +119,15 @@ void TEditContentsDialog::CreateMenus() {
             GuardedHandler(*this, [this, command] { (this->*command)(); }));
     return action;
   };
-  QAction* clear =
-      add("ClearMemory", QStringLiteral("C&lear Memory"), &TEditContentsDialog::ClearMemory);
-  QAction* open =
-      add("OpenMemoryMap", QStringLiteral("&Open..."), &TEditContentsDialog::OpenMemoryMap);
-  QAction* save =
-      add("SaveMemoryMap", QStringLiteral("&Save"), &TEditContentsDialog::SaveMemoryMap);
-  QMenu* file = menus->addMenu(QStringLiteral("&File"));
+  QAction* clear = add("ClearMemory", tr("C&lear Memory"), &TEditContentsDialog::ClearMemory);
+  QAction* open = add("OpenMemoryMap", tr("&Open..."), &TEditContentsDialog::OpenMemoryMap);
+  QAction* save = add("SaveMemoryMap", tr("&Save"), &TEditContentsDialog::SaveMemoryMap);
+  QMenu* file = menus->addMenu(tr("&File"));
   file->addActions({clear, open, save});
   file->addSeparator();
-  QAction* close = file->addAction(QStringLiteral("&Close"));
+  QAction* close = file->addAction(tr("&Close"));
   connect(close, &QAction::triggered, this, &QDialog::close);
-  QAction* help =
-      menus->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("&Help Topics..."));
+  QAction* help = menus->addMenu(tr("&Help"))->addAction(tr("&Help Topics..."));
   help->setObjectName(QStringLiteral("MemoryHelpTopics"));
   connect(help, &QAction::triggered, this,
           [] { ShowHelpTopic(QStringLiteral("MemoryContentsWindow.htm")); });
@@ -138,12 +136,12 @@ void TEditContentsDialog::CreateMenus() {
     QAction* Command;
     const char* Hint;
     QStyle::StandardPixmap Icon;
-  } toolButtons[] = {{clear, "New", QStyle::SP_FileIcon},
-                     {open, "Open", QStyle::SP_DialogOpenButton},
-                     {save, "Save", QStyle::SP_DialogSaveButton}};
+  } toolButtons[] = {{clear, QT_TR_NOOP("New"), QStyle::SP_FileIcon},
+                     {open, QT_TR_NOOP("Open"), QStyle::SP_DialogOpenButton},
+                     {save, QT_TR_NOOP("Save"), QStyle::SP_DialogSaveButton}};
   for (const auto& button : toolButtons) {
     auto* tool = new QAction(style()->standardIcon(button.Icon), QString(), this);
-    tool->setToolTip(QString::fromLatin1(button.Hint));
+    tool->setToolTip(tr(button.Hint));
     connect(tool, &QAction::triggered, button.Command, &QAction::trigger);
     tools->addAction(tool);
   }
@@ -191,9 +189,8 @@ void TEditContentsDialog::StepRow(int rows) {
 
 void TEditContentsDialog::ClearMemory() {
   if (Device() == nullptr) return;
-  if (ShowMessageBox(TMessageKind::Confirm, QString::fromLatin1(kClearQuestion),
-                     QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton,
-                     this) != QMessageBox::Yes) {
+  if (ShowMessageBox(TMessageKind::Confirm, tr(kClearQuestion), QMessageBox::Yes | QMessageBox::No,
+                     QMessageBox::NoButton, this) != QMessageBox::Yes) {
     return;
   }
   Device()->ClearContents();

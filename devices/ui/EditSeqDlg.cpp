@@ -36,9 +36,9 @@ QPushButton* KeypadButton(const QString& caption, int width) {
 TEditSequenceDialog::TEditSequenceDialog(QWidget* parent)
     : QDialog(parent),
       field_(new QLineEdit),
-      bin_(new QRadioButton(QStringLiteral("Bin"))),
-      hex_(new QRadioButton(QStringLiteral("Hex"))) {
-  setWindowTitle(QStringLiteral("Edit Sequence"));
+      bin_(new QRadioButton(tr("Bin"))),
+      hex_(new QRadioButton(tr("Hex"))) {
+  setWindowTitle(tr("Edit Sequence"));
   field_->setReadOnly(true);
   field_->setFocusPolicy(Qt::NoFocus);
   field_->setAlignment(Qt::AlignRight);
@@ -59,8 +59,8 @@ TEditSequenceDialog::TEditSequenceDialog(QWidget* parent)
             GuardedHandler(*this, [this, digit] { Append(digit); }));
     keypad->addWidget(button, i / 4, i % 4);
   }
-  QPushButton* clear = KeypadButton(QStringLiteral("Clear"), 68);
-  QPushButton* back = KeypadButton(QStringLiteral("Back"), 68);
+  QPushButton* clear = KeypadButton(tr("Clear"), 68);
+  QPushButton* back = KeypadButton(tr("Back"), 68);
   clear->setObjectName(QStringLiteral("KeyClear"));
   back->setObjectName(QStringLiteral("KeyBack"));
   connect(clear, &QPushButton::clicked, this, [this] { Edit(QString()); });

@@ -24,7 +24,7 @@ TEditSwitchDialog::TEditSwitchDialog(QWidget* parent)
       picture_(new TDevicePicture(QSize(96, 96))),
       group_(new QButtonGroup(this)),
       buttons_{} {
-  setWindowTitle(QStringLiteral("Edit Switch Type"));
+  setWindowTitle(tr("Edit Switch Type"));
   sample_.UpdateVertices();
   picture_->SetObject(&sample_, kSampleScale);
   picture_->OnPress = [this] {
@@ -36,13 +36,13 @@ TEditSwitchDialog::TEditSwitchDialog(QWidget* parent)
     picture_->update();
   };
 
-  auto* types = new QGroupBox(QStringLiteral("Types"));
+  auto* types = new QGroupBox(tr("Types"));
   auto* typeList = new QVBoxLayout(types);
   // In the order the dialog lists them.
-  for (auto [type, caption] : {std::pair{TInteractiveSwitch::stToggle, "Toggle"},
-                               {TInteractiveSwitch::stPushToMake, "Push To Make"},
-                               {TInteractiveSwitch::stPushToBreak, "Push To Break"}}) {
-    auto* button = new QRadioButton(QString::fromLatin1(caption));
+  for (auto [type, caption] : {std::pair{TInteractiveSwitch::stToggle, QT_TR_NOOP("Toggle")},
+                               {TInteractiveSwitch::stPushToMake, QT_TR_NOOP("Push To Make")},
+                               {TInteractiveSwitch::stPushToBreak, QT_TR_NOOP("Push To Break")}}) {
+    auto* button = new QRadioButton(tr(caption));
     connect(button, &QRadioButton::toggled, this, [this, type](bool on) {
       if (on) TypeChosen(type);
     });
@@ -50,7 +50,7 @@ TEditSwitchDialog::TEditSwitchDialog(QWidget* parent)
     group_->addButton(button);
     buttons_[type] = button;
   }
-  auto* test = new QGroupBox(QStringLiteral("Test"));
+  auto* test = new QGroupBox(tr("Test"));
   auto* testLayout = new QVBoxLayout(test);
   testLayout->addWidget(picture_, 0, Qt::AlignCenter);
 

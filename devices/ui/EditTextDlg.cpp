@@ -19,7 +19,8 @@ namespace velmora {
 namespace {
 
 const char* const kNewText = "Annotation";
-const char* const kTextRequired = "An annotation must have a text.";
+const char* const kTextRequired =
+    QT_TRANSLATE_NOOP("velmora::TEditTextDialog", "An annotation must have a text.");
 
 }  // namespace
 
@@ -38,29 +39,29 @@ void ApplyStyle(const TAnnotationStyle& style, TGraphicText& text) {
 
 TEditTextDialog::TEditTextDialog(QWidget* parent)
     : QDialog(parent),
-      italic_(new QCheckBox(QStringLiteral("Italic"))),
-      bold_(new QCheckBox(QStringLiteral("Bold"))),
-      overbar_(new QCheckBox(QStringLiteral("Overbar"))),
-      color_(new QPushButton(QStringLiteral("Color..."))),
+      italic_(new QCheckBox(tr("Italic"))),
+      bold_(new QCheckBox(tr("Bold"))),
+      overbar_(new QCheckBox(tr("Overbar"))),
+      color_(new QPushButton(tr("Color..."))),
       textGroup_(new QGroupBox),
       field_(new QLineEdit),
       size_(new TUpDown(MinSize, MaxSize, 7)) {
-  setWindowTitle(QStringLiteral("Edit Text"));
-  size_->setToolTip(QStringLiteral("Change Text Size"));
+  setWindowTitle(tr("Edit Text"));
+  size_->setToolTip(tr("Change Text Size"));
   field_->setFrame(false);
   field_->setMinimumWidth(260);
   QPalette face = field_->palette();
   face.setColor(QPalette::Base, face.color(QPalette::Button));
   field_->setPalette(face);
 
-  auto* clear = new QPushButton(QStringLiteral("Clear Text"));
+  auto* clear = new QPushButton(tr("Clear Text"));
   connect(clear, &QPushButton::clicked, field_, &QLineEdit::clear);
   connect(color_, &QPushButton::clicked, this, GuardedHandler(*this, [this] { PickColor(); }));
   for (QCheckBox* box : {italic_, bold_})
     connect(box, &QCheckBox::toggled, this, [this] { Restyle(); });
   connect(size_, &QSpinBox::valueChanged, this, [this] { Restyle(); });
 
-  auto* font = new QGroupBox(QStringLiteral("Font"));
+  auto* font = new QGroupBox(tr("Font"));
   auto* fontLayout = new QHBoxLayout(font);
   for (QWidget* control : std::initializer_list<QWidget*>{italic_, bold_, overbar_, clear, color_})
     fontLayout->addWidget(control);
@@ -95,7 +96,7 @@ bool TEditTextDialog::EditAnnotation(TAnnotationStyle& style) {
 
 void TEditTextDialog::accept() {
   if (textRequired_ && field_->text().isEmpty()) {
-    ShowMessageBox(TMessageKind::Information, QString::fromLatin1(kTextRequired), QMessageBox::Ok,
+    ShowMessageBox(TMessageKind::Information, tr(kTextRequired), QMessageBox::Ok,
                    QMessageBox::NoButton, this);
     return;
   }
@@ -127,7 +128,7 @@ void TEditTextDialog::Restyle() {
   QPalette colours = field_->palette();
   colours.setColor(QPalette::Text, ToQColor(textColor_));
   field_->setPalette(colours);
-  textGroup_->setTitle(QStringLiteral("Text - %1 points").arg(size_->value()));
+  textGroup_->setTitle(tr("Text - %1 points").arg(size_->value()));
 }
 
 void TEditTextDialog::PickColor() {

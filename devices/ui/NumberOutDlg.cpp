@@ -17,22 +17,22 @@ namespace velmora {
 
 TNumberOutDialog::TNumberOutDialog(QWidget* parent)
     : QDialog(parent),
-      binary_(new QRadioButton(QStringLiteral("Binary"))),
-      hexadecimal_(new QRadioButton(QStringLiteral("Hexadecimal"))),
-      decimal_(new QRadioButton(QStringLiteral("Decimal"))),
-      twosComplement_(new QCheckBox(QStringLiteral("Two's complement interpretation"))),
-      sizeGroup_(new QGroupBox(QStringLiteral("Size"))),
+      binary_(new QRadioButton(tr("Binary"))),
+      hexadecimal_(new QRadioButton(tr("Hexadecimal"))),
+      decimal_(new QRadioButton(tr("Decimal"))),
+      twosComplement_(new QCheckBox(tr("Two's complement interpretation"))),
+      sizeGroup_(new QGroupBox(tr("Size"))),
       lines_(new TPowerOfTwoUpDown(1, 4, 2)),
       picture_(new TDevicePicture(QSize(220, 60))),
-      suppress_(new QCheckBox(QStringLiteral("Suppress leading zero"))),
-      pinsBottom_(new QCheckBox(QStringLiteral("Connection pins at bottom"))) {
-  setWindowTitle(QStringLiteral("Numeric Output"));
+      suppress_(new QCheckBox(tr("Suppress leading zero"))),
+      pinsBottom_(new QCheckBox(tr("Connection pins at bottom"))) {
+  setWindowTitle(tr("Numeric Output"));
   binary_->setChecked(true);
   twosComplement_->setEnabled(false);
   suppress_->setChecked(true);
 
   auto* formats = new QButtonGroup(this);
-  auto* formatGroup = new QGroupBox(QStringLiteral("Display Format"));
+  auto* formatGroup = new QGroupBox(tr("Display Format"));
   auto* formatLayout = new QVBoxLayout(formatGroup);
   for (QRadioButton* button : {binary_, hexadecimal_, decimal_}) {
     formats->addButton(button);
@@ -41,11 +41,11 @@ TNumberOutDialog::TNumberOutDialog(QWidget* parent)
   formatLayout->addWidget(twosComplement_);
 
   auto* sizeLayout = new QHBoxLayout(sizeGroup_);
-  sizeLayout->addWidget(new QLabel(QStringLiteral("Input Lines")));
+  sizeLayout->addWidget(new QLabel(tr("Input Lines")));
   sizeLayout->addWidget(lines_);
   sizeLayout->addStretch();
 
-  auto* example = new QGroupBox(QStringLiteral("Example"));
+  auto* example = new QGroupBox(tr("Example"));
   auto* exampleLayout = new QVBoxLayout(example);
   exampleLayout->addWidget(picture_, 0, Qt::AlignCenter);
   exampleLayout->addWidget(suppress_);

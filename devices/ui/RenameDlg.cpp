@@ -13,10 +13,10 @@
 namespace velmora {
 
 TRenameDialog::TRenameDialog(QWidget* parent)
-    : QDialog(parent), field_(new QLineEdit), overbar_(new QCheckBox(QStringLiteral("Overbar"))) {
-  setWindowTitle(QStringLiteral("Edit Text"));
+    : QDialog(parent), field_(new QLineEdit), overbar_(new QCheckBox(tr("Overbar"))) {
+  setWindowTitle(tr("Edit Text"));
   field_->setMinimumWidth(200);
-  auto* group = new QGroupBox(QStringLiteral("Text"));
+  auto* group = new QGroupBox(tr("Text"));
   auto* groupLayout = new QVBoxLayout(group);
   groupLayout->addWidget(field_);
   groupLayout->addWidget(overbar_);

@@ -1,6 +1,7 @@
 #include "devices/ui/cDialogParts.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -13,10 +14,12 @@
 
 namespace velmora {
 
-QDialogButtonBox* OkCancelButtons(QDialog& dialog, const QString& okCaption) {
+QDialogButtonBox* OkCancelButtons(QDialog& dialog) {
   auto* buttons = new QDialogButtonBox(&dialog);
-  QPushButton* ok = buttons->addButton(okCaption, QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  QPushButton* ok = buttons->addButton(
+      QCoreApplication::translate("velmora::OkCancelButtons", "&Ok"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QCoreApplication::translate("velmora::OkCancelButtons", "&Cancel"),
+                     QDialogButtonBox::RejectRole);
   ok->setDefault(true);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -15,8 +15,8 @@ class QWidget;
 
 namespace velmora {
 
-// An OK button (the default, accepting the dialog) and "&Cancel" (rejecting it).
-QDialogButtonBox* OkCancelButtons(QDialog& dialog, const QString& okCaption = "&Ok");
+// "&Ok" (the default, accepting the dialog) and "&Cancel" (rejecting it), translated.
+QDialogButtonBox* OkCancelButtons(QDialog& dialog);
 
 // The colour dialog, opened at the colour; on OK the colour becomes the one chosen. False when
 // cancelled.

@@ -68,7 +68,7 @@ QVariant TMemoryTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant TMemoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  return section == AddressColumn ? QStringLiteral("Address") : QStringLiteral("Contents");
+  return section == AddressColumn ? tr("Address") : tr("Contents");
 }
 
 Qt::ItemFlags TMemoryTableModel::flags(const QModelIndex& index) const {

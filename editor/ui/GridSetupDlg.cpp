@@ -35,19 +35,19 @@ TGridSetupDialog::TGridSetupDialog(QWidget* parent)
       display_(UpDown(1, 5, 1)),
       angle_(UpDown(5, 90, 5)),
       displayEdit_(new QLineEdit),
-      snap_(new QCheckBox("Snap to grid")),
-      show_(new QCheckBox("Show grid")) {
-  setWindowTitle("Grid Setup");
+      snap_(new QCheckBox(tr("Snap to grid"))),
+      show_(new QCheckBox(tr("Show grid"))) {
+  setWindowTitle(tr("Grid Setup"));
   displayEdit_->setReadOnly(true);
 
-  auto* group = new QGroupBox("Grid Setup");
+  auto* group = new QGroupBox(tr("Grid Setup"));
   auto* fields = new QGridLayout(group);
-  fields->addWidget(new QLabel("Grid Frequency:"), 0, 0);
+  fields->addWidget(new QLabel(tr("Grid Frequency:")), 0, 0);
   fields->addWidget(grid_, 0, 1, 1, 2);
-  fields->addWidget(new QLabel("Display Frequency:"), 1, 0);
+  fields->addWidget(new QLabel(tr("Display Frequency:")), 1, 0);
   fields->addWidget(displayEdit_, 1, 1);
   fields->addWidget(display_, 1, 2);
-  fields->addWidget(new QLabel("Rotation Angle"), 2, 0);
+  fields->addWidget(new QLabel(tr("Rotation Angle")), 2, 0);
   fields->addWidget(angle_, 2, 1, 1, 2);
   auto* line = new QFrame;
   line->setFrameShape(QFrame::HLine);
@@ -56,8 +56,8 @@ TGridSetupDialog::TGridSetupDialog(QWidget* parent)
   fields->addWidget(show_, 5, 0, 1, 3);
 
   auto* buttons = new QDialogButtonBox;
-  QPushButton* ok = buttons->addButton("&Ok", QDialogButtonBox::AcceptRole);
-  buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+  QPushButton* ok = buttons->addButton(tr("&Ok"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
   ok->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -70,7 +70,7 @@ TPrintPreview::TPrintPreview(QWidget* parent)
       pagePanel_(new QFrame),
       pageBox_(new TPageBox(*this, pagePanel_)) {
   setObjectName(QStringLiteral("PrintPreview"));
-  setWindowTitle(QStringLiteral("Velmora - Print Preview"));
+  setWindowTitle(tr("Velmora - Print Preview"));
   resize(379, 445);
   printer_.setResolution(PrinterResolution);
   printer_.setFullPage(true);
@@ -81,7 +81,7 @@ TPrintPreview::TPrintPreview(QWidget* parent)
   layout->setSpacing(0);
   auto* bar = new QMenuBar(this);
   layout->setMenuBar(bar);
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  QMenu* file = bar->addMenu(tr("&File"));
   const auto command = [this](QWidget& owner, const char* name, const QString& caption,
                               const std::function<void()>& handler) {
     auto* action = new QAction(caption, this);
@@ -97,30 +97,29 @@ TPrintPreview::TPrintPreview(QWidget* parent)
     });
     return action;
   };
-  command(*file, "PreviewPrintSetup", QStringLiteral("Print Set&up..."), [this] { PrintSetup(); });
-  command(*file, "PreviewPrint", QStringLiteral("&Print"), [this] { PrintMacro(); });
+  command(*file, "PreviewPrintSetup", tr("Print Set&up..."), [this] { PrintSetup(); });
+  command(*file, "PreviewPrint", tr("&Print"), [this] { PrintMacro(); });
   file->addSeparator();
-  command(*file, "PreviewClose", QStringLiteral("&Close"), [this] { close(); });
+  command(*file, "PreviewClose", tr("&Close"), [this] { close(); });
 
   auto* tools = new QToolBar(this);
-  zoom_ = command(*tools, "PreviewZoom", QStringLiteral("Zoom"), [this] { pageBox_->update(); });
-  centre_ = command(*tools, "PreviewCentre", QStringLiteral("Centre Image"),
-                    [this] { pageBox_->update(); });
+  zoom_ = command(*tools, "PreviewZoom", tr("Zoom"), [this] { pageBox_->update(); });
+  centre_ = command(*tools, "PreviewCentre", tr("Centre Image"), [this] { pageBox_->update(); });
   for (QAction* check : {zoom_, centre_})
     check->setCheckable(true);
   centre_->setChecked(true);
   tools->addSeparator();
   auto* orientation = new QActionGroup(this);
-  portrait_ = command(*tools, "PreviewPortrait", QStringLiteral("Portrait"),
+  portrait_ = command(*tools, "PreviewPortrait", tr("Portrait"),
                       [this] { SetOrientation(QPageLayout::Portrait); });
-  landscape_ = command(*tools, "PreviewLandscape", QStringLiteral("Landscape"),
+  landscape_ = command(*tools, "PreviewLandscape", tr("Landscape"),
                        [this] { SetOrientation(QPageLayout::Landscape); });
   for (QAction* check : {portrait_, landscape_}) {
     check->setCheckable(true);
     orientation->addAction(check);
   }
   tools->addSeparator();
-  command(*tools, "PreviewPrintButton", QStringLiteral("Print"), [this] { PrintMacro(); });
+  command(*tools, "PreviewPrintButton", tr("Print"), [this] { PrintMacro(); });
   layout->addWidget(tools);
 
   scrollBox_->setBackgroundRole(QPalette::Dark);

@@ -32,9 +32,12 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kPolygonHint = "Double click mouse to terminate polygon";
-constexpr const char* kPolylineHint = "Double click mouse to terminate polyline";
-constexpr const char* kTemplateFilter = "Template Files (*.vlp)";
+constexpr const char* kPolygonHint =
+    QT_TRANSLATE_NOOP("velmora::TTemplateForm", "Double click mouse to terminate polygon");
+constexpr const char* kPolylineHint =
+    QT_TRANSLATE_NOOP("velmora::TTemplateForm", "Double click mouse to terminate polyline");
+constexpr const char* kTemplateFilter =
+    QT_TRANSLATE_NOOP("velmora::TTemplateForm", "Template Files (*.vlp)");
 const QString kTemplatesFolder = QStringLiteral("Templates");
 constexpr int kCircleRadius = 5;
 
@@ -64,12 +67,10 @@ TTemplateForm::TTemplateForm(TGridSetupDialog& gridSetup, QWidget* parent)
       scrollArea_(new QScrollArea(this)),
       view_(new TDrawingView(*scrollArea_)),
       status_(new QLabel(this)),
-      openDialog_(new QFileDialog(this, QStringLiteral("Open Template"), QString(),
-                                  QLatin1String(kTemplateFilter))),
-      saveDialog_(new QFileDialog(this, QStringLiteral("Save Template"), QString(),
-                                  QLatin1String(kTemplateFilter))) {
+      openDialog_(new QFileDialog(this, tr("Open Template"), QString(), tr(kTemplateFilter))),
+      saveDialog_(new QFileDialog(this, tr("Save Template"), QString(), tr(kTemplateFilter))) {
   setObjectName(QStringLiteral("TemplateForm"));
-  setWindowTitle(QStringLiteral("Template Editor"));
+  setWindowTitle(tr("Template Editor"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint);
   resize(640, 480);
@@ -161,52 +162,50 @@ void TTemplateForm::CreateMenus() {
   auto* bar = new QMenuBar(this);
   layout()->setMenuBar(bar);
 
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  AddCommand(file, "FileNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
+  QMenu* file = bar->addMenu(tr("&File"));
+  AddCommand(file, "FileNew", tr("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
              &TTemplateForm::FileNewClick);
-  AddCommand(file, "FileOpen", QStringLiteral("&Open Template..."),
-             QKeySequence(Qt::CTRL | Qt::Key_O), &TTemplateForm::FileOpenClick);
-  AddCommand(file, "FileSave", QStringLiteral("&Save Template"), QKeySequence(Qt::CTRL | Qt::Key_S),
+  AddCommand(file, "FileOpen", tr("&Open Template..."), QKeySequence(Qt::CTRL | Qt::Key_O),
+             &TTemplateForm::FileOpenClick);
+  AddCommand(file, "FileSave", tr("&Save Template"), QKeySequence(Qt::CTRL | Qt::Key_S),
              &TTemplateForm::FileSaveClick);
   file->addSeparator();
-  QAction* close = file->addAction(QStringLiteral("&Close"));
+  QAction* close = file->addAction(tr("&Close"));
   close->setObjectName(QStringLiteral("FileClose"));
   connect(close, &QAction::triggered, this, &QDialog::accept);
 
-  QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-  undo_ = AddCommand(edit, "EditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+  QMenu* edit = bar->addMenu(tr("&Edit"));
+  undo_ = AddCommand(edit, "EditUndo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                      &TTemplateForm::UndoClick);
-  redo_ = AddCommand(edit, "EditRedo", QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+  redo_ = AddCommand(edit, "EditRedo", tr("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y),
                      &TTemplateForm::RedoClick);
   edit->addSeparator();
-  cut_ = AddCommand(edit, "EditCut", QStringLiteral("&Cut"), QKeySequence(Qt::CTRL | Qt::Key_X),
+  cut_ = AddCommand(edit, "EditCut", tr("&Cut"), QKeySequence(Qt::CTRL | Qt::Key_X),
                     &TTemplateForm::CutClick);
-  copy_ = AddCommand(edit, "EditCopy", QStringLiteral("C&opy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+  copy_ = AddCommand(edit, "EditCopy", tr("C&opy"), QKeySequence(Qt::CTRL | Qt::Key_C),
                      &TTemplateForm::CopyClick);
-  paste_ = AddCommand(edit, "EditPaste", QStringLiteral("&Paste"),
-                      QKeySequence(Qt::CTRL | Qt::Key_V), &TTemplateForm::PasteClick);
-  delete_ = AddCommand(edit, "EditDelete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete),
+  paste_ = AddCommand(edit, "EditPaste", tr("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                      &TTemplateForm::PasteClick);
+  delete_ = AddCommand(edit, "EditDelete", tr("&Delete"), QKeySequence(Qt::Key_Delete),
                        &TTemplateForm::DeleteClick);
-  AddCommand(edit, "EditSelectAll", QStringLiteral("&Select All"),
-             QKeySequence(Qt::CTRL | Qt::Key_A), &TTemplateForm::SelectAllClick);
+  AddCommand(edit, "EditSelectAll", tr("&Select All"), QKeySequence(Qt::CTRL | Qt::Key_A),
+             &TTemplateForm::SelectAllClick);
   connect(edit, &QMenu::aboutToShow, this, &TTemplateForm::UpdateEditCommands);
 
-  QMenu* view = bar->addMenu(QStringLiteral("&View"));
-  showGrid_ = AddCommand(view, "ViewShowGrid", QStringLiteral("&Show Grid"), {},
-                         &TTemplateForm::ShowGridClick);
-  snapToGrid_ = AddCommand(view, "ViewSnapToGrid", QStringLiteral("S&nap To Grid"), {},
-                           &TTemplateForm::SnapToGridClick);
+  QMenu* view = bar->addMenu(tr("&View"));
+  showGrid_ = AddCommand(view, "ViewShowGrid", tr("&Show Grid"), {}, &TTemplateForm::ShowGridClick);
+  snapToGrid_ =
+      AddCommand(view, "ViewSnapToGrid", tr("S&nap To Grid"), {}, &TTemplateForm::SnapToGridClick);
   for (QAction* check : {showGrid_, snapToGrid_}) {
     check->setCheckable(true);
     check->setChecked(true);
   }
-  AddCommand(view, "ViewGridSetup", QStringLiteral("&Grid Setup..."), {},
-             &TTemplateForm::GridSetupClick);
+  AddCommand(view, "ViewGridSetup", tr("&Grid Setup..."), {}, &TTemplateForm::GridSetupClick);
   connect(view, &QMenu::aboutToShow, this, &TTemplateForm::ViewMenuPopup);
 
-  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
-  helpTopics_ = AddCommand(help, "HelpTopics", QStringLiteral("&Help Topics..."), {},
-                           &TTemplateForm::HelpTopicsClick);
+  QMenu* help = bar->addMenu(tr("&Help"));
+  helpTopics_ =
+      AddCommand(help, "HelpTopics", tr("&Help Topics..."), {}, &TTemplateForm::HelpTopicsClick);
   connect(help, &QMenu::aboutToShow, this, [this] { helpTopics_->setEnabled(bool(ShowHelp)); });
 }
 
@@ -239,12 +238,12 @@ void TTemplateForm::CreateToolBars() {
   palette->setObjectName(QStringLiteral("TemplatePalette"));
   tools_ = new QActionGroup(this);
   tools_->setExclusive(true);
-  selector_ = AddTool("ToolSelector", QStringLiteral("Object Selector"));
-  circle_ = AddTool("ToolCircle", QStringLiteral("Circle"));
-  polygon_ = AddTool("ToolPolygon", QStringLiteral("Polygon"));
-  polyline_ = AddTool("ToolPolyline", QStringLiteral("Polyline"));
-  annotation_ = AddTool("ToolAnnotation", QStringLiteral("Annotation"));
-  pin_ = AddTool("ToolPin", QStringLiteral("Pin"));
+  selector_ = AddTool("ToolSelector", tr("Object Selector"));
+  circle_ = AddTool("ToolCircle", tr("Circle"));
+  polygon_ = AddTool("ToolPolygon", tr("Polygon"));
+  polyline_ = AddTool("ToolPolyline", tr("Polyline"));
+  annotation_ = AddTool("ToolAnnotation", tr("Annotation"));
+  pin_ = AddTool("ToolPin", tr("Pin"));
   selector_->setChecked(true);
   palette->addActions(tools_->actions());
   for (QAction* tool : {selector_, circle_, annotation_, pin_})
@@ -252,7 +251,7 @@ void TTemplateForm::CreateToolBars() {
   connect(polygon_, &QAction::triggered, this, [this] { Guarded([this] { PolygonClick(); }); });
   connect(polyline_, &QAction::triggered, this, [this] { Guarded([this] { PolylineClick(); }); });
   palette->addSeparator();
-  displayPins_ = new QAction(QStringLiteral("Toggle Display Pins"), this);
+  displayPins_ = new QAction(tr("Toggle Display Pins"), this);
   displayPins_->setObjectName(QStringLiteral("ToolDisplayPins"));
   displayPins_->setCheckable(true);
   displayPins_->setChecked(true);
@@ -264,33 +263,29 @@ void TTemplateForm::CreateToolBars() {
 
 void TTemplateForm::CreateContextMenu() {
   contextMenu_ = new QMenu(this);
-  popCut_ =
-      AddCommand(contextMenu_, "PopCut", QStringLiteral("&Cut"), {}, &TTemplateForm::CutClick);
-  popCopy_ =
-      AddCommand(contextMenu_, "PopCopy", QStringLiteral("C&opy"), {}, &TTemplateForm::CopyClick);
-  popPaste_ = AddCommand(contextMenu_, "PopPaste", QStringLiteral("&Paste"), {},
-                         &TTemplateForm::PasteClick);
+  popCut_ = AddCommand(contextMenu_, "PopCut", tr("&Cut"), {}, &TTemplateForm::CutClick);
+  popCopy_ = AddCommand(contextMenu_, "PopCopy", tr("C&opy"), {}, &TTemplateForm::CopyClick);
+  popPaste_ = AddCommand(contextMenu_, "PopPaste", tr("&Paste"), {}, &TTemplateForm::PasteClick);
   separatorOne_ = contextMenu_->addSeparator();
-  editAnnotation_ =
-      AddCommand(contextMenu_, "PopEditAnnotation", QStringLiteral("&Edit Annotation..."), {},
-                 &TTemplateForm::EditAnnotationClick);
-  associate_ = AddCommand(contextMenu_, "PopAssociate", QStringLiteral("&Associate With Tag"), {},
+  editAnnotation_ = AddCommand(contextMenu_, "PopEditAnnotation", tr("&Edit Annotation..."), {},
+                               &TTemplateForm::EditAnnotationClick);
+  associate_ = AddCommand(contextMenu_, "PopAssociate", tr("&Associate With Tag"), {},
                           &TTemplateForm::AssociateWithTagClick);
-  editPoints_ = AddCommand(contextMenu_, "PopEditPoints", QStringLiteral("&Edit Points"), {},
+  editPoints_ = AddCommand(contextMenu_, "PopEditPoints", tr("&Edit Points"), {},
                            &TTemplateForm::EditPointsClick);
   editPoints_->setCheckable(true);
   separatorTwo_ = contextMenu_->addSeparator();
-  penColour_ = AddCommand(contextMenu_, "PopPenColour", QStringLiteral("&Pen Colour..."), {},
+  penColour_ = AddCommand(contextMenu_, "PopPenColour", tr("&Pen Colour..."), {},
                           &TTemplateForm::PenColourClick);
-  brushColour_ = AddCommand(contextMenu_, "PopBrushColour", QStringLiteral("&Brush Colour..."), {},
+  brushColour_ = AddCommand(contextMenu_, "PopBrushColour", tr("&Brush Colour..."), {},
                             &TTemplateForm::BrushColourClick);
   separatorThree_ = contextMenu_->addSeparator();
-  toFront_ = AddCommand(contextMenu_, "PopBringToFront", QStringLiteral("&Bring To Front"), {},
+  toFront_ = AddCommand(contextMenu_, "PopBringToFront", tr("&Bring To Front"), {},
                         &TTemplateForm::BringToFrontClick);
-  toBack_ = AddCommand(contextMenu_, "PopSendToBack", QStringLiteral("&Send To Back"), {},
+  toBack_ = AddCommand(contextMenu_, "PopSendToBack", tr("&Send To Back"), {},
                        &TTemplateForm::SendToBackClick);
   separatorFour_ = contextMenu_->addSeparator();
-  AddCommand(contextMenu_, "PopDelete", QStringLiteral("&Delete"), {}, &TTemplateForm::DeleteClick);
+  AddCommand(contextMenu_, "PopDelete", tr("&Delete"), {}, &TTemplateForm::DeleteClick);
   for (QAction* item : {popCut_, popCopy_, popPaste_, associate_})
     item->setEnabled(false);
   connect(contextMenu_, &QMenu::aboutToShow, this, &TTemplateForm::ContextPopup);
@@ -481,12 +476,12 @@ void TTemplateForm::PressSelector() {
 }
 
 void TTemplateForm::PolygonClick() {
-  SetStatus(QLatin1String(kPolygonHint));
+  SetStatus(tr(kPolygonHint));
   Surface().SetPolygonMode(polygon_->isChecked());
 }
 
 void TTemplateForm::PolylineClick() {
-  SetStatus(QLatin1String(kPolylineHint));
+  SetStatus(tr(kPolylineHint));
   Surface().SetPolylineMode(polyline_->isChecked());
 }
 
@@ -520,7 +515,7 @@ void TTemplateForm::SelectionMade() {
       item->setVisible(false);
     pin->Sizable = false;
     selectedPin_ = Macro().Pins->Items->IndexOf(pin) + 1;
-    SetStatus(QStringLiteral("Pin %1 Selected").arg(selectedPin_));
+    SetStatus(tr("Pin %1 Selected").arg(selectedPin_));
     if (tag_ != nullptr) associate_->setEnabled(Macro().FindTagOfPin(pin) == nullptr);
   } else {
     SetStatus({});
@@ -607,7 +602,7 @@ std::optional<TColor> TTemplateForm::PickColour(const QString& title, TColor col
 void TTemplateForm::PenColourClick() {
   auto* segment = dynamic_cast<TSegment*>(SelectedObject());
   if (segment == nullptr) return;
-  const std::optional<TColor> colour = PickColour(QStringLiteral("Pen Colour"), segment->Pen.Color);
+  const std::optional<TColor> colour = PickColour(tr("Pen Colour"), segment->Pen.Color);
   if (!colour) return;
   Restyle(*segment, [&] { segment->Pen.Color = *colour; });
   Surface().CommitEdit("Pen Colour");
@@ -616,8 +611,7 @@ void TTemplateForm::PenColourClick() {
 void TTemplateForm::BrushColourClick() {
   auto* polygon = dynamic_cast<TPolygon*>(SelectedObject());
   if (polygon == nullptr) return;
-  const std::optional<TColor> colour =
-      PickColour(QStringLiteral("Brush Colour"), polygon->Brush.Color);
+  const std::optional<TColor> colour = PickColour(tr("Brush Colour"), polygon->Brush.Color);
   if (!colour) return;
   Restyle(*polygon, [&] { polygon->Brush.Color = *colour; });
   Surface().CommitEdit("Brush Colour");
@@ -638,8 +632,8 @@ void TTemplateForm::DeleteClick() {
   if (TGraphicObject* selected = surface.Handles.Selected()) {
     const QString question =
         surface.Handles.IsSingle()
-            ? QStringLiteral("Are you sure you want to delete this object?")
-            : QStringLiteral("Are you sure you want to delete all of the selected objects?");
+            ? tr("Are you sure you want to delete this object?")
+            : tr("Are you sure you want to delete all of the selected objects?");
     if (ShowMessageBox(TMessageKind::Information, question, QMessageBox::Yes | QMessageBox::No,
                        QMessageBox::NoButton, this) == QMessageBox::Yes) {
       const TRect bounds = selected->GetBounds();
@@ -709,7 +703,7 @@ void TTemplateForm::OfferTemplateFolders() {
 bool TTemplateForm::OfferToSave() {
   if (!Surface().Modified) return true;
   const QMessageBox::StandardButton answer = ShowMessageBox(
-      TMessageKind::Information, QStringLiteral("Template has changed, save current drawing?"),
+      TMessageKind::Information, tr("Template has changed, save current drawing?"),
       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton, this);
   if (answer == QMessageBox::Cancel) return false;
   if (answer == QMessageBox::Yes) FileSaveClick();
