@@ -234,6 +234,13 @@ void TMacro::WriteBackValues() {
     macro->WriteBackValues();
 }
 
+std::uint64_t TMacro::Evaluations() const {
+  std::uint64_t evaluations = plan_.Evaluations();
+  for (const TMacro* macro : plan_.SubMacros)
+    evaluations += macro->Evaluations();
+  return evaluations;
+}
+
 void TMacro::SetInputsPending(bool pending) {
   InputsPending = pending;
   // Inside a level that kept its drivers no source waits; if the level runs, it passes the
