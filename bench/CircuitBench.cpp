@@ -286,8 +286,8 @@ std::unique_ptr<TMacro> MacroRippleAdder(int bits) {
 // the kind). A JK flip-flop is two such records: its outputs in the pass (the slave while the
 // clock is low, held while high) and its capture after the pass, into a net of its own that holds
 // the slave. The records that feed back on themselves, and those after them, are iterated until
-// nothing changes. It knows clocks, supplies, gates and JK flip-flops without preset or clear;
-// for any other circuit it names what it cannot run.
+// nothing changes. It knows clocks, supplies, grounds, gates and JK flip-flops without preset or
+// clear; for any other circuit it names what it cannot run.
 class TFloorLoop {
  public:
   explicit TFloorLoop(const TMacro& root) {
@@ -300,6 +300,8 @@ class TFloorLoop {
         clockDevices_.push_back(clock);
       } else if (dynamic_cast<TSupply*>(source) != nullptr) {
         values_[NetOf(source->Pin(0))] = 1;
+      } else if (dynamic_cast<TGround*>(source) != nullptr) {
+        NetOf(source->Pin(0));  // held low, as every net starts
       } else {
         Refuse(*source);
       }
