@@ -3,12 +3,15 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <bit>
 #include <cstdint>
 #include <ctime>
 #include <memory>
 #include <optional>
 #include <random>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "devices/cFlipFlop.h"
@@ -278,148 +281,267 @@ std::unique_ptr<TMacro> MacroRippleAdder(int bits) {
   return root;
 }
 
-// The reference: the same circuit as plain arrays, a net value per net and a record per device
-// in list order, stepped by the same passes (every device in every pass until nothing changes,
-// the flip-flops capturing after the loop). It knows clocks, supplies, gates and JK flip-flops;
-// for any other circuit it is not Valid.
-class TFlatLoop {
+// The floor: the same circuit as one contiguous array of records in topological order, a value
+// byte per net, every gate a truth table looked up by the index its inputs make (no branch on
+// the kind). A JK flip-flop is two such records: its outputs in the pass (the slave while the
+// clock is low, held while high) and its capture after the pass, into a net of its own that holds
+// the slave. The records that feed back on themselves, and those after them, are iterated until
+// nothing changes. It knows clocks, supplies, grounds, gates and JK flip-flops without preset or
+// clear; for any other circuit it names what it cannot run.
+class TFloorLoop {
  public:
-  explicit TFlatLoop(const TMacro& root) {
+  explicit TFloorLoop(const TMacro& root) {
+    values_.assign(2, 0);  // a net held low for unused inputs, and one that nothing reads
     NumberNets(root);
     for (TSerialize* item : *root.Inputs->Items) {
-      if (dynamic_cast<TClockDevice*>(item) != nullptr) {
-        clocks_.push_back(NetOf(static_cast<TDevice*>(item)->Pin(0)));
-      } else if (dynamic_cast<TSupply*>(item) != nullptr) {
-        values_[static_cast<std::size_t>(NetOf(static_cast<TDevice*>(item)->Pin(0)))] = 1;
+      auto* source = static_cast<TDevice*>(item);
+      if (auto* clock = dynamic_cast<TClockDevice*>(source); clock != nullptr && Toggles(*clock)) {
+        clocks_.push_back(NetOf(source->Pin(0)));
+        clockDevices_.push_back(clock);
+      } else if (dynamic_cast<TSupply*>(source) != nullptr) {
+        values_[NetOf(source->Pin(0))] = 1;
+      } else if (dynamic_cast<TGround*>(source) != nullptr) {
+        NetOf(source->Pin(0));  // held low, as every net starts
       } else {
-        valid_ = false;
+        Refuse(*source);
       }
     }
+    std::vector<TOp> ops;
     for (TSerialize* item : *root.Devices->Items) {
       auto* device = dynamic_cast<TDevice*>(item);
       if (device == nullptr || dynamic_cast<TPassCounter*>(device) != nullptr) continue;
-      TOp op;
-      op.Code = CodeOf(*device);
-      if (op.Code == kNone) valid_ = false;
-      const int outputs = op.Code == kJK ? 2 : 1;
-      for (int o = 0; o < outputs; ++o)
-        op.Out[o] = NetOf(device->Pin(o));
-      op.Inputs = device->PinCount() - outputs;
-      for (int i = 0; i < op.Inputs && i < 5; ++i)
-        op.In[i] = NetOf(device->Pin(outputs + i));
-      ops_.push_back(op);
+      if (auto* gate = dynamic_cast<TGateDevice*>(device)) {
+        ops.push_back(GateOp(*gate));
+      } else if (auto* jk = dynamic_cast<TJKFlipFlop*>(device); jk != nullptr && Plain(*jk)) {
+        ops.push_back(JKOps(*jk));
+      } else {
+        Refuse(*device);
+      }
     }
+    if (Refusal.empty()) Levelise(ops);
+    TakeValues();
   }
 
-  bool Valid() const { return valid_; }
-  long Passes = 0;
+  // What the floor cannot run, or nothing.
+  std::string Refusal;
+  // Steps whose feedback did not settle.
+  long Unsettled = 0;
 
   void Step() {
-    for (int clock : clocks_)
-      values_[static_cast<std::size_t>(clock)] ^= 1;
-    int passes = 0;
-    bool changed = true;
-    while (changed && passes <= TMacro::MaxPasses) {
-      changed = false;
-      for (TOp& op : ops_)
-        changed = Run(op) || changed;
-      ++passes;
+    for (std::uint32_t clock : clocks_)
+      values_[clock] ^= 1;
+    const auto feedback = ops_.begin() + static_cast<std::ptrdiff_t>(acyclic_);
+    for (auto op = ops_.begin(); op != feedback; ++op)
+      Run(*op);
+    if (feedback != ops_.end()) {
+      std::uint8_t changed = 1;
+      for (int pass = 0; changed != 0 && pass <= TMacro::MaxPasses; ++pass) {
+        changed = 0;
+        for (auto op = feedback; op != ops_.end(); ++op)
+          changed |= Run(*op);
+      }
+      Unsettled += changed;
     }
-    Passes += passes;
-    for (TOp& op : ops_) {
-      if (op.Code == kJK) Capture(op);
-    }
+    for (const TOp& capture : captures_)
+      Run(capture);
   }
+
+  // The value the floor holds on the net of a device's output pin.
+  std::uint8_t ValueOf(const TPin* pin) const { return values_[pinNets_.at(pin)]; }
+
+  // The device output pins it drives, to compare with the simulator's.
+  const std::vector<const TPin*>& Outputs() const { return outputs_; }
 
  private:
-  enum TCode : std::uint8_t { kNone, kNot, kAnd, kNand, kOr, kNor, kXor, kXnor, kJK };
+  static constexpr int kInputs = 5;
+  static constexpr std::uint32_t kLow = 0;
+  static constexpr std::uint32_t kSink = 1;
   struct TOp {
-    TCode Code = kNone;
-    int Inputs = 0;
-    int In[5] = {};
-    int Out[2] = {};
-    std::uint8_t SlaveQ = 0;
-    std::uint8_t FirstCycle = 1;
+    std::uint32_t In[kInputs] = {kLow, kLow, kLow, kLow, kLow};
+    std::uint32_t Out[2] = {kSink, kSink};
+    std::uint32_t Table[2] = {};  // bit i: the output for input index i
   };
 
-  static TCode CodeOf(const TDevice& device) {
-    if (const auto* gate = dynamic_cast<const TGateDevice*>(&device)) {
-      const std::optional<TGateFamily> family = FamilyOf(*gate);
-      if (!family) return kNot;
-      // The codes of the families follow TGateFamily's order.
-      return static_cast<TCode>(kAnd + static_cast<int>(*family));
+  // The changes it made, as a bit.
+  std::uint8_t Run(const TOp& op) {
+    unsigned index = 0;
+    for (int i = 0; i < kInputs; ++i)
+      index |= static_cast<unsigned>(values_[op.In[i]]) << i;
+    std::uint8_t changed = 0;
+    for (int o = 0; o < 2; ++o) {
+      const auto value = static_cast<std::uint8_t>((op.Table[o] >> index) & 1);
+      std::uint8_t& held = values_[op.Out[o]];
+      changed |= held ^ value;
+      held = value;
     }
-    if (dynamic_cast<const TJKFlipFlop*>(&device)) return kJK;
-    return kNone;
+    return changed;
   }
 
-  std::uint8_t In(const TOp& op, int i) const {
-    return values_[static_cast<std::size_t>(op.In[i])];
+  // A table over every index of the inputs given.
+  template <class TFunction>
+  static std::uint32_t TableOf(TFunction&& function) {
+    std::uint32_t table = 0;
+    for (unsigned index = 0; index < (1U << kInputs); ++index)
+      table |= static_cast<std::uint32_t>(function(index) ? 1 : 0) << index;
+    return table;
   }
 
-  bool Drive(int net, std::uint8_t value) {
-    std::uint8_t& held = values_[static_cast<std::size_t>(net)];
-    if (held == value) return false;
-    held = value;
-    return true;
-  }
-
-  bool Run(TOp& op) {
-    std::uint8_t all = 1;
-    std::uint8_t any = 0;
-    for (int i = 0; i < op.Inputs; ++i) {
-      all &= In(op, i);
-      any |= In(op, i);
+  TOp GateOp(const TGateDevice& gate) {
+    TOp op;
+    op.Out[0] = NetOf(gate.Pin(0));
+    outputs_.push_back(gate.Pin(0));
+    const int inputs = gate.PinCount() - 1;
+    if (inputs > kInputs) {
+      Refuse(gate);
+      return op;
     }
-    switch (op.Code) {
-      case kNot:
-        return Drive(op.Out[0], In(op, 0) ^ 1);
-      case kAnd:
-        return Drive(op.Out[0], all);
-      case kNand:
-        return Drive(op.Out[0], all ^ 1);
-      case kOr:
-        return Drive(op.Out[0], any);
-      case kNor:
-        return Drive(op.Out[0], any ^ 1);
-      case kXor:
-        return Drive(op.Out[0], In(op, 0) ^ In(op, 1));
-      case kXnor:
-        return Drive(op.Out[0], In(op, 0) ^ In(op, 1) ^ 1);
-      case kJK: {
-        if (op.FirstCycle != 0) op.SlaveQ = 0;
-        op.FirstCycle = 0;
-        // Held while the clock is high, the slave shown while it is low.
-        const std::uint8_t q =
-            In(op, 1) != 0 ? values_[static_cast<std::size_t>(op.Out[0])] : op.SlaveQ;
-        const bool changed = Drive(op.Out[0], q);
-        return Drive(op.Out[1], q ^ 1) || changed;
+    for (int i = 0; i < inputs; ++i)
+      op.In[i] = NetOf(gate.Pin(1 + i));
+    const unsigned mask = (1U << inputs) - 1;
+    const std::optional<TGateFamily> family = FamilyOf(gate);
+    op.Table[0] = TableOf([&](unsigned index) {
+      const unsigned in = index & mask;
+      if (!family) return in == 0;  // an inverter
+      switch (*family) {
+        case TGateFamily::And:
+          return in == mask;
+        case TGateFamily::Nand:
+          return in != mask;
+        case TGateFamily::Or:
+          return in != 0;
+        case TGateFamily::Nor:
+          return in == 0;
+        case TGateFamily::Xor:
+          return std::popcount(in) % 2 == 1;
+        case TGateFamily::Xnor:
+          return std::popcount(in) % 2 == 0;
       }
-      case kNone:
-        break;
-    }
-    return false;
+      return false;
+    });
+    return op;
   }
 
-  void Capture(TOp& op) {
-    if (In(op, 1) == 0) return;
-    const std::uint8_t j = In(op, 0);
-    const std::uint8_t k = In(op, 4);
-    if (j != 0 && k != 0) {
-      op.SlaveQ = values_[static_cast<std::size_t>(op.Out[0])] ^ 1;
-    } else if (j != k) {
-      op.SlaveQ = j;
+  // Preset and clear, left unwired, never force the flip-flop.
+  static bool Plain(const TJKFlipFlop& jk) {
+    return !jk.Pin(TClockedFlipFlop::PresetPin)->HasWire() &&
+           !jk.Pin(TClockedFlipFlop::ClearPin)->HasWire();
+  }
+
+  // The pass record of the flip-flop; its capture goes to captures_.
+  TOp JKOps(const TJKFlipFlop& jk) {
+    const std::uint32_t slave = static_cast<std::uint32_t>(values_.size());
+    values_.push_back(0);
+    slaves_.emplace_back(&jk, slave);
+    const std::uint32_t q = NetOf(jk.Pin(0));
+    const std::uint32_t clock = NetOf(jk.Pin(3));
+    TOp pass;
+    pass.In[0] = clock;
+    pass.In[1] = q;
+    pass.In[2] = slave;
+    pass.Out[0] = q;
+    pass.Out[1] = NetOf(jk.Pin(1));
+    // Index: clock, Q, slave.
+    const auto shown = [](unsigned index) {
+      return (index & 1) != 0 ? (index & 2) != 0 : (index & 4) != 0;
+    };
+    pass.Table[0] = TableOf(shown);
+    pass.Table[1] = TableOf([&](unsigned index) { return !shown(index); });
+    TOp capture;
+    capture.In[0] = clock;
+    capture.In[1] = NetOf(jk.Pin(2));  // J
+    capture.In[2] = NetOf(jk.Pin(6));  // K
+    capture.In[3] = q;
+    capture.In[4] = slave;
+    capture.Out[0] = slave;
+    // Index: clock, J, K, Q, slave.
+    capture.Table[0] = TableOf([](unsigned index) {
+      const bool j = (index & 2) != 0, k = (index & 4) != 0, held = (index & 16) != 0;
+      if ((index & 1) == 0 || (!j && !k)) return held;
+      return j && k ? (index & 8) == 0 : j;
+    });
+    captures_.push_back(capture);
+    outputs_.push_back(jk.Pin(0));
+    outputs_.push_back(jk.Pin(1));
+    return pass;
+  }
+
+  // Starts from the values the circuit holds, as the simulator goes on from them.
+  void TakeValues() {
+    for (const TPin* pin : outputs_)
+      values_[pinNets_.at(pin)] = static_cast<std::uint8_t>(pin->Value & 1);
+    // A clock's net is flipped before the pass: it starts on the opposite of what the clock
+    // plays next.
+    for (std::size_t c = 0; c < clocks_.size(); ++c) {
+      const TClockDevice& clock = *clockDevices_[c];
+      values_[clocks_[c]] =
+          clock.Sequence[static_cast<std::size_t>(clock.SequenceIndex - 1)] == '0';
+    }
+    for (const auto& [jk, slave] : slaves_) {
+      // A first cycle clears the flip-flop whatever its clock.
+      values_[slave] = jk->FirstCycle ? 0 : static_cast<std::uint8_t>(jk->SlaveQ & 1);
+      if (jk->FirstCycle) {
+        values_[pinNets_.at(jk->Pin(0))] = 0;
+        values_[pinNets_.at(jk->Pin(1))] = 1;
+      }
+    }
+  }
+
+  static bool Toggles(const TClockDevice& clock) {
+    return (clock.Sequence == "01" || clock.Sequence == "10") &&
+           (clock.SequenceIndex == 1 || clock.SequenceIndex == 2);
+  }
+
+  void Refuse(const TDevice& device) {
+    if (Refusal.empty()) Refusal = std::string("floor cannot run ") + device.ClassName();
+  }
+
+  // Orders the records so that each comes after the drivers of its inputs (Kahn's order, ties
+  // in list order); those on or after a loop follow in list order, as the feedback part.
+  void Levelise(const std::vector<TOp>& ops) {
+    std::vector<int> driverOf(values_.size(), -1);
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      for (std::uint32_t out : ops[i].Out) {
+        if (out != kSink) driverOf[out] = static_cast<int>(i);
+      }
+    }
+    std::vector<std::vector<std::size_t>> readers(ops.size());
+    std::vector<int> waiting(ops.size(), 0);
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      for (std::uint32_t in : ops[i].In) {
+        const int driver = driverOf[in];
+        if (driver < 0 || static_cast<std::size_t>(driver) == i) continue;
+        readers[static_cast<std::size_t>(driver)].push_back(i);
+        ++waiting[i];
+      }
+    }
+    std::vector<std::size_t> ready;
+    for (std::size_t i = ops.size(); i-- > 0;) {
+      if (waiting[i] == 0) ready.push_back(i);
+    }
+    std::vector<bool> placed(ops.size(), false);
+    while (!ready.empty()) {
+      const std::size_t i = ready.back();
+      ready.pop_back();
+      ops_.push_back(ops[i]);
+      placed[i] = true;
+      for (std::size_t reader : readers[i]) {
+        if (--waiting[reader] == 0) ready.push_back(reader);
+      }
+    }
+    acyclic_ = ops_.size();
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (!placed[i]) ops_.push_back(ops[i]);
     }
   }
 
   // Every pin on a wire gets the number of its net; a pin without one, a net of its own.
   void NumberNets(const TMacro& root) {
     std::vector<const TWire*> stack;
-    std::unordered_map<const TWire*, int> wireNets;
+    std::unordered_map<const TWire*, std::uint32_t> wireNets;
     for (TSerialize* item : *root.Wires->Items) {
       const auto* first = static_cast<const TWire*>(item);
       if (wireNets.count(first) != 0) continue;
-      const int net = static_cast<int>(values_.size());
+      const auto net = static_cast<std::uint32_t>(values_.size());
       values_.push_back(0);
       wireNets[first] = net;
       stack.push_back(first);
@@ -441,49 +563,81 @@ class TFlatLoop {
     }
   }
 
-  int NetOf(const TPin* pin) {
-    auto [found, added] = pinNets_.emplace(pin, static_cast<int>(values_.size()));
+  std::uint32_t NetOf(const TPin* pin) {
+    auto [found, added] = pinNets_.emplace(pin, static_cast<std::uint32_t>(values_.size()));
     if (added) values_.push_back(0);
     return found->second;
   }
 
   std::vector<std::uint8_t> values_;
-  std::unordered_map<const TPin*, int> pinNets_;
-  std::vector<int> clocks_;
-  std::vector<TOp> ops_;
-  bool valid_ = true;
+  std::unordered_map<const TPin*, std::uint32_t> pinNets_;
+  std::vector<std::uint32_t> clocks_;
+  std::vector<TOp> ops_;  // in topological order, the feedback part from acyclic_ on
+  std::size_t acyclic_ = 0;
+  std::vector<TOp> captures_;
+  std::vector<const TPin*> outputs_;
+  std::vector<const TClockDevice*> clockDevices_;  // of clocks_
+  std::vector<std::pair<const TJKFlipFlop*, std::uint32_t>> slaves_;
 };
 
-// Steps as the command line makes them (a fault resets the circuit), reporting steps and
-// device evaluations per second; and, where the flat reference can run the circuit, how many
-// times its processor time per step ours is (x_flat), over as many steps.
+// The output pins where the simulator, its nets written back, and the floor disagree.
+int Disagreements(const TFloorLoop& floor) {
+  int differ = 0;
+  for (const TPin* pin : floor.Outputs())
+    differ += (pin->Value & 1) != floor.ValueOf(pin);
+  return differ;
+}
+
+// Steps as the command line makes them (a fault resets the circuit), reporting steps and the
+// devices actually evaluated per second, at every level; and, where the floor can run the
+// circuit, its processor time per step over as many steps (floor_ns/step) and how many times
+// ours that is (x_floor). The floor's outputs are compared with ours after the run: where they
+// part, or a fault reset ours, no ratio is printed and the label says why.
 void RunSteps(benchmark::State& state, TBenchCircuit& circuit) {
+  TFloorLoop floor(*circuit.Root);  // on the values ours starts from
   const long passesBefore = circuit.Counter->Passes;
+  const std::uint64_t evaluationsBefore = circuit.Root->Evaluations();
+  long resets = 0;
   const std::clock_t start = std::clock();
   for (auto _ : state) {
     const EvalResult result = circuit.Root->StepForRecords();
-    if (result.Stops()) circuit.Root->Reset();
+    if (result.Stops()) {
+      circuit.Root->Reset();
+      ++resets;
+    }
     benchmark::DoNotOptimize(result);
   }
   const double ours = static_cast<double>(std::clock() - start);
   const double steps = static_cast<double>(state.iterations());
   const double passes = static_cast<double>(circuit.Counter->Passes - passesBefore);
+  // The pass counter is a device the loop runs too: its runs are left out.
+  const double evaluations =
+      static_cast<double>(circuit.Root->Evaluations() - evaluationsBefore) - passes;
   state.counters["steps/s"] = benchmark::Counter(steps, benchmark::Counter::kIsRate);
-  state.counters["evaluations/s"] =
-      benchmark::Counter(passes * circuit.Devices, benchmark::Counter::kIsRate);
+  state.counters["evaluations/s"] = benchmark::Counter(evaluations, benchmark::Counter::kIsRate);
+  state.counters["evaluations/step"] = evaluations / steps;
   state.counters["passes/step"] = passes / steps;
   state.counters["devices"] = circuit.Devices;
 
-  TFlatLoop flat(*circuit.Root);
-  if (!flat.Valid()) return;
-  const std::clock_t flatStart = std::clock();
+  if (!floor.Refusal.empty()) {
+    state.SetLabel(floor.Refusal);
+    return;
+  }
+  const std::clock_t floorStart = std::clock();
   for (benchmark::IterationCount i = 0; i < state.iterations(); ++i)
-    flat.Step();
-  const double flatTime = static_cast<double>(std::clock() - flatStart);
-  benchmark::DoNotOptimize(flat.Passes);
-  state.counters["flat_ns/step"] = 1e9 * flatTime / CLOCKS_PER_SEC / steps;
-  state.counters["flat_passes/step"] = static_cast<double>(flat.Passes) / steps;
-  state.counters["x_flat"] = ours / flatTime;
+    floor.Step();
+  const double floorTime = static_cast<double>(std::clock() - floorStart);
+  if (resets > 0 || floor.Unsettled > 0) {
+    state.SetLabel("floor not compared: the circuit does not settle");
+    return;
+  }
+  circuit.Root->WriteBackValues();
+  if (const int differ = Disagreements(floor); differ > 0) {
+    state.SetLabel("floor differs from the simulator at " + std::to_string(differ) + " outputs");
+    return;
+  }
+  state.counters["floor_ns/step"] = 1e9 * floorTime / CLOCKS_PER_SEC / steps;
+  state.counters["x_floor"] = ours / floorTime;
 }
 
 void BM_InverterArray(benchmark::State& state) {

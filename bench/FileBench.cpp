@@ -1,75 +1,25 @@
 // Memory of the object model and speed of circuit files. Run: build/bench/velmora-file-bench
 //
-// Every allocation of this program is counted (operator new below), so that the heap that an
+// Every allocation of this program is counted (bench/cCountedHeap), so that the heap that an
 // object takes is measured exactly, allocator rounding included, whatever else runs.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
-
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "bench/cBenchSupport.h"
+#include "bench/cCountedHeap.h"
 #include "devices/cGateDevice.h"
 #include "devices/cinput.h"
 #include "examples/cExamples.h"
 #include "persistence/cCircuitFile.h"
 
-namespace {
-
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> allocations{0};
-
-void* Allocate(std::size_t size) {
-  void* p = std::malloc(size == 0 ? 1 : size);
-  if (p == nullptr) throw std::bad_alloc();
-  liveBytes += static_cast<long long>(malloc_usable_size(p));
-  ++allocations;
-  return p;
-}
-
-void Release(void* p) noexcept {
-  if (p == nullptr) return;
-  liveBytes -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-  Release(p);
-}
-void operator delete[](void* p) noexcept {
-  Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  Release(p);
-}
-
 namespace velmora {
 namespace {
 
-struct THeapUse {
-  long long Bytes;
-  long long Allocations;
-};
-
-THeapUse HeapNow() {
-  return {liveBytes.load(), allocations.load()};
-}
+using bench::HeapNow;
+using bench::THeapUse;
 
 // Heap bytes and allocations that one placed object takes, kept in a circuit the way the editor
 // keeps it; make places the i-th one.

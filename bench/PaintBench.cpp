@@ -1,7 +1,8 @@
 // Speed of painting: a view of 5,000 devices through the Qt canvas against raw QPainter drawing
 // of the same primitives, a 50 Hz clock run with 750 gates on screen, each in every colour
-// scheme (0 Classic, 1 High Contrast, 2 Dark; the two schemes with the marks on free pins), and
-// the Logic History scrolled along 64 full records.
+// scheme (0 Classic, 1 High Contrast, 2 Dark; the two schemes with the marks on free pins), the
+// same clock on circuits of 10,000 and 100,000 gates with a screenful in view, and the Logic
+// History scrolled along 64 full records.
 // Run: build/bench/velmora-paint-bench (it needs no display: the offscreen platform is used).
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "bench/cBenchSupport.h"
+#include "bench/cCountedHeap.h"
 #include "bench/cQtBenchMain.h"
 #include "devices/cGateDevice.h"
 #include "devices/cOutput.h"
@@ -49,15 +52,15 @@ struct TClock {
 };
 
 // Rows of 2-input AND gates led by a clock, each output fanned out through a joint to both
-// inputs of the next gate.
-std::unique_ptr<TMacro> GateRows(int columns, int rows) {
+// inputs of the next gate; `pitch` apart.
+std::unique_ptr<TMacro> GateRows(int columns, int rows, TSize pitch = {70, 40}) {
   auto root = bench::OpenRoot();
   TCircuitBuilder build(*root);
   for (int row = 0; row < rows; ++row) {
-    const int y = 40 + 40 * row;
+    const int y = 40 + pitch.Height * row;
     TPin* previous = build.Add<TClockDevice>({20, y})->Pin(0);
     for (int c = 0; c < columns; ++c) {
-      const int x = 100 + 70 * c;
+      const int x = 100 + pitch.Width * c;
       auto* gate = build.Add<T2AndGate>({x, y});
       build.Fan(*previous, {gate->Pin(1), gate->Pin(2)}, x - 35);
       previous = gate->Pin(0);
@@ -220,11 +223,13 @@ BENCHMARK(BM_PaintScreenOfLargeCircuit)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(30);
 
-// The editor's widget in a 1920 x 1200 scroll area with 754 gates in view, shown in a scheme
-// (the two new ones with marks on free pins).
+// The editor's widget in a 1920 x 1200 scroll area showing the top-left corner of a circuit, by
+// default one of 754 gates that fits in view, shown in a scheme (the two new ones with marks on
+// free pins).
 struct TGatesOnScreen {
-  explicit TGatesOnScreen(TSchemeKind scheme) {
-    const std::filesystem::path path = SaveTemporary(*GateRows(26, 29), "velmora-gates-bench.vlx");
+  explicit TGatesOnScreen(TSchemeKind scheme, std::unique_ptr<TMacro> circuit = GateRows(26, 29)) {
+    const std::filesystem::path path = SaveTemporary(*circuit, "velmora-gates-bench.vlx");
+    circuit.reset();
     Area.resize(1920, 1200);
     View.Surface().LoadFromFile(path);
     std::filesystem::remove(path);
@@ -237,41 +242,93 @@ struct TGatesOnScreen {
   TDrawingView View{Area};
 };
 
+// What a run of the Run button's 50 Hz clock took.
+struct TClockRun {
+  int Kept = 0;  // ticks
+  qint64 ElapsedMs = 0;
+  TClock::duration Cpu{};
+  qint64 LongestLateMs = 0;  // of a timer due every 50 ms beside it: what a click waits for
+  long long Allocations = 0;
+  // The run ends when the loop gets round to it: the ticks due are those of the time it took.
+  double Due() const { return static_cast<double>(ElapsedMs / kIntervalMs); }
+  static constexpr int kIntervalMs = 20;
+};
+
+// Steps the view's circuit by a 50 Hz timer as the Run button does, for `ticks` ticks' time.
+TClockRun RunClock(TDrawingView& view, int ticks) {
+  TClockRun run;
+  QTimer clock;
+  clock.setInterval(TClockRun::kIntervalMs);
+  QObject::connect(&clock, &QTimer::timeout, [&] {
+    view.Surface().StepCircuit();
+    ++run.Kept;
+  });
+  QElapsedTimer elapsed;
+  QTimer watch;
+  watch.setInterval(50);
+  qint64 lastWatch = 0;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const qint64 now = elapsed.elapsed();
+    run.LongestLateMs = std::max(run.LongestLateMs, now - lastWatch - watch.interval());
+    lastWatch = now;
+  });
+  QEventLoop loop;
+  QTimer::singleShot(TClockRun::kIntervalMs * ticks, &loop, &QEventLoop::quit);
+  const auto start = TClock::now();
+  const long long allocatedBefore = bench::HeapNow().Allocations;
+  elapsed.start();
+  clock.start();
+  watch.start();
+  loop.exec();
+  run.ElapsedMs = elapsed.elapsed();
+  run.Cpu = TClock::now() - start;
+  run.Allocations = bench::HeapNow().Allocations - allocatedBefore;
+  return run;
+}
+
 // The editor's widget in a 1920 x 1200 scroll area with 754 gates in view, stepped by a 50 Hz
-// timer as the Run button does, for 300 ticks' time: how many ticks were kept.
+// timer for 300 ticks' time: how many ticks were kept.
 void BM_Clock50HzWith750Gates(benchmark::State& state) {
   TGatesOnScreen screen(static_cast<TSchemeKind>(state.range(0)));
-  TDrawingView& view = screen.View;
-
-  constexpr int kIntervalMs = 20;
-  constexpr int kTicks = 300;
-  int kept = 0;
-  qint64 elapsedMs = 0;
-  for (auto _ : state) {
-    kept = 0;
-    QTimer clock;
-    clock.setInterval(kIntervalMs);
-    QObject::connect(&clock, &QTimer::timeout, [&] {
-      view.Surface().StepCircuit();
-      ++kept;
-    });
-    QEventLoop loop;
-    QTimer::singleShot(kIntervalMs * kTicks, &loop, &QEventLoop::quit);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    clock.start();
-    loop.exec();
-    elapsedMs = elapsed.elapsed();
-  }
-  // The run ends when the loop gets round to it: the ticks due are those of the time it took.
-  const double due = static_cast<double>(elapsedMs / kIntervalMs);
-  state.counters["ticks_due"] = due;
-  state.counters["ticks_kept"] = kept;
-  state.counters["kept_%"] = 100.0 * kept / due;
+  TClockRun run;
+  for (auto _ : state)
+    run = RunClock(screen.View, 300);
+  state.counters["ticks_due"] = run.Due();
+  state.counters["ticks_kept"] = run.Kept;
+  state.counters["kept_%"] = 100.0 * run.Kept / run.Due();
 }
 BENCHMARK(BM_Clock50HzWith750Gates)
     ->ArgName("scheme")
     ->DenseRange(0, 2)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
+
+// The editor's widget showing 754 gates of a circuit of 10,000 (100 rows of 100) or 100,000
+// (500 rows of 200, closer together), stepped by a 50 Hz timer for 150 ticks' time: the share
+// of the processor that the run takes, the ticks kept, how late a timer beside it fired (what a
+// click on a menu waits for), and the allocations through operator new that a tick makes, the
+// toolkit's own included.
+void BM_Clock50HzLargeCircuit(benchmark::State& state) {
+  const bool large = state.range(0) >= 100000;
+  TGatesOnScreen screen(TSchemeKind::Classic,
+                        large ? GateRows(200, 500, {65, 36}) : GateRows(100, 100));
+  screen.View.Surface().StepCircuit();  // once, for the nets and the first repaint
+  QApplication::processEvents();
+  TClockRun run;
+  for (auto _ : state)
+    run = RunClock(screen.View, 150);
+  const double cpuMs = Milliseconds(run.Cpu);
+  const double ticks = std::max(run.Kept, 1);
+  state.counters["cpu_%"] = 100.0 * cpuMs / static_cast<double>(run.ElapsedMs);
+  state.counters["cpu_ms/tick"] = cpuMs / ticks;
+  state.counters["kept_%"] = 100.0 * run.Kept / run.Due();
+  state.counters["longest_wait_ms"] = static_cast<double>(run.LongestLateMs);
+  state.counters["allocations/tick"] = static_cast<double>(run.Allocations) / ticks;
+}
+BENCHMARK(BM_Clock50HzLargeCircuit)
+    ->ArgName("gates")
+    ->Arg(10000)
+    ->Arg(100000)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

@@ -156,6 +156,9 @@ class TEvalPlan {
   bool HasTriStatePins() const { return triStatePins_; }
   // A clocked device took in new state when the loop last ended.
   bool CapturedChange() const { return capturedChange_; }
+  // The devices run so far, through their compiled logic or their Calculate, for the counts of
+  // the benchmarks.
+  std::uint64_t Evaluations() const { return evaluations_; }
 
  private:
   friend class TOpRun;
@@ -219,6 +222,7 @@ class TEvalPlan {
   bool pure_ = false;
   bool triStatePins_ = false;
   bool capturedChange_ = false;
+  std::uint64_t evaluations_ = 0;
   std::uint64_t listsSeen_ = 0;
   std::uint64_t wiring_ = 0;
   std::uint64_t versions_[6] = {};
@@ -283,12 +287,14 @@ inline bool TEvalPlan::DriveNet(std::uint32_t index, std::int32_t value, bool wa
 
 inline bool TEvalPlan::Evaluate(TCompiledOp& op, EvalResult& result) {
   if (op.Run == nullptr) {
+    ++evaluations_;
     op.Device->Calculate(result);
     return result.Changed || result.RaceCondition || result.BusContention;
   }
   const bool moved = op.ObjectInputs != 0 && TakeObjectInputs(op);
   if (!op.Stale && !moved) return false;
   op.Stale = op.AlwaysRun;
+  ++evaluations_;
   TOpRun run(*this, op);
   result.Changed = op.Run(run);
   return result.Changed;

@@ -234,6 +234,13 @@ void TMacro::WriteBackValues() {
     macro->WriteBackValues();
 }
 
+std::uint64_t TMacro::Evaluations() const {
+  std::uint64_t evaluations = plan_.Evaluations();
+  for (const TMacro* macro : plan_.SubMacros)
+    evaluations += macro->Evaluations();
+  return evaluations;
+}
+
 void TMacro::SetInputsPending(bool pending) {
   InputsPending = pending;
   // Inside a level that kept its drivers no source waits; if the level runs, it passes the
@@ -527,12 +534,15 @@ void TMacro::ClearInsideDrivers(TEvalPlan& plan) {
 void TMacro::PaintState(TCanvas& canvas) {
   if (Closed) return;
   const TEvalPlan& plan = Plan();
-  // The picture already shows every other wire in the colour it keeps.
-  for (const TWire* wire : recolouredWires_)
-    wire->Paint(canvas);
+  // The picture already shows every other wire in the colour it keeps; what lies outside the
+  // canvas's paint area shows its colour when it is painted from the model.
+  for (const TWire* wire : recolouredWires_) {
+    if (canvas.Shows(wire->GetBounds())) wire->Paint(canvas);
+  }
   if (!recolouredJoints_.empty()) {
     for (const TSolder* solder : plan.Solders) {
-      if (std::binary_search(recolouredJoints_.begin(), recolouredJoints_.end(), solder)) {
+      if (canvas.Shows(solder->GetBounds()) &&
+          std::binary_search(recolouredJoints_.begin(), recolouredJoints_.end(), solder)) {
         solder->Paint(canvas);
       }
     }

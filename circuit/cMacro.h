@@ -74,12 +74,14 @@ class TMacro final : public TDevice {
   // Writes the values and drivers kept in the plans of this level and the levels below to
   // their pins and wires.
   void WriteBackValues();
+  // The devices this level and the levels below have run, sub-macros included.
+  std::uint64_t Evaluations() const;
 
   void SetInputsPending(bool pending);
   void ClearVisited();
   // Draws again, on an open level, what the last Step changed: the wires it gave a new colour
-  // and the joints on them, then the state of every input and output device. Changes nothing
-  // the files or the history keep.
+  // and the joints on them, those in the canvas's paint area, then the state of every input and
+  // output device. Changes nothing the files or the history keep.
   void PaintState(TCanvas& canvas);
   bool UpdateWireEnds();
   void InvalidateMovedWires(const std::function<void(const TRect&)>& invalidate) const;

@@ -14,8 +14,6 @@ namespace {
 
 // The closest that grid dots are drawn, in screen pixels.
 constexpr double kMinDotPixels = 6;
-// How far outside its bounds an object may paint, in drawing units.
-constexpr int kPaintReach = 2;
 
 }  // namespace
 
@@ -90,7 +88,7 @@ bool TDigitalDrawing::FlipWiringCorner() {
 void TDigitalDrawing::PaintPart(TCanvas& canvas, const TRect& part) {
   // Objects just outside the part may reach into it with half a pen or a smoothed edge.
   TRect reach = part;
-  InflateRectBy(reach, kPaintReach);
+  InflateRectBy(reach, PaintReach);
   canvas.PaintArea = reach;
   canvas.Brush = {BackgroundColor, TBrushStyle::Solid};
   canvas.FillRect(part);

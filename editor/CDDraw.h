@@ -241,6 +241,8 @@ class TDigitalDrawing : private TTidyObserver {
   void RemoveRedundantJoints();
 
  private:
+  // How far outside its bounds an object may paint, in drawing units.
+  static constexpr int PaintReach = 2;
   // TTidyObserver
   void Removing(TGraphicObject& object) override;
   void Changed(const TRect& r, bool erase) override;
@@ -257,6 +259,9 @@ class TDigitalDrawing : private TTidyObserver {
   void InvalidateErase(const TRect& r) { host_.Invalidate(r, true); }
   void Invalidate(const TRect& r) { host_.Invalidate(r, false); }
   void ReportFault(const EvalResult& result, bool race);
+  // Draws what the last step changed where the view shows it; what lies outside is painted from
+  // the model when it comes into view.
+  void PaintStepState();
   void AfterHandlesGesture();
   void RestackSelection(void (TGraphicList::*restack)(TGraphicObject*));
   void RestoreState(const TEditorState& state);

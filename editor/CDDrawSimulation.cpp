@@ -23,7 +23,7 @@ EvalResult TDigitalDrawing::StepCircuit() {
   if (result.BusContention) ReportFault(result, false);
   if (result.RaceCondition) ReportFault(result, true);
   if (!result.BusContention && !result.RaceCondition) {
-    host_.DrawDirect([this](TCanvas& canvas) { CurrentMacro->PaintState(canvas); });
+    PaintStepState();
     if (MessageBalloon.Visible) Invalidate(MessageBalloon.GetBounds());
   }
   UpdateProbe();
@@ -35,8 +35,18 @@ void TDigitalDrawing::ResetCircuit() {
   ChangedWithoutEdit();
 }
 
+void TDigitalDrawing::PaintStepState() {
+  host_.DrawDirect([this](TCanvas& canvas) {
+    // Objects just outside the view may reach into it with half a pen or a smoothed edge.
+    TRect reach = VisibleRect();
+    InflateRectBy(reach, PaintReach);
+    canvas.PaintArea = reach;
+    CurrentMacro->PaintState(canvas);
+  });
+}
+
 void TDigitalDrawing::ReportFault(const EvalResult& result, bool race) {
-  host_.DrawDirect([this](TCanvas& canvas) { CurrentMacro->PaintState(canvas); });
+  PaintStepState();
   ResetCircuit();
   if (result.Source != nullptr) {
     const TPoint centre = RoundPoint(result.Source->GetCentre());

@@ -8,6 +8,7 @@
 // painting (the state of a simulation step) by painting those rectangles anew from the model, so
 // that the picture is the one a full repaint gives.
 
+#include <utility>
 #include <vector>
 
 #include "model/cCanvas.h"
@@ -16,7 +17,14 @@ namespace velmora {
 
 class TPaintedArea final : public TCanvas {
  public:
+  TPaintedArea() = default;
+  // Collects into the storage given, emptied first, so that its room is used again.
+  explicit TPaintedArea(std::vector<TRect>&& storage) : rects_(std::move(storage)) {
+    rects_.clear();
+  }
   const std::vector<TRect>& Rects() const { return rects_; }
+  // The rectangles collected, taken out of the canvas.
+  std::vector<TRect> TakeRects() { return std::move(rects_); }
 
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;

@@ -173,17 +173,25 @@ void TDrawingView::DrawDirect(const std::function<void(TCanvas&)>& draw) {
   // What the drawing changes in the model (wire colours, samples of the history) happens once,
   // here; the screen shows it by painting anew where it would have drawn. Drawing over the
   // picture would differ from a repaint wherever the old drawing shows through smoothed edges.
-  TPaintedArea area;
+  TPaintedArea area(std::move(paintedRects_));
   draw(area);
-  const std::vector<TRect>& rects = area.Rects();
-  if (rects.size() <= kSeparateParts) {
-    for (const TRect& r : rects)
+  paintedRects_ = area.TakeRects();
+  // Only what the viewport shows: the rest is painted from the model when it comes into view.
+  const TPoint corner = ScrollPosition();
+  const TSize client = ClientSize();
+  // Widened as Invalidate widens what it is given: a unit and a pixel all round.
+  const int margin = 1 + static_cast<int>(std::ceil(1 / Scale()));
+  const TRect visible{corner.X - margin, corner.Y - margin, corner.X + client.Width + margin,
+                      corner.Y + client.Height + margin};
+  std::erase_if(paintedRects_, [&visible](const TRect& r) { return !RectsOverlap(r, visible); });
+  if (paintedRects_.size() <= kSeparateParts) {
+    for (const TRect& r : paintedRects_)
       Invalidate(r, false);
     return;
   }
   // Many (the wires a step changed all over the view): painted at once, as one rectangle.
-  TRect all = rects.front();
-  for (const TRect& r : rects)
+  TRect all = paintedRects_.front();
+  for (const TRect& r : paintedRects_)
     all = UnionRect(all, r);
   Invalidate(all, false);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/CDDraw.h"
 
@@ -141,6 +142,9 @@ class TDrawingView : public QWidget, public TSurfaceHost {
   Qt::MouseButtons pressed_;  // buttons the surface was told of being pressed, not yet released
   // The pointer of the event being handled and the surface point it reached.
   std::optional<std::pair<TPoint, QPoint>> pointer_;
+  // What the last direct drawing would have painted, kept so that a step allocates nothing
+  // once it has grown.
+  std::vector<TRect> paintedRects_;
   int busyDepth_ = 0;
   bool reportPending_ = false;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "devices/cGateDevice.h"
+#include "devices/cinput.h"
 #include "support/CircuitTestSupport.h"
 
 namespace velmora {
@@ -366,6 +367,39 @@ TEST(Gates, OnlyPlaceableClassesAreKnownByName) {
   }
   for (const char* family : {"TGateDevice", "TAndGate", "TOrGate", "TXorGate", "T3XorGate"})
     EXPECT_FALSE(GateClasses().Knows(family)) << family;
+}
+
+// A clock before a chain of four inverters listed along the signal or against it, stepped once
+// more after a first step: the devices that the step ran. The compiled loop runs each inverter
+// once, as its input changes; Calculate alone runs all four in every pass, two passes along the
+// signal and five against it.
+TEST(Gates, AStepCountsTheDevicesItRuns) {
+  struct TCase {
+    bool SignalOrder;
+    bool Compiled;
+    std::uint64_t Runs;
+  };
+  for (const TCase c : {TCase{true, true, 4}, TCase{false, true, 4}, TCase{true, false, 8},
+                        TCase{false, false, 20}}) {
+    std::unique_ptr<TMacro> root = Root();
+    root->Compiled = c.Compiled;
+    TPin* previous = Place<TClockDevice>(*root, {0, 0})->Pin(0);
+    std::vector<TNotGate*> chain(4);
+    for (int i = 0; i < 4; ++i) {
+      const int along = c.SignalOrder ? i : 3 - i;
+      chain[static_cast<std::size_t>(along)] = Place<TNotGate>(*root, {100 + 60 * along, 0});
+    }
+    for (TNotGate* gate : chain) {
+      Connect(*root, *previous, *gate->Pin(1));
+      previous = gate->Pin(0);
+    }
+    root->Reset();
+    root->StepForRecords();
+    const std::uint64_t before = root->Evaluations();
+    root->StepForRecords();
+    EXPECT_EQ(root->Evaluations() - before, c.Runs)
+        << "signal order " << c.SignalOrder << ", compiled " << c.Compiled;
+  }
 }
 
 }  // namespace

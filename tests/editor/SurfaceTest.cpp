@@ -95,6 +95,24 @@ TEST_F(DrawingSurface, BusContentionAtTheShownLevelIsShownAtTheDeviceAndResets) 
   EXPECT_FALSE(Host.Direct.CallsOf("Polyline").empty());  // the state was drawn first
 }
 
+// A wire in view and one far outside it, both recoloured by the step: only the one in view is
+// drawn again; the other shows its colour when it is painted from the model.
+TEST_F(DrawingSurface, AStepDrawsAgainOnlyTheWiresInView) {
+  for (const TPoint from : {TPoint{10, 10}, TPoint{5000, 5000}}) {
+    TWire* wire = Connect(Level(), *Joint(Level(), from), *Joint(Level(), {from.X + 50, from.Y}));
+    wire->SetColor(clRed);  // a colour no step leaves
+  }
+  ASSERT_FALSE(Surface.StepCircuit().Stops());
+  const std::vector<TCanvasCall> lines = Host.Direct.CallsOf("Polyline");
+  ASSERT_FALSE(lines.empty());
+  for (const TCanvasCall& line : lines) {
+    for (const TPoint& point : line.Points)
+      EXPECT_LT(point.X, 1000) << "a wire outside the view was drawn";
+  }
+  for (TSerialize* item : *Level().Wires->Items)
+    EXPECT_EQ(static_cast<TWire*>(item)->GetColor(), clSilver);  // both took their colour
+}
+
 TEST_F(DrawingSurface, FaultsAboveTheShownLevelAreShownAtTheCentreOfTheVisiblePart) {
   TContention fight(Level());
   TSubMacro sub = AddSubMacro(Level(), {500, 500}, {});
