@@ -173,7 +173,7 @@ void TEvalPlan::Build(const TMacro& macro, bool compile) {
   }
   ListReaders(build);
   Start();
-  pure_ = compile && build.Pure;
+  pure_ = compile && build.Pure && !triStatePins_;
 }
 
 // What Fits compares with.
@@ -202,10 +202,7 @@ void TEvalPlan::PlanDevices(TBuild& build, bool compile) {
     op.Device = device;
     const TDeviceOps* ops = compile ? CompiledOps(*device) : nullptr;
     const bool subMacro = dynamic_cast<TMacro*>(device) != nullptr;
-    if ((ops == nullptr && !subMacro) || (ops != nullptr && ops->EveryPass) ||
-        HasTriStatePin(*device)) {
-      build.Pure = false;
-    }
+    if ((ops == nullptr && !subMacro) || (ops != nullptr && ops->EveryPass)) build.Pure = false;
     if (device->Clocked) clocked_.push_back(static_cast<std::uint32_t>(i));
     if (ops == nullptr) {
       op.AlwaysRun = op.AlwaysVisit = true;

@@ -541,8 +541,8 @@ void TMacro::PaintState(TCanvas& canvas) {
   }
   if (!recolouredJoints_.empty()) {
     for (const TSolder* solder : plan.Solders) {
-      if (canvas.Shows(solder->GetBounds()) &&
-          std::binary_search(recolouredJoints_.begin(), recolouredJoints_.end(), solder)) {
+      if (std::binary_search(recolouredJoints_.begin(), recolouredJoints_.end(), solder) &&
+          canvas.Shows(solder->GetBounds())) {
         solder->Paint(canvas);
       }
     }

@@ -266,15 +266,12 @@ int Table(const TCliOptions& options, std::ostream& out, const TCircuitKeeper& k
 
 // The minimal forms of each output, an output after another.
 int Expr(const TCliOptions& options, std::ostream& out, const TCircuitKeeper& keep) {
-  const TTruthTable table = FileTable(options, keep);
-  std::vector<std::string> inputs, outputs;
-  for (const std::string& name : table.Inputs())
-    inputs.push_back(TerminalText(name));
-  for (const std::string& name : table.Outputs())
-    outputs.push_back(TerminalText(name));
+  const TTruthTable table = WithNamesAs(FileTable(options, keep), TerminalText);
   for (std::size_t o = 0; o < table.OutputCount(); ++o) {
     if (o > 0) out << '\n';
-    out << FormsText(outputs[o], inputs, MinimalSum(table, o), MinimalProduct(table, o)) << '\n';
+    out << FormsText(table.Outputs()[o], table.Inputs(), MinimalSum(table, o),
+                     MinimalProduct(table, o))
+        << '\n';
   }
   return exDone;
 }

@@ -141,6 +141,15 @@ void WriteTable(std::ostream& out, const TTruthTable& table, TCliOptions::TForma
   flush();
 }
 
+TTruthTable WithNamesAs(const TTruthTable& table, std::string (*convert)(const std::string&)) {
+  std::vector<std::string> inputs, outputs;
+  for (const std::string& name : table.Inputs())
+    inputs.push_back(convert(name));
+  for (const std::string& name : table.Outputs())
+    outputs.push_back(convert(name));
+  return Renamed(table, std::move(inputs), std::move(outputs));
+}
+
 TTruthTable TableOfLevel(const TMacro& level) {
   // The simulator steps the level for the combinations the lanes cannot take: a copy keeps the
   // circuit's own state and history.
@@ -151,13 +160,7 @@ TTruthTable TableOfLevel(const TMacro& level) {
   const TLevelSignals signals = TableSignals(NameDevices(*copy), TCliOptions{});
   try {
     TLevelFunction function(*copy, signals.Inputs, signals.Outputs, NameInLevel);
-    const TTruthTable table = LevelTable(function);
-    std::vector<std::string> inputs, outputs;
-    for (const std::string& name : table.Inputs())
-      inputs.push_back(Utf8FromWin1252(name));
-    for (const std::string& name : table.Outputs())
-      outputs.push_back(Utf8FromWin1252(name));
-    return Renamed(table, std::move(inputs), std::move(outputs));
+    return WithNamesAs(LevelTable(function), Utf8FromWin1252);
   } catch (const ENotCombinational& e) {
     throw ENotCombinational("not combinational: " + Utf8FromWin1252(e.what()));
   } catch (const ETableHalted& e) {

@@ -32,6 +32,10 @@ std::unique_ptr<TMacro> TableLevel(std::unique_ptr<TMacro> root, const TCliOptio
 // The name velmora-cli gives a device of a level (NameDevices).
 std::string NameInLevel(const TMacro& level, const TDevice& device);
 
+// The same table with its names put through `convert` (Windows-1252 to UTF-8, or to a
+// terminal's text).
+TTruthTable WithNamesAs(const TTruthTable& table, std::string (*convert)(const std::string&));
+
 // The table of a copy of the level, on its every interactive input, switch and indicator, with
 // the names and any message in UTF-8, as the editor shows them: ENotCombinational, ETableHalted,
 // or std::invalid_argument past kMaxTableInputs inputs. The level itself is left as it stands.
